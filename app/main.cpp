@@ -1,0 +1,18 @@
+#include "app/translators.h"
+#include "mainwindow/quillmere.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTranslator toolkitTranslator;
+    QTranslator appTranslator;
+    installTranslators(app, toolkitTranslator, appTranslator, QLocale::system().name());
+
+    Quillmere window;
+    window.show();
+    return app.exec();
+}

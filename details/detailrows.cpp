@@ -1,0 +1,153 @@
+#include "mainwindow/quillmere.h"
+
+#include "app/failurebox.h"
+#include "details/detailtables.h"
+#include "storage/catalogue.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+QTableWidget *Quillmere::detailTable(int table) const
+{
+    switch (table) {
+    case 0:
+        return ui.tableWidget_Autorzy;
+    case 1:
+        return ui.tableWidget_Wydania;
+    case 2:
+        return ui.tableWidget_BIBLIO_WypoIN;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The stored row a widget row was loaded from; rows that were not loaded have none.
+QVariant storedRowId(const QTableWidget *widget, int row)
+{
+    const QTableWidgetItem *idItem = widget->item(row, 0);
+    return idItem ? idItem->data(Qt::UserRole) : QVariant();
+}
+
+} // namespace
+
+void Quillmere::AddDetailRow(int bookId, int table)
+{
+    if (table < 0 || table >= DetailTableCount)
+        return;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return;
+    const DetailTable &info = detailTableInfo(table);
+    QSqlQuery query(catalogue.database());
+    if (!query.exec(QLatin1String(info.insertSql) + QString::number(bookId) +
+                    QLatin1String(info.insertTail)))
+        FailureBox::show(this, QLatin1String(info.newFailTitle), query.lastError().text());
+}
+
+void Quillmere::SaveDetailRows()
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        const DetailTable &info = detailTableInfo(table);
+        const QTableWidget *widget = detailTable(table);
+        for (int row = 0; row < widget->rowCount(); ++row) {
+            const QVariant rowId = storedRowId(widget, row);
+            if (!rowId.isValid())
+                continue;
+            QSqlQuery query(catalogue.database());
+            query.prepare(QLatin1String(info.updateSql));
+            for (int column = 2; column < info.columnCount; ++column) {
+                const QTableWidgetItem *cell = widget->item(row, column);
+                const QString text = cell ? cell->text() : QString();
+                query.addBindValue(text.isNull() ? QStringLiteral("") : text);
+            }
+            query.addBindValue(rowId);
+            if (!query.exec())
+                FailureBox::show(this, QLatin1String(info.updateFailTitle),
+                                 query.lastError().text());
+        }
+    }
+}
+
+void Quillmere::DeleteDetailRow(int table)
+{
+    if (table < 0 || table >= DetailTableCount)
+        return;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return;
+    const QTableWidget *widget = detailTable(table);
+    const QList<QTableWidgetItem *> selected = widget->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QVariant rowId = storedRowId(widget, selected.first()->row());
+    if (!rowId.isValid())
+        return;
+    QSqlQuery query(catalogue.database());
+    query.prepare(QLatin1String(detailTableInfo(table).deleteSql));
+    query.addBindValue(rowId);
+    query.exec();
+}
+
+void Quillmere::BTN_A_NEW_CLICKED()
+{
+    AddDetailRow(recAkt, 0);
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_A_SAVE_CLICKED()
+{
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_A_DEL_CLICKED()
+{
+    DeleteDetailRow(0);
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_W_NEW_CLICKED()
+{
+    AddDetailRow(recAkt, 1);
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_W_SAVE_CLICKED()
+{
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_W_DEL_CLICKED()
+{
+    DeleteDetailRow(1);
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_B_NEW_CLICKED()
+{
+    AddDetailRow(recAkt, 2);
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_B_SAVE_CLICKED()
+{
+    SaveDetailRows();
+    ReadRec();
+}
+
+void Quillmere::BTN_B_DEL_CLICKED()
+{
+    DeleteDetailRow(2);
+    SaveDetailRows();
+    ReadRec();
+}

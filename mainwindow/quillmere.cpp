@@ -1,0 +1,89 @@
+#include "mainwindow/quillmere.h"
+
+#include "about/about.h"
+#include "mainwindow/bookfields.h"
+#include "print/drukuj.h"
+#include "search/wyszukaj.h"
+#include "storage/catalogue.h"
+
+const char *const BookColumns[BookFieldCount] = {
+    "tytul",       "tytul_oryg", "gatunek",  "ilosc",         "rok_wyd",     "wydawnictwo",
+    "jezyk_wydania", "opis",     "WL_ImieNazw", "WL_Adres",   "MZ_Nazwa",    "MZ_Adres",
+    "MZ_WWW",      "INFO_IloscStr", "INFO_Format", "INFO_Oprawa", "INFO_Ocena", "ISBN"};
+
+Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+{
+    ui.setupUi(this);
+    isNewRec = false;
+    recAkt = 0;
+    if (!DatabaseFileExists())
+        CreateDatabase(this);
+    ReadStartRec();
+    FillBooksList();
+}
+
+Quillmere::~Quillmere() = default;
+
+QStringList Quillmere::formValues() const
+{
+    return {ui.lineEdit_Tytul->text(),          ui.lineEdit_TytulOryg->text(),
+            ui.lineEdit_Gatunek->text(),        ui.lineEdit_Count->text(),
+            ui.lineEdit_DatePub->text(),        ui.lineEdit_Publisher->text(),
+            ui.lineEdit_PubLang->text(),        ui.textEdit_Opis->toPlainText(),
+            ui.lineEdit_WL_Imienazw->text(),    ui.lineEdit_WL_Adres->text(),
+            ui.lineEdit_MZ_Nazwa->text(),       ui.lineEdit__MZ_Adres->text(),
+            ui.lineEdit_MZ_WWW->text(),         ui.lineEdit_INFO_PageCount->text(),
+            ui.lineEdit_INFO_Format->text(),    ui.lineEdit_INFO_Oprawa->text(),
+            ui.lineEdit_INFO_Cena->text(),      ui.lineEdit_ISBN->text()};
+}
+
+void Quillmere::setFormValues(const QStringList &values)
+{
+    QLineEdit *const edits[] = {
+        ui.lineEdit_Tytul,       ui.lineEdit_TytulOryg,  ui.lineEdit_Gatunek,
+        ui.lineEdit_Count,       ui.lineEdit_DatePub,    ui.lineEdit_Publisher,
+        ui.lineEdit_PubLang,     nullptr,                ui.lineEdit_WL_Imienazw,
+        ui.lineEdit_WL_Adres,    ui.lineEdit_MZ_Nazwa,   ui.lineEdit__MZ_Adres,
+        ui.lineEdit_MZ_WWW,      ui.lineEdit_INFO_PageCount, ui.lineEdit_INFO_Format,
+        ui.lineEdit_INFO_Oprawa, ui.lineEdit_INFO_Cena,  ui.lineEdit_ISBN};
+    for (int i = 0; i < BookFieldCount; ++i) {
+        const QString value = values.value(i);
+        if (edits[i])
+            edits[i]->setText(value);
+        else
+            ui.textEdit_Opis->setPlainText(value);
+    }
+}
+
+void Quillmere::ActionKoniec()
+{
+    close();
+}
+
+void Quillmere::ActionSettings() {}
+
+void Quillmere::ActionExport() {}
+
+void Quillmere::ActionHelp() {}
+
+void Quillmere::ActionSearch()
+{
+    auto *dialog = new Wyszukaj(nullptr, Qt::WindowFlags());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, SIGNAL(ustaw_rec(QString)), this, SLOT(SetRecAkt(QString)));
+    dialog->show();
+}
+
+void Quillmere::ActionPrint()
+{
+    auto *dialog = new Drukuj(nullptr, Qt::WindowFlags(), recAkt);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void Quillmere::ActionAbout()
+{
+    auto *dialog = new About(nullptr, Qt::WindowFlags());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}

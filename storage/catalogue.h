@@ -1,0 +1,41 @@
+#ifndef QUILLMERE_CATALOGUE_H
+#define QUILLMERE_CATALOGUE_H
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QWidget;
+
+// Opens the catalogue file qmrmain.db in the working directory on the default
+// QSQLITE connection for the lifetime of one operation and closes it again.
+// Queries made on it must go out of scope before it does.
+class CatalogueConnection
+{
+public:
+    static const char *const FileName;
+
+    CatalogueConnection();
+    ~CatalogueConnection();
+    CatalogueConnection(const CatalogueConnection &) = delete;
+    CatalogueConnection &operator=(const CatalogueConnection &) = delete;
+
+    bool isOpen() const { return m_open; }
+    QSqlDatabase database() const { return m_db; }
+    QString errorText() const;
+
+    // Driver options for every later open (for example a short busy timeout in a test).
+    static void setConnectOptions(const QString &options);
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+    bool m_ownsOpen = false;
+};
+
+// True when a status query on "qmrmain.db" succeeds.
+bool DatabaseFileExists();
+
+// Creates the file and the four tables of an empty catalogue; failures are shown in boxes.
+void CreateDatabase(QWidget *parent);
+
+#endif

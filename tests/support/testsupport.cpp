@@ -1,0 +1,197 @@
+#include "testsupport.h"
+
+#include "app/failurebox.h"
+#include "storage/catalogue.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+ScratchDir::ScratchDir() : m_previous(QDir::currentPath())
+{
+    if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))
+        qFatal("cannot enter a scratch directory");
+}
+
+ScratchDir::~ScratchDir()
+{
+    QDir::setCurrent(m_previous);
+}
+
+BoxRecorder::BoxRecorder()
+{
+    FailureBox::setHandler([this](QWidget *parent, const QString &title, const QString &text) {
+        boxes.append({parent, title, text});
+    });
+}
+
+BoxRecorder::~BoxRecorder()
+{
+    FailureBox::setHandler(FailureBox::Handler());
+}
+
+QStringList BoxRecorder::titles() const
+{
+    QStringList result;
+    for (const RecordedBox &box : boxes)
+        result << box.title;
+    return result;
+}
+
+namespace {
+
+const char *const FixtureConnection = "fixture";
+
+// A short-lived connection of its own, so fixtures never share state with the program.
+class FixtureDb
+{
+public:
+    FixtureDb()
+    {
+        if (!QSqlDatabase::contains(QLatin1String(FixtureConnection)))
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(FixtureConnection));
+        m_db = QSqlDatabase::database(QLatin1String(FixtureConnection), false);
+        m_db.setDatabaseName(QStringLiteral("qmrmain.db"));
+        if (!m_db.open())
+            qFatal("fixture: cannot open qmrmain.db: %s", qPrintable(m_db.lastError().text()));
+    }
+    ~FixtureDb() { m_db.close(); }
+    QSqlDatabase m_db;
+};
+
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        qFatal("fixture: cannot prepare %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("fixture: %s failed: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    return query;
+}
+
+int insertDetail(const QString &table, const QStringList &columns, int bookId,
+                 const QStringList &texts)
+{
+    QStringList names{QStringLiteral("id_m")};
+    QStringList marks{QStringLiteral("?")};
+    QVariantList values{bookId};
+    for (int i = 0; i < columns.size(); ++i) {
+        names << columns[i];
+        marks << QStringLiteral("?");
+        values << QVariant(texts.value(i, QStringLiteral("")));
+    }
+    FixtureDb fixture;
+    QSqlQuery query = run(fixture.m_db,
+                          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                          values);
+    return query.lastInsertId().toInt();
+}
+
+} // namespace
+
+QStringList Fixture::bookColumns()
+{
+    return {"tytul",      "tytul_oryg", "gatunek",       "ilosc",       "rok_wyd",
+            "wydawnictwo", "jezyk_wydania", "opis",       "WL_ImieNazw", "WL_Adres",
+            "MZ_Nazwa",   "MZ_Adres",   "MZ_WWW",        "INFO_IloscStr", "INFO_Format",
+            "INFO_Oprawa", "INFO_Ocena", "ISBN"};
+}
+
+void Fixture::createCatalogue()
+{
+    BoxRecorder recorder;
+    CreateDatabase(nullptr);
+    if (!recorder.boxes.isEmpty())
+        qFatal("fixture: creating the catalogue failed: %s", qPrintable(recorder.boxes.first().text));
+}
+
+int Fixture::addBook(const QMap<QString, QString> &fields, int id)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    if (id > 0) {
+        names << QStringLiteral("id");
+        marks << QStringLiteral("?");
+        values << id;
+    }
+    for (const QString &column : bookColumns()) {
+        names << column;
+        marks << QStringLiteral("?");
+        values << QVariant(fields.value(column, QStringLiteral("")));
+    }
+    FixtureDb fixture;
+    QSqlQuery query = run(fixture.m_db,
+                          QStringLiteral("INSERT INTO qmrmain (%1) VALUES (%2)")
+                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                          values);
+    return query.lastInsertId().toInt();
+}
+
+int Fixture::addBook(const QString &title, int id)
+{
+    return addBook({{QStringLiteral("tytul"), title}}, id);
+}
+
+int Fixture::addAuthor(int bookId, const QStringList &texts)
+{
+    return insertDetail(QStringLiteral("qmra"), {"imie_nazw", "narod", "spec", "rozdz"}, bookId,
+                        texts);
+}
+
+int Fixture::addEdition(int bookId, const QStringList &texts)
+{
+    return insertDetail(QStringLiteral("qmrp"), {"data_wyd", "wyd", "jezyk", "numer_wyd", "kraj_wyd"},
+                        bookId, texts);
+}
+
+int Fixture::addBorrow(int bookId, const QStringList &texts)
+{
+    return insertDetail(QStringLiteral("qmrb"),
+                        {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}, bookId, texts);
+}
+
+void Fixture::exec(const QString &sql, const QVariantList &values)
+{
+    FixtureDb fixture;
+    run(fixture.m_db, sql, values);
+}
+
+QList<QVariantList> Fixture::rows(const QString &sql, const QVariantList &values)
+{
+    FixtureDb fixture;
+    QSqlQuery query = run(fixture.m_db, sql, values);
+    QList<QVariantList> result;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        result << row;
+    }
+    return result;
+}
+
+QVariant Fixture::value(const QString &sql, const QVariantList &values)
+{
+    const QList<QVariantList> result = rows(sql, values);
+    return result.isEmpty() || result.first().isEmpty() ? QVariant() : result.first().first();
+}
+
+QMap<QString, QString> Fixture::book(int id)
+{
+    FixtureDb fixture;
+    QSqlQuery query = run(fixture.m_db, QStringLiteral("SELECT * FROM qmrmain WHERE id = ?"), {id});
+    QMap<QString, QString> result;
+    if (query.next()) {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            result.insert(record.fieldName(i), query.value(i).toString());
+    }
+    return result;
+}

@@ -1,0 +1,72 @@
+#ifndef QUILLMERE_TESTSUPPORT_H
+#define QUILLMERE_TESTSUPPORT_H
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+class QWidget;
+
+// A fresh, empty working directory for one test (the catalogue lives in the working
+// directory); the previous working directory is restored when it goes.
+class ScratchDir
+{
+public:
+    ScratchDir();
+    ~ScratchDir();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// Records every failure box instead of showing it.
+struct RecordedBox
+{
+    QWidget *parent;
+    QString title;
+    QString text;
+};
+
+class BoxRecorder
+{
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+    QList<RecordedBox> boxes;
+    QStringList titles() const;
+    void clear() { boxes.clear(); }
+};
+
+// Writes and reads qmrmain.db in the working directory through a connection of its own,
+// independent of the program's.
+namespace Fixture {
+
+// The 18 book columns in form order.
+QStringList bookColumns();
+
+// Creates the four tables as a first start does.
+void createCatalogue();
+
+// Inserts a book; `fields` maps column names to values, the rest are empty strings.
+// With id > 0 the book gets that id. Returns the id.
+int addBook(const QMap<QString, QString> &fields = {}, int id = 0);
+int addBook(const QString &title, int id = 0);
+int addAuthor(int bookId, const QStringList &texts);  // imie_nazw, narod, spec, rozdz
+int addEdition(int bookId, const QStringList &texts); // data_wyd, wyd, jezyk, numer_wyd, kraj_wyd
+int addBorrow(int bookId, const QStringList &texts);  // osoba, data_wyp, data_odd, stan_wyp, stan_odd
+
+void exec(const QString &sql, const QVariantList &values = {});
+QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
+QVariant value(const QString &sql, const QVariantList &values = {});
+// One book as a column name -> value map (empty when missing).
+QMap<QString, QString> book(int id);
+
+} // namespace Fixture
+
+#endif
