@@ -17,10 +17,12 @@ ensure_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR BUILD_TYPE [cmake options...]
+# build_tree DIR BUILD_TYPE [cmake options...]; BUILD_TARGETS limits what is built.
 build_tree() {
     local dir="$1" type="$2"
     shift 2
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local targets=()
+    [ -n "${BUILD_TARGETS:-}" ] && targets=(--target $BUILD_TARGETS)
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }

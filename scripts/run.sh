@@ -8,15 +8,33 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DIR="$(realpath -m "${1:-$PWD}")"
 ensure_packages
 BUILD="$ROOT/build"
-build_tree "$BUILD" RelWithDebInfo
+BUILD_TARGETS="quillmere translations" build_tree "$BUILD" RelWithDebInfo
 mkdir -p "$DIR"
 cp "$BUILD"/*.qm "$DIR"/
 cd "$DIR"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    PORT="${QUILLMERE_VNC_PORT:-5900}"
-    echo "No display found: Quillmere runs on Qt's VNC platform."
-    echo "Connect a VNC viewer to localhost:$PORT (for example: vncviewer localhost:$PORT)."
-    export QT_QPA_PLATFORM="vnc:size=1100x720:port=$PORT:addr=127.0.0.1"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
+    exec "$BUILD/quillmere"
 fi
-exec "$BUILD/quillmere"
+
+# No display: Qt's VNC platform. It listens on every interface and asks no password, so the
+# program runs in a network namespace of its own that has nothing but loopback, and socat
+# forwards 127.0.0.1:PORT of this machine into it: only local viewers can connect.
+ensure_packages socat iproute2 util-linux
+PORT="${QUILLMERE_VNC_PORT:-5900}"
+export QT_QPA_PLATFORM="vnc:size=1100x720:port=$PORT"
+if [ "$(id -u)" -eq 0 ]; then
+    unshare --net sh -c 'ip link set lo up && exec "$0"' "$BUILD/quillmere" &
+    ENTER=(nsenter --net=/proc/$!/ns/net)
+else
+    unshare --map-root-user --net sh -c 'ip link set lo up && exec "$0"' "$BUILD/quillmere" &
+    ENTER=(nsenter --preserve-credentials --user=/proc/$!/ns/user --net=/proc/$!/ns/net)
+fi
+APP=$!
+socat TCP-LISTEN:"$PORT",bind=127.0.0.1,reuseaddr,fork \
+    EXEC:"${ENTER[*]} socat STDIO TCP\:127.0.0.1\:$PORT" &
+FORWARD=$!
+trap 'kill "$FORWARD" 2>/dev/null || true' EXIT
+echo "No display found: Quillmere runs on Qt's VNC platform."
+echo "Connect a VNC viewer to 127.0.0.1:$PORT (for example: vncviewer 127.0.0.1:$PORT)."
+wait "$APP"

@@ -21,11 +21,8 @@ QString &connectOptions()
 // driver never warns about a duplicate connection name.
 QSqlDatabase defaultConnection()
 {
-    if (!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(QLatin1String(CatalogueConnection::FileName));
-        return db;
-    }
+    if (!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)))
+        return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
@@ -58,6 +55,9 @@ CatalogueConnection::CatalogueConnection() : m_db(defaultConnection())
         m_open = true;
         return;
     }
+    // The relative name is resolved when the file is opened, so each opening reaches the
+    // catalogue of the current working directory.
+    m_db.setDatabaseName(QLatin1String(FileName));
     m_db.setConnectOptions(connectOptions());
     m_open = m_db.open();
     m_ownsOpen = m_open;

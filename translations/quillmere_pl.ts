@@ -1,4 +1,529 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
+<context>
+    <name>About</name>
+    <message>
+        <source>QMR - About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This program uses Qt 5 Library licensed under terms of GNU LGPL 2.1 License</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Drukuj</name>
+    <message>
+        <source>QMR - Drukuj</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select how many book records to print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select what data to print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Borrows register</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publishings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oryginalny tytuł</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gatunek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ilość</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rok wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wydawnictwo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Język wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Właściciel - Imię i nazwisko</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Właściciel - Adres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - Nazwa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - Adres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - WWW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ilość stron</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oprawa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ocena książki</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imie i Nazwisko</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Narodowość</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specjalność</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Napisane rozdziały</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wydawca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numer Wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kraj Wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Osoba wypożyczająca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data wypożyczenia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data oddania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stan przed wypożyczeniem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stan po oddaniu</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere</source>
+        <translation>Quillmere</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Orig. title</source>
+        <translation>Tytuł oryg.</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Date Pub.</source>
+        <translation>Data wyd.</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Pub. Lang.</source>
+        <translation>Język wyd.</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Decription</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IDM</source>
+        <translation>IDM</translation>
+    </message>
+    <message>
+        <source>Name &amp; Lastname</source>
+        <translation>Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Narodowość</translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation>Specjalność</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Rozdziały</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autorzy</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nowy</translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation>Wydania</translation>
+    </message>
+    <message>
+        <source>Edition No.</source>
+        <translation>Nr wydania</translation>
+    </message>
+    <message>
+        <source>Edition Country</source>
+        <translation>Kraj wydania</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informacje</translation>
+    </message>
+    <message>
+        <source>Owner Data</source>
+        <translation>Dane właściciela</translation>
+    </message>
+    <message>
+        <source>Adress</source>
+        <translation>Adres</translation>
+    </message>
+    <message>
+        <source>Shop Data</source>
+        <translation>Dane sklepu</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nazwa</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>WWW</translation>
+    </message>
+    <message>
+        <source>Additional Info</source>
+        <translation>Dodatkowe informacje</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Pages count</source>
+        <translation>L. stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Librarian</source>
+        <translation>Bibliotekarz</translation>
+    </message>
+    <message>
+        <source>Borrows</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Osoba</translation>
+    </message>
+    <message>
+        <source>Date borrowed</source>
+        <translation>Data wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Date of return</source>
+        <translation>Data zwrotu</translation>
+    </message>
+    <message>
+        <source>Condition before borrowing</source>
+        <translation>Stan przed wypożyczeniem</translation>
+    </message>
+    <message>
+        <source>Condition after return</source>
+        <translation>Stan po zwrocie</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Rekord</translation>
+    </message>
+    <message>
+        <source>of</source>
+        <translation>z</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <comment>|&lt;</comment>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Lista książek</source>
+        <translation>Lista książek</translation>
+    </message>
+    <message>
+        <source>Tytuł</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Gatunek</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Premiera</source>
+        <translation>Premiera</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Plik</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Wyszukaj</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Zakończ</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drukuj</translation>
+    </message>
+</context>
+<context>
+    <name>Wyszukaj</name>
+    <message>
+        <source>QMR - Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Published</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Published in Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner - Name &amp; Lastname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner - Adress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop - Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop - Adress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop - WWW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pages Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search in field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orig. Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Pub.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S E A R C H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
