@@ -25,3 +25,8 @@ void FailureBox::setHandler(Handler handler)
 {
     currentHandler() = std::move(handler);
 }
+
+FailureBox::Handler FailureBox::handler()
+{
+    return currentHandler();
+}

@@ -17,6 +17,7 @@ void show(QWidget *parent, const QString &title, const QString &text);
 
 // Replaces the box (tests record title and text instead); an empty handler restores it.
 void setHandler(Handler handler);
+Handler handler();
 
 } // namespace FailureBox
 

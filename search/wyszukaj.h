@@ -1,20 +1,33 @@
 #ifndef QUILLMERE_WYSZUKAJ_H
 #define QUILLMERE_WYSZUKAJ_H
 
-#include <QDialog>
+#include "ui_wyszukaj.h"
 
-// Placeholder until the search dialog lands.
+#include <QDialog>
+#include <QStringList>
+
+// The modal search dialog: lists the books whose chosen field contains a phrase and
+// hands a clicked book to the main window through ustaw_rec.
 class Wyszukaj : public QDialog
 {
     Q_OBJECT
+
 public:
-    explicit Wyszukaj(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
-        : QDialog(parent, flags)
-    {
-        setModal(true);
-    }
+    explicit Wyszukaj(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+
+    // The id (decimal text) of the book in each row of the result table, in row order.
+    const QStringList &resultIdList() const { return resultIds; }
+
 signals:
     void ustaw_rec(QString id);
+
+public slots:
+    void BTN_SEARCH_CLICKED();
+    void ITEM_CLICKED(int row, int column);
+
+private:
+    Ui::Wyszukaj ui;
+    QStringList resultIds;
 };
 
 #endif

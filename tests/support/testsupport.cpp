@@ -21,7 +21,7 @@ ScratchDir::~ScratchDir()
     QDir::setCurrent(m_previous);
 }
 
-BoxRecorder::BoxRecorder()
+BoxRecorder::BoxRecorder() : m_previous(FailureBox::handler())
 {
     FailureBox::setHandler([this](QWidget *parent, const QString &title, const QString &text) {
         boxes.append({parent, title, text});
@@ -30,7 +30,7 @@ BoxRecorder::BoxRecorder()
 
 BoxRecorder::~BoxRecorder()
 {
-    FailureBox::setHandler(FailureBox::Handler());
+    FailureBox::setHandler(m_previous);
 }
 
 QStringList BoxRecorder::titles() const
@@ -83,7 +83,7 @@ int insertDetail(const QString &table, const QStringList &columns, int bookId,
     for (int i = 0; i < columns.size(); ++i) {
         names << columns[i];
         marks << QStringLiteral("?");
-        values << QVariant(texts.value(i, QStringLiteral("")));
+        values << QVariant(texts.value(i).isNull() ? QStringLiteral("") : texts.value(i));
     }
     FixtureDb fixture;
     QSqlQuery query = run(fixture.m_db,
@@ -124,7 +124,9 @@ int Fixture::addBook(const QMap<QString, QString> &fields, int id)
     for (const QString &column : bookColumns()) {
         names << column;
         marks << QStringLiteral("?");
-        values << QVariant(fields.value(column, QStringLiteral("")));
+        // A null QString would store NULL; fixtures hold empty strings like the program does.
+        const QString value = fields.value(column);
+        values << QVariant(value.isNull() ? QStringLiteral("") : value);
     }
     FixtureDb fixture;
     QSqlQuery query = run(fixture.m_db,

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
 
 // A fresh, empty working directory for one test (the catalogue lives in the working
@@ -33,14 +35,20 @@ struct RecordedBox
     QString text;
 };
 
+// Recorders nest: each one restores the handler that was in place before it.
 class BoxRecorder
 {
 public:
     BoxRecorder();
     ~BoxRecorder();
+    BoxRecorder(const BoxRecorder &) = delete;
+    BoxRecorder &operator=(const BoxRecorder &) = delete;
     QList<RecordedBox> boxes;
     QStringList titles() const;
     void clear() { boxes.clear(); }
+
+private:
+    std::function<void(QWidget *, const QString &, const QString &)> m_previous;
 };
 
 // Writes and reads qmrmain.db in the working directory through a connection of its own,

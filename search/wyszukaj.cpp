@@ -1,0 +1,92 @@
+#include "search/wyszukaj.h"
+
+#include "app/failurebox.h"
+#include "storage/catalogue.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidgetItem>
+
+namespace {
+
+// Columns of qmrmain in the order of the field chooser's entries (id and ISBN are not
+// searchable). Only these names ever reach the statement; the phrase is always bound.
+const char *const SearchColumns[] = {
+    "tytul",       "tytul_oryg", "gatunek",       "ilosc",       "rok_wyd",
+    "wydawnictwo", "jezyk_wydania", "opis",       "WL_ImieNazw", "WL_Adres",
+    "MZ_Nazwa",    "MZ_Adres",   "MZ_WWW",        "INFO_IloscStr", "INFO_Format",
+    "INFO_Oprawa", "INFO_Ocena"};
+constexpr int SearchColumnCount = int(sizeof(SearchColumns) / sizeof(SearchColumns[0]));
+
+const char *const SearchSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE ";
+const char *const LikeClause = " LIKE ?";
+
+constexpr int ResultColumnCount = 4;
+
+} // namespace
+
+Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    ui.setupUi(this);
+    connect(ui.tableWidget_Wyniki, SIGNAL(cellClicked(int,int)), this, SLOT(ITEM_CLICKED(int,int)));
+    connect(ui.pushButton_Search, SIGNAL(clicked()), this, SLOT(BTN_SEARCH_CLICKED()));
+}
+
+void Wyszukaj::BTN_SEARCH_CLICKED()
+{
+    const QString phrase = ui.lineEdit_SzFraza->text();
+    if (phrase.isEmpty())
+        return;
+
+    // Rows come back in id order; they are gathered first so the table is filled in
+    // one pass with its row count set once (a "%" search may list the whole catalogue).
+    QStringList ids;
+    QStringList cells;
+    {
+        CatalogueConnection catalogue;
+        if (!catalogue.isOpen())
+            return;
+        const int index = ui.comboBox_SzPole->currentIndex();
+        if (index < 0 || index >= SearchColumnCount)
+            return;
+
+        QSqlQuery query(catalogue.database());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(QLatin1String(SearchSql) + QLatin1String(SearchColumns[index])
+                                + QLatin1String(LikeClause));
+        if (ok) {
+            query.addBindValue(QStringLiteral("%") + phrase + QStringLiteral("%"));
+            ok = query.exec();
+        }
+        if (!ok) {
+            FailureBox::show(this, QStringLiteral("Fail Search index ") + QString::number(index),
+                             query.lastError().text());
+        } else {
+            while (query.next()) {
+                ids << query.value(0).toString();
+                for (int column = 1; column <= ResultColumnCount; ++column)
+                    cells << query.value(column).toString();
+            }
+        }
+    }
+
+    QTableWidget *table = ui.tableWidget_Wyniki;
+    table->setUpdatesEnabled(false);
+    table->setRowCount(0);
+    resultIds.clear();
+    table->setRowCount(ids.size());
+    for (int row = 0; row < ids.size(); ++row) {
+        for (int column = 0; column < ResultColumnCount; ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells.at(row * ResultColumnCount + column)));
+    }
+    resultIds = std::move(ids);
+    table->setUpdatesEnabled(true);
+}
+
+void Wyszukaj::ITEM_CLICKED(int row, int column)
+{
+    Q_UNUSED(column)
+    if (row < 0 || row >= resultIds.size())
+        return;
+    emit ustaw_rec(resultIds.at(row));
+}
