@@ -58,14 +58,20 @@ void Quillmere::SaveDetailRows()
             if (!rowId.isValid())
                 continue;
             QSqlQuery query(catalogue.database());
-            query.prepare(QLatin1String(info.updateSql));
-            for (int column = 2; column < info.columnCount; ++column) {
-                const QTableWidgetItem *cell = widget->item(row, column);
-                const QString text = cell ? cell->text() : QString();
-                query.addBindValue(text.isNull() ? QStringLiteral("") : text);
+            // A statement that cannot even be prepared (its table is gone) is reported
+            // with the database's own text, not as a binding mismatch.
+            bool written = query.prepare(QLatin1String(info.updateSql));
+            if (written) {
+                for (int column = 2; column < info.columnCount; ++column) {
+                    const QTableWidgetItem *cell = widget->item(row, column);
+                    const QString text = cell ? cell->text() : QString();
+                    // QString() would bind NULL: an emptied cell stores an empty string.
+                    query.addBindValue(text.isNull() ? QStringLiteral("") : text);
+                }
+                query.addBindValue(rowId);
+                written = query.exec();
             }
-            query.addBindValue(rowId);
-            if (!query.exec())
+            if (!written)
                 FailureBox::show(this, QLatin1String(info.updateFailTitle),
                                  query.lastError().text());
         }
