@@ -65,7 +65,7 @@ private:
     int LastId(int table);
     bool SaveRec(bool reportClosedCatalogue = false);
     bool AddNewRec();
-    void DeleteRec();
+    bool DeleteRec();
     QStringList formValues() const;
     void setFormValues(const QStringList &values);
 

@@ -90,7 +90,8 @@ bool Quillmere::AddNewRec()
     return true;
 }
 
-void Quillmere::DeleteRec()
+// Returns true when the first remaining book was loaded (and so the position shown).
+bool Quillmere::DeleteRec()
 {
     {
         CatalogueConnection catalogue;
@@ -102,7 +103,7 @@ void Quillmere::DeleteRec()
             }
         }
     }
-    ReadStartRec();
+    return ReadStartRec();
 }
 
 void Quillmere::BTN_NEW_CLICKED()
@@ -147,7 +148,8 @@ void Quillmere::BTN_DEL_CLICKED()
     if (LastId(0) == 0)
         return;
     SaveRec();
-    DeleteRec();
-    ShowRecPos();
+    // DeleteRec ends with the position display when it loaded a book.
+    if (!DeleteRec())
+        ShowRecPos();
     FillBooksList();
 }

@@ -1,0 +1,289 @@
+// The books list beside the form: its rows, when it is refilled, and opening a book
+// with a click on one of its cells.
+
+#include "recordformtest.h"
+
+#include <QMetaObject>
+
+using namespace RecordForm;
+
+class TestBooksList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsEveryBook();
+    void refilledOnlyAfterSaveOrDelete_data();
+    void refilledOnlyAfterSaveOrDelete();
+    void refillFollowsInsertsAndDeletes();
+    void refillClearsSelectionAndScrollsToTop();
+    void clickOnAnyCellOpensBook_data();
+    void clickOnAnyCellOpensBook();
+    void clickThroughSignalOpensBook();
+    void arrowKeysOpenNothing();
+    void clickInNewRecordMode();
+
+private:
+    ScratchDir *m_dir = nullptr;
+    BoxRecorder *m_boxes = nullptr;
+};
+
+void TestBooksList::init()
+{
+    m_dir = new ScratchDir;
+    Fixture::createCatalogue();
+    m_boxes = new BoxRecorder;
+}
+
+void TestBooksList::cleanup()
+{
+    // No test here expects a failure box.
+    const QStringList titles = m_boxes->titles();
+    delete m_boxes;
+    delete m_dir;
+    QCOMPARE(titles, QStringList());
+}
+
+void TestBooksList::showsEveryBook()
+{
+    Fixture::addBook({{"tytul", "Pan Tadeusz"}, {"gatunek", "epos"}, {"rok_wyd", "1834"}}, 1);
+    Fixture::addBook({{"tytul", "  spaced  "}, {"gatunek", "O'Neil \"q\""}, {"rok_wyd", ""}}, 3);
+    Fixture::addBook(QStringLiteral("Null fields"), 7);
+    Fixture::exec(QStringLiteral("UPDATE qmrmain SET gatunek = NULL, rok_wyd = NULL WHERE id = 7"));
+    Quillmere w;
+    QTableWidget *list = booksList(w);
+
+    QCOMPARE(tableRows(list), (QList<QStringList>{{"1", "Pan Tadeusz", "epos", "1834"},
+                                                  {"3", "  spaced  ", "O'Neil \"q\"", ""},
+                                                  {"7", "Null fields", "", ""}}));
+    QCOMPARE(list->columnCount(), 4);
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!list->currentItem());
+    QCOMPARE(list->item(0, 1)->flags(), QTableWidgetItem().flags());
+}
+
+void TestBooksList::refilledOnlyAfterSaveOrDelete_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("refilled");
+    QTest::newRow("next") << "pushButton_NEXT" << false;
+    QTest::newRow("previous") << "pushButton_PREV" << false;
+    QTest::newRow("first") << "pushButton_FIRST" << false;
+    QTest::newRow("last") << "pushButton_LAST" << false;
+    QTest::newRow("new") << "pushButton_NEW" << false;
+    QTest::newRow("list click") << "list" << false;
+    QTest::newRow("save") << "pushButton_SAVE" << true;
+    QTest::newRow("delete") << "pushButton_DEL" << true;
+}
+
+// A title changed behind the program's back shows in the list only once a save or a
+// delete refills it.
+void TestBooksList::refilledOnlyAfterSaveOrDelete()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, refilled);
+    for (int id : {1, 3, 7})
+        Fixture::addBook({{"tytul", QStringLiteral("Book %1").arg(id)}, {"gatunek", "g"}}, id);
+    Quillmere w;
+    const QList<QStringList> before = tableRows(booksList(w));
+    Fixture::exec(QStringLiteral("UPDATE qmrmain SET tytul = 'Changed in the file', rok_wyd = '2024' "
+                                 "WHERE id = 7"));
+
+    if (action == QLatin1String("list"))
+        clickListCell(w, 1, 1);
+    else
+        click(w, action);
+
+    if (!refilled) {
+        QCOMPARE(tableRows(booksList(w)), before);
+        return;
+    }
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    QCOMPARE(booksList(w)->item(booksList(w)->rowCount() - 1, 1)->text(),
+             QString("Changed in the file"));
+    QVERIFY(booksList(w)->selectedItems().isEmpty());
+}
+
+// The list ends up exactly as the file's books after inserts and deletes of any row.
+void TestBooksList::refillFollowsInsertsAndDeletes()
+{
+    for (int id : {1, 3, 7, 8, 12})
+        Fixture::addBook({{"tytul", QStringLiteral("Book %1").arg(id)},
+                          {"gatunek", QStringLiteral("genre %1").arg(id)},
+                          {"rok_wyd", QStringLiteral("%1").arg(1900 + id)}},
+                         id);
+    Quillmere w;
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+
+    // Delete a middle book: the rows after it move up.
+    openFromList(w, 3);
+    click(w, "pushButton_DEL");
+    QCOMPARE(listIds(w), (QStringList{"1", "7", "8", "12"}));
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+
+    // Delete the first book.
+    click(w, "pushButton_FIRST");
+    click(w, "pushButton_DEL");
+    QCOMPARE(listIds(w), (QStringList{"7", "8", "12"}));
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+
+    // New books, one through the form and two written into the file meanwhile.
+    Fixture::addBook(QStringLiteral("From the file"));
+    Fixture::addBook(QStringLiteral("Also from the file"));
+    click(w, "pushButton_NEW");
+    lineEdit(w, "lineEdit_Tytul")->setText("Typed");
+    lineEdit(w, "lineEdit_Gatunek")->setText("typed genre");
+    lineEdit(w, "lineEdit_DatePub")->setText("2026");
+    click(w, "pushButton_SAVE");
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    QCOMPARE(tableRows(booksList(w)).last(), (QStringList{"15", "Typed", "typed genre", "2026"}));
+
+    // Delete the last book, then every remaining one.
+    click(w, "pushButton_DEL");
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    while (bookCount() > 0)
+        click(w, "pushButton_DEL");
+    QCOMPARE(booksList(w)->rowCount(), 0);
+}
+
+// A refill leaves no selection, no current cell, and shows the top of the list.
+void TestBooksList::refillClearsSelectionAndScrollsToTop()
+{
+    for (int id = 1; id <= 80; ++id)
+        Fixture::addBook(QStringLiteral("Book %1").arg(id));
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget *list = booksList(w);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+    clickListCell(w, 75, 2);
+    QCOMPARE(w.currentRecordId(), 76);
+    QVERIFY(list->verticalScrollBar()->value() > 0);
+    QCOMPARE(list->currentRow(), 75);
+    QCOMPARE(list->selectedItems().size(), 4);
+
+    lineEdit(w, "lineEdit_Tytul")->setText("Renamed");
+    click(w, "pushButton_SAVE");
+
+    QCOMPARE(list->item(75, 1)->text(), QString("Renamed"));
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!list->selectionModel()->currentIndex().isValid());
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+    clickListCell(w, 40, 0);
+    click(w, "pushButton_DEL");
+    QCOMPARE(list->rowCount(), 79);
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!list->selectionModel()->currentIndex().isValid());
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(tableRows(list), expectedBooksList());
+}
+
+void TestBooksList::clickOnAnyCellOpensBook_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("expectedId");
+    const int ids[] = {1, 5, 9};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            QTest::addRow("row %d column %d", row, column) << row << column << ids[row];
+}
+
+// A click on the id, title, genre or date cell opens the book of that row as stored; an
+// unsaved edit of the book shown is dropped; the row stays selected.
+void TestBooksList::clickOnAnyCellOpensBook()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, expectedId);
+    Fixture::addBook(bookFields("one"), 1);
+    Fixture::addBook(bookFields("five"), 5);
+    Fixture::addBook(bookFields("nine"), 9);
+    Fixture::addAuthor(5, {"Author of five"});
+    Quillmere w;
+    click(w, "pushButton_NEXT");
+    lineEdit(w, "lineEdit_Tytul")->setText("Unsaved title");
+    const QList<QStringList> listBefore = tableRows(booksList(w));
+
+    clickListCell(w, row, column);
+
+    const QString tag = expectedId == 1 ? "one" : expectedId == 5 ? "five" : "nine";
+    QCOMPARE(w.currentRecordId(), expectedId);
+    QCOMPARE(formValues(w), fieldValues(tag));
+    QCOMPARE(recNo(w), QString::number(row + 1));
+    QCOMPARE(recCount(w), QString("3"));
+    QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), expectedId == 5 ? 1 : 0);
+    QCOMPARE(storedValues(5), fieldValues("five"));
+    QCOMPARE(tableRows(booksList(w)), listBefore);
+    QCOMPARE(booksList(w)->selectedItems().size(), 4);
+    QCOMPARE(booksList(w)->currentRow(), row);
+}
+
+// The slot takes the id from the row of whichever cell the signal names.
+void TestBooksList::clickThroughSignalOpensBook()
+{
+    Fixture::addBook(bookFields("one"), 1);
+    Fixture::addBook(bookFields("five"), 5);
+    Quillmere w;
+    QTableWidget *list = booksList(w);
+
+    emit list->itemClicked(list->item(1, 3));
+    QCOMPARE(w.currentRecordId(), 5);
+    QCOMPARE(formValues(w), fieldValues("five"));
+
+    emit list->itemClicked(list->item(0, 0));
+    QCOMPARE(w.currentRecordId(), 1);
+    QCOMPARE(formValues(w), fieldValues("one"));
+}
+
+void TestBooksList::arrowKeysOpenNothing()
+{
+    for (int id : {1, 2, 3})
+        Fixture::addBook(QStringLiteral("Book %1").arg(id), id);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickListCell(w, 0, 1);
+    QCOMPARE(w.currentRecordId(), 1);
+
+    QTest::keyClick(booksList(w), Qt::Key_Down);
+    QTest::keyClick(booksList(w), Qt::Key_Down);
+
+    QCOMPARE(booksList(w)->currentRow(), 2);
+    QCOMPARE(w.currentRecordId(), 1);
+    QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QString("Book 1"));
+}
+
+// A click between New and Save shows the chosen book, new-record mode stays on, and the
+// next Save stores the form as a new book.
+void TestBooksList::clickInNewRecordMode()
+{
+    Fixture::addBook(bookFields("one"), 1);
+    Fixture::addBook(bookFields("two"), 2);
+    Quillmere w;
+    click(w, "pushButton_NEW");
+    lineEdit(w, "lineEdit_Tytul")->setText("Typed new book");
+
+    clickListCell(w, 1, 2);
+
+    QCOMPARE(formValues(w), fieldValues("two"));
+    QVERIFY(w.isNewRecordMode());
+    QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
+
+    click(w, "pushButton_SAVE");
+    QCOMPARE(bookCount(), 3);
+    QCOMPARE(storedValues(3), fieldValues("two"));
+    QCOMPARE(storedValues(2), fieldValues("two"));
+    QCOMPARE(w.currentRecordId(), 3);
+    QVERIFY(!w.isNewRecordMode());
+    QVERIFY(button(w, "pushButton_NEW")->isEnabled());
+    QCOMPARE(listIds(w), (QStringList{"1", "2", "3"}));
+}
+
+QTEST_MAIN(TestBooksList)
+#include "tst_bookslist.moc"
