@@ -1,17 +1,25 @@
 #ifndef QUILLMERE_ABOUT_H
 #define QUILLMERE_ABOUT_H
 
+#include "ui_about.h"
+
 #include <QDialog>
 
-// Placeholder until the About box lands.
+// The About box: the program's name, the maker's copyright line and web address, a note
+// on the toolkit's licence, and OK.
 class About : public QDialog
 {
     Q_OBJECT
+
 public:
-    explicit About(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
-        : QDialog(parent, flags)
-    {
-    }
+    explicit About(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~About() override;
+
+public slots:
+    void BTN_OK_CLICKED();
+
+private:
+    Ui::About ui;
 };
 
 #endif

@@ -1,0 +1,54 @@
+#ifndef QUILLMERE_REPORT_H
+#define QUILLMERE_REPORT_H
+
+#include <QString>
+
+class QSqlDatabase;
+class QTextStream;
+
+// Writes the HTML report of the catalogue's books into a text stream: the head, one block
+// per book (its basic data, then the chosen detail sections: authors, editions, borrows,
+// always in that order), the end. Labels are Polish and go through the translator in
+// context "Drukuj"; the section headings do not. Every value is escaped.
+class ReportWriter
+{
+public:
+    enum Scope { CurrentBook, AllBooks };
+
+    // Which detail sections follow each book's basic data.
+    struct Sections
+    {
+        bool authors = false;
+        bool editions = false;
+        bool borrows = false;
+    };
+
+    ReportWriter(QTextStream &out, Sections sections);
+
+    // The whole report for the catalogue in the working directory: head, the book `recId`
+    // or all books, end. When the catalogue cannot be opened, "all books" gets an empty
+    // report, while "current book" stops after the head and returns false: that report is
+    // not to be printed. recId 0 names no book, so no block is written.
+    bool write(Scope scope, int recId);
+
+    // The pieces, for callers that hold an open connection themselves.
+    void writeHead();
+    void writeEnd();
+    // One block for `recId`, empty values when the book is gone; false when the
+    // statement fails (nothing written then).
+    bool writeCurrentBook(const QSqlDatabase &db, int recId);
+    // One block per book in the order the database returns them; false when the
+    // statement fails.
+    bool writeAllBooks(const QSqlDatabase &db);
+
+    // "Quillmere Printing from database - " (translated) and the maker's web address.
+    static QString pageTitle();
+    // The value with &, <, > and " replaced by their character entities.
+    static QString escaped(const QString &value);
+
+private:
+    QTextStream &m_out;
+    Sections m_sections;
+};
+
+#endif

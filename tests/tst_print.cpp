@@ -1,0 +1,987 @@
+// The print options dialog and the report it writes to wydruk.html and prints.
+//
+// The print dialog is always replaced by a recording runner, so no test opens a real one.
+// Expected reports are assembled here from the fixture's own data and literal pieces.
+
+#include "testsupport.h"
+
+#include "about/maker.h"
+#include "mainwindow/quillmere.h"
+#include "print/drukuj.h"
+#include "print/printdialogseam.h"
+#include "print/report.h"
+#include "storage/catalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Fields = QMap<QString, QString>;
+
+// ---- The catalogue the tests print -------------------------------------------------------
+
+struct Book
+{
+    int id = 0;
+    QMap<QString, QString> fields; // column -> value; missing columns are empty
+    QList<QStringList> authors;
+    QList<QStringList> editions;
+    QList<QStringList> borrows;
+};
+
+QList<Book> fixtureBooks()
+{
+    Book first;
+    first.id = 1;
+    for (const QString &column : Fixture::bookColumns())
+        first.fields.insert(column, column + QStringLiteral("-1"));
+    first.fields.insert(QStringLiteral("tytul"), QStringLiteral("Pan Tadeusz"));
+    first.authors = {{"Adam Mickiewicz", "polska", "poezja", "wszystkie"}};
+    first.borrows = {{"Jan", "2020-01-01", "2020-02-01", "dobry", "dobry"},
+                     {"Ewa", "2021-03-03", "", "dobry", ""}};
+
+    Book second;
+    second.id = 2;
+    second.fields = {{"tytul", "Lalka"}, {"gatunek", "powieść"}, {"ISBN", "83-01"}};
+    second.authors = {{"Bolesław Prus", "polska", "proza", "1-3"},
+                      {"Redaktor", "", "przypisy", "przypisy"}};
+    second.editions = {{"1890", "Gebethner", "polski", "1", "Polska"},
+                       {"1972", "PIW", "polski", "12", "Polska"}};
+
+    Book fifth;
+    fifth.id = 5;
+    fifth.fields = {{"tytul", "Quo vadis"}, {"rok_wyd", "1896"}};
+
+    return {first, second, fifth};
+}
+
+// Writes the fixture books; detail rows go in round-robin across the books, so each
+// book's entries are not stored next to each other. Two rows belong to no printed book.
+void writeFixtureCatalogue()
+{
+    Fixture::createCatalogue();
+    const QList<Book> books = fixtureBooks();
+    for (const Book &book : books)
+        Fixture::addBook(book.fields, book.id);
+    for (int round = 0; round < 2; ++round) {
+        for (const Book &book : books) {
+            if (round < book.authors.size())
+                Fixture::addAuthor(book.id, book.authors[round]);
+            if (round < book.editions.size())
+                Fixture::addEdition(book.id, book.editions[round]);
+            if (round < book.borrows.size())
+                Fixture::addBorrow(book.id, book.borrows[round]);
+        }
+        Fixture::addAuthor(99, {"Orphan", "x", "x", "x"});
+    }
+    Fixture::exec(QStringLiteral("INSERT INTO qmrp (id_m, wyd) VALUES (NULL, 'Nobody')"));
+}
+
+Book fixtureBook(int id)
+{
+    for (const Book &book : fixtureBooks()) {
+        if (book.id == id)
+            return book;
+    }
+    return Book();
+}
+
+// ---- The expected report -----------------------------------------------------------------
+
+using Translate = std::function<QString(const QString &)>;
+
+QString untranslated(const QString &text)
+{
+    return text;
+}
+
+const QStringList BookColumns = {
+    "tytul_oryg",    "gatunek",     "ilosc",       "rok_wyd",    "wydawnictwo", "jezyk_wydania",
+    "opis",          "WL_ImieNazw", "WL_Adres",    "MZ_Nazwa",   "MZ_Adres",    "MZ_WWW",
+    "INFO_IloscStr", "INFO_Format", "INFO_Oprawa", "INFO_Ocena", "ISBN"};
+const QStringList BookLabels = {"Oryginalny tytuł",
+                                "Gatunek",
+                                "Ilość",
+                                "Rok wydania",
+                                "Wydawnictwo",
+                                "Język wydania",
+                                "Opis",
+                                "Właściciel - Imię i nazwisko",
+                                "Właściciel - Adres",
+                                "Miejsce zakupu - Nazwa",
+                                "Miejsce zakupu - Adres",
+                                "Miejsce zakupu - WWW",
+                                "Ilość stron",
+                                "Format",
+                                "Oprawa",
+                                "Ocena książki",
+                                "ISBN"};
+const QStringList AuthorLabels = {"Imie i Nazwisko", "Narodowość", "Specjalność",
+                                  "Napisane rozdziały"};
+const QStringList EditionLabels = {"Data Wydania", "Wydawca", "Język wydania", "Numer Wydania",
+                                   "Kraj Wydania"};
+const QStringList BorrowLabels = {"Osoba wypożyczająca", "Data wypożyczenia", "Data oddania",
+                                  "Stan przed wypożyczeniem", "Stan po oddaniu"};
+
+QString expectedHead(const Translate &tr = untranslated)
+{
+    return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                          "\"http://www.w3.org/TR/html4/loose.dtd\"><html><head><title>") +
+           tr(QStringLiteral("Quillmere Printing from database - ")) + Maker::webAddress() +
+           QStringLiteral("</title><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                          "charset=utf-8\"><style type=\"text/css\">p {font-family: Verdana, "
+                          "Arial, Helvetica, sans-serif;font-size: 12px;}</style></head><body>\n");
+}
+
+const QString ExpectedEnd = QStringLiteral("</body></html>");
+
+QString row(const QString &label, const QString &value)
+{
+    return "<tr><td><p>" + label + "</p></td><td>" + value + "</td></tr>";
+}
+
+QString detailSection(const QString &heading, const QStringList &labels,
+                      const QList<QStringList> &entries, const Translate &tr)
+{
+    QString text = heading + "</h1><table >";
+    for (const QStringList &entry : entries) {
+        for (int i = 0; i < labels.size(); ++i)
+            text += row(tr(labels[i]), entry.value(i));
+    }
+    return text + "</table>";
+}
+
+struct Sections
+{
+    bool authors = false;
+    bool editions = false;
+    bool borrows = false;
+};
+
+QString expectedBlock(const Book &book, Sections sections, const Translate &tr = untranslated)
+{
+    QString text = "<h1>" + book.fields.value("tytul") + "</h1><table >";
+    for (int i = 0; i < BookColumns.size(); ++i)
+        text += row(tr(BookLabels[i]), book.fields.value(BookColumns[i]));
+    text += "</table >";
+    if (sections.authors)
+        text += detailSection("<h1>Autorzy", AuthorLabels, book.authors, tr);
+    if (sections.editions)
+        text += detailSection("<h1>Wydawcy", EditionLabels, book.editions, tr);
+    if (sections.borrows)
+        text += detailSection("<h1>Bibliotekarz", BorrowLabels, book.borrows, tr);
+    return text;
+}
+
+QString expectedReport(const QList<Book> &books, Sections sections)
+{
+    QString text = expectedHead();
+    for (const Book &book : books)
+        text += expectedBlock(book, sections);
+    return text + ExpectedEnd;
+}
+
+// ---- Reading what was written and printed ------------------------------------------------
+
+QString reportFile()
+{
+    QFile file(QStringLiteral("wydruk.html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no wydruk.html>");
+    return QString::fromUtf8(file.readAll());
+}
+
+// Like QCOMPARE, but a mismatch names the first differing place of two long reports.
+bool sameReport(const QString &actual, const QString &expected)
+{
+    if (actual == expected)
+        return true;
+    int at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    qWarning("reports differ at %d (lengths %d and %d)\n actual:   ...%s\n expected: ...%s", at,
+             actual.size(), expected.size(), qPrintable(actual.mid(qMax(0, at - 40), 120)),
+             qPrintable(expected.mid(qMax(0, at - 40), 120)));
+    return false;
+}
+
+int pdfPageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const QByteArray marker("/Type /Page");
+    int count = 0;
+    for (int at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
+        if (bytes.mid(at + marker.size(), 1) != "s")
+            ++count;
+    }
+    return count;
+}
+
+// Stands in for the system print dialog: records each call and either cancels or accepts;
+// with a PDF path it first points the printer at that file.
+struct PrintRecorder
+{
+    PrintRecorder()
+    {
+        PrintDialogSeam::setRunner([this](QPrinter &printer, QWidget *parent) {
+            ++calls;
+            parents << parent;
+            reportAtCall << reportFile();
+            if (!pdfPath.isEmpty()) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdfPath);
+            }
+            return accept;
+        });
+    }
+    ~PrintRecorder() { PrintDialogSeam::setRunner(PrintDialogSeam::Runner()); }
+
+    int calls = 0;
+    QList<QWidget *> parents;
+    QStringList reportAtCall;
+    bool accept = false;
+    QString pdfPath;
+};
+
+// Translates every text of one context by marking it, so a test sees which texts pass
+// through the translator in that context.
+class MarkingTranslator : public QTranslator
+{
+public:
+    MarkingTranslator(const char *context, const QString &mark) : m_context(context), m_mark(mark)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char * = nullptr,
+                      int = -1) const override
+    {
+        if (qstrcmp(context, m_context) != 0)
+            return QString();
+        return m_mark + QString::fromUtf8(sourceText);
+    }
+
+private:
+    const char *m_context;
+    QString m_mark;
+};
+
+// ---- Driving the dialog ------------------------------------------------------------------
+
+enum Choice { NoScope, Current, All };
+
+void choose(Drukuj &dialog, Choice choice, Sections sections, bool basic = false)
+{
+    if (choice == Current)
+        dialog.findChild<QRadioButton *>("radioButton_CUR")->click();
+    else if (choice == All)
+        dialog.findChild<QRadioButton *>("radioButton_ALL")->click();
+    dialog.findChild<QCheckBox *>("checkBox_AUTHORS")->setChecked(sections.authors);
+    dialog.findChild<QCheckBox *>("checkBox_PUBS")->setChecked(sections.editions);
+    dialog.findChild<QCheckBox *>("checkBox_BORROWS")->setChecked(sections.borrows);
+    dialog.findChild<QCheckBox *>("checkBox_BASIC")->setChecked(basic);
+}
+
+void pressPrint(Drukuj &dialog)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_PRINT"), Qt::LeftButton);
+}
+
+Sections allSections()
+{
+    Sections sections;
+    sections.authors = sections.editions = sections.borrows = true;
+    return sections;
+}
+
+QList<Drukuj *> printDialogs()
+{
+    QList<Drukuj *> dialogs;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<Drukuj *>(widget))
+            dialogs << dialog;
+    }
+    return dialogs;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Choice)
+
+class TestPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // The dialog.
+    void form_data();
+    void form();
+    void freshDialog();
+    void cancelClosesWithoutPrinting();
+
+    // The report's content.
+    void report_data();
+    void report();
+    void sectionsOfOneBook();
+    void labelsAndTitleGoThroughTranslator();
+    void valuesAreEscapedAndKeepEveryCharacter();
+    void writerWritesIntoAnyStream();
+    void booksOutOfIdOrderKeepTheirEntries();
+
+    // Failures and edge cases.
+    void neitherScopeRemovesOldFileOnly();
+    void noCurrentBook_data();
+    void noCurrentBook();
+    void catalogueCannotBeOpened_data();
+    void catalogueCannotBeOpened();
+    void booksStatementFails_data();
+    void booksStatementFails();
+    void detailStatementFails_data();
+    void detailStatementFails();
+    void bookDeletedAfterDialogOpened();
+    void reportFileCannotBeCreated();
+    void printingTwiceKeepsOnlySecondReport();
+
+    // Printing.
+    void acceptedPrintWritesPdf();
+    void cancelledPrintKeepsFile();
+
+    // From the main window.
+    void openedFromMainWindowKeepsItsBook();
+    void eachMenuUseOpensAnotherDialog();
+
+private:
+    std::unique_ptr<ScratchDir> m_dir;
+    std::unique_ptr<BoxRecorder> m_boxes;
+    std::unique_ptr<PrintRecorder> m_print;
+};
+
+void TestPrint::init()
+{
+    m_dir.reset(new ScratchDir);
+    m_boxes.reset(new BoxRecorder);
+    m_print.reset(new PrintRecorder);
+}
+
+void TestPrint::cleanup()
+{
+    for (Drukuj *dialog : printDialogs())
+        delete dialog;
+    m_print.reset();
+    const QStringList titles = m_boxes->titles();
+    m_boxes.reset();
+    m_dir.reset();
+    // Printing never shows a failure box.
+    QCOMPARE(titles, QStringList());
+}
+
+void TestPrint::form_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("groupBox") << "groupBox"
+                              << "QGroupBox"
+                              << "Drukuj" << QRect(12, 12, 389, 80)
+                              << "Select how many book records to print";
+    QTest::newRow("radioButton_ALL") << "radioButton_ALL"
+                                     << "QRadioButton"
+                                     << "groupBox" << QRect(24, 28, 82, 17) << "All";
+    QTest::newRow("radioButton_CUR") << "radioButton_CUR"
+                                     << "QRadioButton"
+                                     << "groupBox" << QRect(260, 28, 101, 17) << "Current record";
+    QTest::newRow("groupBox_2") << "groupBox_2"
+                                << "QGroupBox"
+                                << "Drukuj" << QRect(12, 100, 389, 113)
+                                << "Select what data to print";
+    QTest::newRow("checkBox_BASIC")
+        << "checkBox_BASIC"
+        << "QCheckBox"
+        << "groupBox_2" << QRect(12, 28, 317, 17) << "Basic information";
+    QTest::newRow("checkBox_BORROWS")
+        << "checkBox_BORROWS"
+        << "QCheckBox"
+        << "groupBox_2" << QRect(12, 48, 109, 17) << "Borrows register";
+    QTest::newRow("checkBox_AUTHORS") << "checkBox_AUTHORS"
+                                      << "QCheckBox"
+                                      << "groupBox_2" << QRect(12, 68, 70, 17) << "Authors";
+    QTest::newRow("checkBox_PUBS") << "checkBox_PUBS"
+                                   << "QCheckBox"
+                                   << "groupBox_2" << QRect(12, 88, 77, 17) << "Publishings";
+    QTest::newRow("pushButton_CANCEL") << "pushButton_CANCEL"
+                                       << "QPushButton"
+                                       << "Drukuj" << QRect(324, 220, 75, 23) << "Cancel";
+    QTest::newRow("pushButton_PRINT") << "pushButton_PRINT"
+                                      << "QPushButton"
+                                      << "Drukuj" << QRect(244, 220, 75, 23) << "Print";
+}
+
+void TestPrint::form()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 0);
+    QWidget *widget = dialog.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->metaObject()->className(), qPrintable(className));
+    QCOMPARE(widget->parent()->objectName(), parentName);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto *box = qobject_cast<QGroupBox *>(widget))
+        QCOMPARE(box->title(), text);
+    else
+        QCOMPARE(widget->property("text").toString(), text);
+}
+
+void TestPrint::freshDialog()
+{
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 7);
+    QCOMPARE(dialog.objectName(), QStringLiteral("Drukuj"));
+    QCOMPARE(dialog.metaObject()->className(), "Drukuj");
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("QMR - Drukuj"));
+    QCOMPARE(dialog.size(), QSize(410, 258));
+    QVERIFY(!dialog.layout());
+    QCOMPARE(dialog.recordId(), 7);
+
+    // Nothing is chosen, no button is the default one, and Print is bold.
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+        QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
+        if (auto *push = qobject_cast<QPushButton *>(button))
+            QVERIFY2(!push->isDefault(), qPrintable(button->objectName()));
+    }
+    const QFont printFont = dialog.findChild<QPushButton *>("pushButton_PRINT")->font();
+    QVERIFY(printFont.bold());
+    QCOMPARE(printFont.weight(), 75);
+    QVERIFY(!dialog.findChild<QPushButton *>("pushButton_CANCEL")->font().bold());
+
+    // The two scope buttons exclude each other; the check boxes do not.
+    auto *all = dialog.findChild<QRadioButton *>("radioButton_ALL");
+    auto *current = dialog.findChild<QRadioButton *>("radioButton_CUR");
+    all->click();
+    current->click();
+    QVERIFY(current->isChecked());
+    QVERIFY(!all->isChecked());
+    for (const char *name :
+         {"checkBox_BASIC", "checkBox_BORROWS", "checkBox_AUTHORS", "checkBox_PUBS"})
+        dialog.findChild<QCheckBox *>(name)->click();
+    for (const char *name :
+         {"checkBox_BASIC", "checkBox_BORROWS", "checkBox_AUTHORS", "checkBox_PUBS"})
+        QVERIFY2(dialog.findChild<QCheckBox *>(name)->isChecked(), name);
+}
+
+void TestPrint::cancelClosesWithoutPrinting()
+{
+    writeFixtureCatalogue();
+    QFile old(QStringLiteral("wydruk.html"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.isModal());
+    choose(dialog, All, allSections());
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_CANCEL"), Qt::LeftButton);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_print->calls, 0);
+    QCOMPARE(reportFile(), QStringLiteral("old report"));
+}
+
+void TestPrint::report_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<int>("recId");
+    QTest::addColumn<bool>("authors");
+    QTest::addColumn<bool>("editions");
+    QTest::addColumn<bool>("borrows");
+    QTest::addColumn<bool>("basic");
+
+    const QList<QPair<Choice, int>> scopes = {{Current, 1}, {Current, 2}, {All, 1}};
+    for (const auto &scope : scopes) {
+        for (int mask = 0; mask < 8; ++mask) {
+            const bool authors = mask & 1;
+            const bool editions = mask & 2;
+            const bool borrows = mask & 4;
+            // "Basic information" changes nothing, ticked or not.
+            const bool basic = scope.second == 1;
+            const QString name = QStringLiteral("%1 %2:%3%4%5")
+                                     .arg(scope.first == Current ? "current" : "all")
+                                     .arg(scope.second)
+                                     .arg(authors ? " authors" : "")
+                                     .arg(editions ? " editions" : "")
+                                     .arg(borrows ? " borrows" : "");
+            QTest::newRow(qPrintable(name))
+                << scope.first << scope.second << authors << editions << borrows << basic;
+        }
+    }
+}
+
+void TestPrint::report()
+{
+    QFETCH(Choice, choice);
+    QFETCH(int, recId);
+    QFETCH(bool, authors);
+    QFETCH(bool, editions);
+    QFETCH(bool, borrows);
+    QFETCH(bool, basic);
+    writeFixtureCatalogue();
+    Sections sections;
+    sections.authors = authors;
+    sections.editions = editions;
+    sections.borrows = borrows;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), recId);
+    dialog.show();
+    choose(dialog, choice, sections, basic);
+    pressPrint(dialog);
+
+    const QList<Book> books = choice == All ? fixtureBooks() : QList<Book>{fixtureBook(recId)};
+    const QString expected = expectedReport(books, sections);
+    QVERIFY(sameReport(reportFile(), expected));
+    // The print step got the finished file, as a child of the options dialog, which stays open.
+    QCOMPARE(m_print->calls, 1);
+    QCOMPARE(m_print->parents.first(), &dialog);
+    QVERIFY(sameReport(m_print->reportAtCall.first(), expected));
+    QVERIFY(dialog.isVisible());
+}
+
+void TestPrint::sectionsOfOneBook()
+{
+    writeFixtureCatalogue();
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 2);
+    choose(dialog, Current, allSections());
+    pressPrint(dialog);
+    const QString report = reportFile();
+
+    // Two editions make ten rows in one table, the first edition's five first.
+    const QString editionsStart = "<h1>Wydawcy</h1><table >";
+    const int from = report.indexOf(editionsStart);
+    QVERIFY(from > 0);
+    const int to = report.indexOf("</table>", from);
+    const QString editions = report.mid(from, to - from);
+    QCOMPARE(editions.count("<tr>"), 10);
+    QVERIFY(editions.indexOf("Gebethner") < editions.indexOf("PIW"));
+    // No loans: the heading and an empty table close the block.
+    QVERIFY(report.endsWith("<h1>Bibliotekarz</h1><table ></table></body></html>"));
+    // The basic section closes with a blank before the bracket, the detail sections without.
+    QCOMPARE(report.count("</table >"), 1);
+    QCOMPARE(report.count("</table>"), 3);
+    QVERIFY(report.indexOf("<h1>Autorzy") < report.indexOf("<h1>Wydawcy"));
+    QVERIFY(report.indexOf("<h1>Wydawcy") < report.indexOf("<h1>Bibliotekarz"));
+    // Rows belonging to no book, or to another book, never show.
+    QVERIFY(!report.contains("Orphan"));
+    QVERIFY(!report.contains("Nobody"));
+    QVERIFY(!report.contains("Mickiewicz"));
+}
+
+void TestPrint::labelsAndTitleGoThroughTranslator()
+{
+    writeFixtureCatalogue();
+    MarkingTranslator translator("Drukuj", QStringLiteral("[D]"));
+    MarkingTranslator otherContext("About", QStringLiteral("[A]"));
+    QApplication::installTranslator(&otherContext);
+    QApplication::installTranslator(&translator);
+
+    {
+        Drukuj dialog(nullptr, Qt::WindowFlags(), 2);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("[D]QMR - Drukuj"));
+        QCOMPARE(dialog.findChild<QGroupBox *>("groupBox_2")->title(),
+                 QStringLiteral("[D]Select what data to print"));
+        QCOMPARE(dialog.findChild<QRadioButton *>("radioButton_CUR")->text(),
+                 QStringLiteral("[D]Current record"));
+        QCOMPARE(dialog.findChild<QPushButton *>("pushButton_PRINT")->text(),
+                 QStringLiteral("[D]Print"));
+        choose(dialog, Current, allSections());
+        pressPrint(dialog);
+    }
+    QApplication::removeTranslator(&translator);
+    QApplication::removeTranslator(&otherContext);
+
+    // Labels and the page title are translated, the section headings are not.
+    const Translate mark = [](const QString &text) { return QStringLiteral("[D]") + text; };
+    const QString expected =
+        expectedHead(mark) + expectedBlock(fixtureBook(2), allSections(), mark) + ExpectedEnd;
+    QVERIFY(sameReport(reportFile(), expected));
+}
+
+void TestPrint::valuesAreEscapedAndKeepEveryCharacter()
+{
+    Fixture::createCatalogue();
+    const QString title = QStringLiteral("<b>Tom & \"Jerry\"</b>");
+    const QString description = QStringLiteral("first line\nsecond <i>line</i>");
+    const QString polish = QStringLiteral("Zażółć gęślą jaźń");
+    const QString cyrillic = QStringLiteral("Война и мир");
+    const QString emoji = QStringLiteral("📚 and 🙂");
+    const QString author = QStringLiteral("O'Brien <script>&amp;</script>");
+    Fixture::addBook(Fields{{"tytul", title},
+                            {"opis", description},
+                            {"gatunek", polish},
+                            {"tytul_oryg", cyrillic},
+                            {"ISBN", emoji}},
+                     3);
+    Fixture::addAuthor(3, {author, polish, cyrillic, emoji});
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 3);
+    choose(dialog, Current, allSections());
+    pressPrint(dialog);
+
+    const QString report = reportFile();
+    QVERIFY(report.contains("<h1>&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt;</h1>"));
+    QVERIFY(report.contains(row("Opis", "first line\nsecond &lt;i&gt;line&lt;/i&gt;")));
+    QVERIFY(report.contains(row("Gatunek", polish)));
+    QVERIFY(report.contains(row("Oryginalny tytuł", cyrillic)));
+    QVERIFY(report.contains(row("ISBN", emoji)));
+    QVERIFY(
+        report.contains(row("Imie i Nazwisko", "O'Brien &lt;script&gt;&amp;amp;&lt;/script&gt;")));
+    // Two line breaks in all: the one after the head and the one in the description.
+    QCOMPARE(report.count(QLatin1Char('\n')), 2);
+
+    // What the renderer makes of the file holds every value as it is stored.
+    QTextDocument document;
+    document.setHtml(report);
+    const QString shown = document.toPlainText();
+    QVERIFY2(shown.contains(title), qPrintable(shown.left(200)));
+    QVERIFY(shown.contains(QStringLiteral("first line second <i>line</i>")));
+    for (const QString &value : {polish, cyrillic, emoji, author})
+        QVERIFY2(shown.contains(value), qPrintable(value));
+}
+
+void TestPrint::writerWritesIntoAnyStream()
+{
+    writeFixtureCatalogue();
+    Sections sections;
+    sections.editions = true;
+    sections.borrows = true;
+    ReportWriter::Sections chosen;
+    chosen.editions = true;
+    chosen.borrows = true;
+
+    QString all;
+    {
+        QTextStream out(&all);
+        ReportWriter writer(out, chosen);
+        QVERIFY(writer.write(ReportWriter::AllBooks, 5));
+    }
+    QVERIFY(sameReport(all, expectedReport(fixtureBooks(), sections)));
+
+    // Piece by piece, on a connection the caller holds open.
+    QString one;
+    {
+        CatalogueConnection catalogue;
+        QVERIFY(catalogue.isOpen());
+        QTextStream out(&one);
+        ReportWriter writer(out, chosen);
+        writer.writeHead();
+        QVERIFY(writer.writeCurrentBook(catalogue.database(), 1));
+        writer.writeEnd();
+    }
+    QVERIFY(sameReport(one, expectedReport({fixtureBook(1)}, sections)));
+    QVERIFY(!QFile::exists("wydruk.html"));
+}
+
+void TestPrint::booksOutOfIdOrderKeepTheirEntries()
+{
+    writeFixtureCatalogue();
+    // A view that returns the books by title: ids 2, 1, 5.
+    Fixture::exec(QStringLiteral("ALTER TABLE qmrmain RENAME TO books_by_id"));
+    Fixture::exec(
+        QStringLiteral("CREATE VIEW qmrmain AS SELECT * FROM books_by_id ORDER BY tytul"));
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+
+    const QList<Book> books = {fixtureBook(2), fixtureBook(1), fixtureBook(5)};
+    QVERIFY(sameReport(reportFile(), expectedReport(books, allSections())));
+}
+
+void TestPrint::neitherScopeRemovesOldFileOnly()
+{
+    writeFixtureCatalogue();
+    QFile old(QStringLiteral("wydruk.html"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, NoScope, allSections(), true);
+    pressPrint(dialog);
+
+    QVERIFY(!QFile::exists("wydruk.html"));
+    QCOMPARE(m_print->calls, 0);
+}
+
+void TestPrint::noCurrentBook_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::newRow("current") << Current;
+    QTest::newRow("all") << All;
+}
+
+void TestPrint::noCurrentBook()
+{
+    QFETCH(Choice, choice);
+    writeFixtureCatalogue();
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 0);
+    choose(dialog, choice, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(reportFile(), expectedHead() + ExpectedEnd);
+    QCOMPARE(m_print->calls, 1);
+}
+
+void TestPrint::catalogueCannotBeOpened_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("current: head only, not printed") << Current << false;
+    QTest::newRow("all: empty report, printed") << All << true;
+}
+
+void TestPrint::catalogueCannotBeOpened()
+{
+    QFETCH(Choice, choice);
+    QFETCH(bool, printed);
+    // A directory in the catalogue's place cannot be opened as a database.
+    QVERIFY(QDir().mkdir(QStringLiteral("qmrmain.db")));
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, choice, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(reportFile(), expectedHead() + (printed ? ExpectedEnd : QString()));
+    QCOMPARE(m_print->calls, printed ? 1 : 0);
+}
+
+void TestPrint::booksStatementFails_data()
+{
+    noCurrentBook_data();
+}
+
+void TestPrint::booksStatementFails()
+{
+    QFETCH(Choice, choice);
+    // An empty file is a database without tables.
+    QFile empty(QStringLiteral("qmrmain.db"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, choice, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(reportFile(), expectedHead() + ExpectedEnd);
+    QCOMPARE(m_print->calls, 1);
+}
+
+void TestPrint::detailStatementFails_data()
+{
+    noCurrentBook_data();
+}
+
+void TestPrint::detailStatementFails()
+{
+    QFETCH(Choice, choice);
+    writeFixtureCatalogue();
+    Fixture::exec(QStringLiteral("DROP TABLE qmrp"));
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 2);
+    choose(dialog, choice, allSections());
+    pressPrint(dialog);
+
+    // The editions section goes, heading included; the others stay.
+    Sections remaining = allSections();
+    remaining.editions = false;
+    const QList<Book> books = choice == All ? fixtureBooks() : QList<Book>{fixtureBook(2)};
+    QVERIFY(sameReport(reportFile(), expectedReport(books, remaining)));
+    QCOMPARE(m_print->calls, 1);
+}
+
+void TestPrint::bookDeletedAfterDialogOpened()
+{
+    writeFixtureCatalogue();
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 2);
+    dialog.show();
+    for (const char *table :
+         {"qmrmain WHERE id", "qmra WHERE id_m", "qmrp WHERE id_m", "qmrb WHERE id_m"})
+        Fixture::exec(QStringLiteral("DELETE FROM %1 = 2").arg(QLatin1String(table)));
+    choose(dialog, Current, allSections());
+    pressPrint(dialog);
+
+    // The block is still written, every value empty and every table without entries.
+    Book gone;
+    gone.id = 2;
+    QVERIFY(sameReport(reportFile(), expectedReport({gone}, allSections())));
+    QCOMPARE(m_print->calls, 1);
+}
+
+void TestPrint::reportFileCannotBeCreated()
+{
+    writeFixtureCatalogue();
+    QVERIFY(QDir().mkdir(QStringLiteral("wydruk.html")));
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+
+    // Not reported; there is nothing to read back, so nothing is printed.
+    QVERIFY(QFileInfo(QStringLiteral("wydruk.html")).isDir());
+    QCOMPARE(m_print->calls, 0);
+}
+
+void TestPrint::printingTwiceKeepsOnlySecondReport()
+{
+    writeFixtureCatalogue();
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 5);
+    dialog.show();
+    Sections authors;
+    authors.authors = true;
+    choose(dialog, All, authors);
+    pressPrint(dialog);
+    QVERIFY(sameReport(reportFile(), expectedReport(fixtureBooks(), authors)));
+
+    // The dialog kept its choices; the catalogue changed in between.
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.findChild<QRadioButton *>("radioButton_ALL")->isChecked());
+    Fixture::exec(QStringLiteral("UPDATE qmrmain SET rok_wyd = '1901' WHERE id = 5"));
+    dialog.findChild<QRadioButton *>("radioButton_CUR")->click();
+    pressPrint(dialog);
+
+    Book fifth = fixtureBook(5);
+    fifth.fields.insert("rok_wyd", "1901");
+    QVERIFY(sameReport(reportFile(), expectedReport({fifth}, authors)));
+    QCOMPARE(m_print->calls, 2);
+}
+
+void TestPrint::acceptedPrintWritesPdf()
+{
+    Fixture::createCatalogue();
+    Fixture::addBook(
+        Fields{{"tytul", "<b>Tom & \"Jerry\"</b>"}, {"opis", "Zażółć gęślą jaźń\nВойна и мир 📚"}},
+        1);
+    Fixture::addBorrow(1, {"Ewa <ewa@example.org>", "2021", "", "ok", ""});
+    const QString pdf = m_dir->filePath("printed.pdf");
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, Current, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(m_print->calls, 1);
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY2(pdfPageCount(pdf) >= 1, qPrintable(QString::number(pdfPageCount(pdf))));
+    // The file stays after printing.
+    QVERIFY(reportFile().contains("Zażółć gęślą jaźń\nВойна и мир 📚"));
+    QVERIFY(reportFile().contains("Ewa &lt;ewa@example.org&gt;"));
+}
+
+void TestPrint::cancelledPrintKeepsFile()
+{
+    writeFixtureCatalogue();
+    const QString pdf = m_dir->filePath("printed.pdf");
+    m_print->pdfPath = pdf;
+    m_print->accept = false;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(m_print->calls, 1);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(sameReport(reportFile(), expectedReport(fixtureBooks(), allSections())));
+}
+
+void TestPrint::openedFromMainWindowKeepsItsBook()
+{
+    writeFixtureCatalogue();
+    Quillmere window;
+    window.show();
+    QCOMPARE(window.currentRecordId(), 1);
+
+    window.findChild<QAction *>("actionDrukuj")->trigger();
+    const QList<Drukuj *> dialogs = printDialogs();
+    QCOMPARE(dialogs.size(), 1);
+    QPointer<Drukuj> dialog = dialogs.first();
+    QCOMPARE(dialog->recordId(), 1);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->parent());
+    QVERIFY(!dialog->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Moving on in the main window does not change what "Current record" prints.
+    QTest::mouseClick(window.findChild<QPushButton *>("pushButton_NEXT"), Qt::LeftButton);
+    QCOMPARE(window.currentRecordId(), 2);
+    choose(*dialog, Current, Sections());
+    pressPrint(*dialog);
+    QVERIFY(sameReport(reportFile(), expectedReport({fixtureBook(1)}, Sections())));
+
+    // Closing destroys it.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButton_CANCEL"), Qt::LeftButton);
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void TestPrint::eachMenuUseOpensAnotherDialog()
+{
+    writeFixtureCatalogue();
+    Quillmere window;
+    window.show();
+    QAction *print = window.findChild<QAction *>("actionDrukuj");
+    print->trigger();
+    QTest::mouseClick(window.findChild<QPushButton *>("pushButton_LAST"), Qt::LeftButton);
+    print->trigger();
+
+    QList<Drukuj *> dialogs = printDialogs();
+    QCOMPARE(dialogs.size(), 2);
+    std::sort(dialogs.begin(), dialogs.end(),
+              [](Drukuj *a, Drukuj *b) { return a->recordId() < b->recordId(); });
+    QCOMPARE(dialogs[0]->recordId(), 1);
+    QCOMPARE(dialogs[1]->recordId(), 5);
+
+    // Choices in one leave the other alone.
+    choose(*dialogs[0], All, allSections());
+    for (QAbstractButton *button : dialogs[1]->findChildren<QAbstractButton *>())
+        QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
+
+    // Escape closes one, which is then destroyed; the other stays.
+    QPointer<Drukuj> first = dialogs[0];
+    QTest::keyClick(first, Qt::Key_Escape);
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(printDialogs(), QList<Drukuj *>{dialogs[1]});
+    QVERIFY(dialogs[1]->isVisible());
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
