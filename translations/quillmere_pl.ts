@@ -5,186 +5,190 @@
     <name>About</name>
     <message>
         <source>QMR - About</source>
-        <translation type="unfinished"></translation>
+        <translation>QMR - O programie</translation>
     </message>
     <message>
         <source>Quillmere</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillmere</translation>
     </message>
     <message>
         <source>This program uses Qt 5 Library licensed under terms of GNU LGPL 2.1 License</source>
-        <translation type="unfinished"></translation>
+        <translation>Ten program korzysta z biblioteki Qt 5 udostępnianej na warunkach licencji GNU LGPL 2.1</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
-        <translation type="unfinished"></translation>
+        <translation>QMR - Drukuj</translation>
     </message>
     <message>
         <source>Select how many book records to print</source>
-        <translation type="unfinished"></translation>
+        <translation>Wybierz, ile rekordów książek wydrukować</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Wszystkie</translation>
     </message>
     <message>
         <source>Current record</source>
-        <translation type="unfinished"></translation>
+        <translation>Bieżący rekord</translation>
     </message>
     <message>
         <source>Select what data to print</source>
-        <translation type="unfinished"></translation>
+        <translation>Wybierz, jakie dane wydrukować</translation>
     </message>
     <message>
         <source>Basic information</source>
-        <translation type="unfinished"></translation>
+        <translation>Informacje podstawowe</translation>
     </message>
     <message>
         <source>Borrows register</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejestr wypożyczeń</translation>
     </message>
     <message>
         <source>Authors</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorzy</translation>
     </message>
     <message>
         <source>Publishings</source>
-        <translation type="unfinished"></translation>
+        <translation>Wydania</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished"></translation>
+        <translation>Drukuj</translation>
     </message>
     <message>
         <source>Oryginalny tytuł</source>
-        <translation type="unfinished"></translation>
+        <translation>Oryginalny tytuł</translation>
     </message>
     <message>
         <source>Gatunek</source>
-        <translation type="unfinished"></translation>
+        <translation>Gatunek</translation>
     </message>
     <message>
         <source>Ilość</source>
-        <translation type="unfinished"></translation>
+        <translation>Ilość</translation>
     </message>
     <message>
         <source>Rok wydania</source>
-        <translation type="unfinished"></translation>
+        <translation>Rok wydania</translation>
     </message>
     <message>
         <source>Wydawnictwo</source>
-        <translation type="unfinished"></translation>
+        <translation>Wydawnictwo</translation>
     </message>
     <message>
         <source>Język wydania</source>
-        <translation type="unfinished"></translation>
+        <translation>Język wydania</translation>
     </message>
     <message>
         <source>Opis</source>
-        <translation type="unfinished"></translation>
+        <translation>Opis</translation>
     </message>
     <message>
         <source>Właściciel - Imię i nazwisko</source>
-        <translation type="unfinished"></translation>
+        <translation>Właściciel - Imię i nazwisko</translation>
     </message>
     <message>
         <source>Właściciel - Adres</source>
-        <translation type="unfinished"></translation>
+        <translation>Właściciel - Adres</translation>
     </message>
     <message>
         <source>Miejsce zakupu - Nazwa</source>
-        <translation type="unfinished"></translation>
+        <translation>Miejsce zakupu - Nazwa</translation>
     </message>
     <message>
         <source>Miejsce zakupu - Adres</source>
-        <translation type="unfinished"></translation>
+        <translation>Miejsce zakupu - Adres</translation>
     </message>
     <message>
         <source>Miejsce zakupu - WWW</source>
-        <translation type="unfinished"></translation>
+        <translation>Miejsce zakupu - WWW</translation>
     </message>
     <message>
         <source>Ilość stron</source>
-        <translation type="unfinished"></translation>
+        <translation>Ilość stron</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>Oprawa</source>
-        <translation type="unfinished"></translation>
+        <translation>Oprawa</translation>
     </message>
     <message>
         <source>Ocena książki</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocena książki</translation>
     </message>
     <message>
         <source>ISBN</source>
-        <translation type="unfinished"></translation>
+        <translation>ISBN</translation>
     </message>
     <message>
         <source>Imie i Nazwisko</source>
-        <translation type="unfinished"></translation>
+        <translation>Imie i Nazwisko</translation>
     </message>
     <message>
         <source>Narodowość</source>
-        <translation type="unfinished"></translation>
+        <translation>Narodowość</translation>
     </message>
     <message>
         <source>Specjalność</source>
-        <translation type="unfinished"></translation>
+        <translation>Specjalność</translation>
     </message>
     <message>
         <source>Napisane rozdziały</source>
-        <translation type="unfinished"></translation>
+        <translation>Napisane rozdziały</translation>
     </message>
     <message>
         <source>Data Wydania</source>
-        <translation type="unfinished"></translation>
+        <translation>Data Wydania</translation>
     </message>
     <message>
         <source>Wydawca</source>
-        <translation type="unfinished"></translation>
+        <translation>Wydawca</translation>
     </message>
     <message>
         <source>Numer Wydania</source>
-        <translation type="unfinished"></translation>
+        <translation>Numer Wydania</translation>
     </message>
     <message>
         <source>Kraj Wydania</source>
-        <translation type="unfinished"></translation>
+        <translation>Kraj Wydania</translation>
     </message>
     <message>
         <source>Osoba wypożyczająca</source>
-        <translation type="unfinished"></translation>
+        <translation>Osoba wypożyczająca</translation>
     </message>
     <message>
         <source>Data wypożyczenia</source>
-        <translation type="unfinished"></translation>
+        <translation>Data wypożyczenia</translation>
     </message>
     <message>
         <source>Data oddania</source>
-        <translation type="unfinished"></translation>
+        <translation>Data oddania</translation>
     </message>
     <message>
         <source>Stan przed wypożyczeniem</source>
-        <translation type="unfinished"></translation>
+        <translation>Stan przed wypożyczeniem</translation>
     </message>
     <message>
         <source>Stan po oddaniu</source>
-        <translation type="unfinished"></translation>
+        <translation>Stan po oddaniu</translation>
+    </message>
+    <message>
+        <source>Quillmere Printing from database - </source>
+        <translation>Quillmere Wydruk z bazy danych - </translation>
     </message>
 </context>
 <context>
@@ -431,99 +435,99 @@
     <name>Wyszukaj</name>
     <message>
         <source>QMR - Search</source>
-        <translation type="unfinished"></translation>
+        <translation>QMR - Wyszukiwanie</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Szukaj</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Tytuł</translation>
     </message>
     <message>
         <source>Original Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Tytuł oryginalny</translation>
     </message>
     <message>
         <source>Genre</source>
-        <translation type="unfinished"></translation>
+        <translation>Gatunek</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation type="unfinished"></translation>
+        <translation>Ilość</translation>
     </message>
     <message>
         <source>Date Published</source>
-        <translation type="unfinished"></translation>
+        <translation>Data wydania</translation>
     </message>
     <message>
         <source>Publisher</source>
-        <translation type="unfinished"></translation>
+        <translation>Wydawnictwo</translation>
     </message>
     <message>
         <source>Published in Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Język wydania</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Opis</translation>
     </message>
     <message>
         <source>Owner - Name &amp; Lastname</source>
-        <translation type="unfinished"></translation>
+        <translation>Właściciel - Imię i nazwisko</translation>
     </message>
     <message>
         <source>Owner - Adress</source>
-        <translation type="unfinished"></translation>
+        <translation>Właściciel - Adres</translation>
     </message>
     <message>
         <source>Shop - Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Sklep - Nazwa</translation>
     </message>
     <message>
         <source>Shop - Adress</source>
-        <translation type="unfinished"></translation>
+        <translation>Sklep - Adres</translation>
     </message>
     <message>
         <source>Shop - WWW</source>
-        <translation type="unfinished"></translation>
+        <translation>Sklep - WWW</translation>
     </message>
     <message>
         <source>Pages Count</source>
-        <translation type="unfinished"></translation>
+        <translation>Liczba stron</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>Binding</source>
-        <translation type="unfinished"></translation>
+        <translation>Oprawa</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished"></translation>
+        <translation>Cena</translation>
     </message>
     <message>
         <source>Search in field</source>
-        <translation type="unfinished"></translation>
+        <translation>Szukaj w polu</translation>
     </message>
     <message>
         <source>Orig. Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Tytuł oryg.</translation>
     </message>
     <message>
         <source>Date Pub.</source>
-        <translation type="unfinished"></translation>
+        <translation>Data wyd.</translation>
     </message>
     <message>
         <source>S E A R C H</source>
-        <translation type="unfinished"></translation>
+        <translation>S Z U K A J</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Wyniki</translation>
     </message>
 </context>
 </TS>
