@@ -1,0 +1,647 @@
+#include "harness.h"
+
+#include "mainwindow/quillmere.h"
+#include "print/printdialogseam.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cmath>
+#include <functional>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define BENCH_TOGGLE_COLLECT() ((void)0)
+#endif
+
+
+namespace {
+char stepName[64] = "";
+void setStepName(const QString &key)
+{
+    qstrncpy(stepName, key.toLatin1().constData(), sizeof stepName);
+}
+} // namespace
+
+const char *currentStepName()
+{
+    return stepName;
+}
+
+double highWaterMarkMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+bool resetHighWaterMark()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+int repetitionsFor(const QString &key, int books, const BenchOptions &options)
+{
+    if (key == QLatin1String("startup"))
+        return books >= 100000 ? 3 : 5;
+    if (key == QLatin1String("print_all"))
+        return books >= 100000 ? 1 : 3;
+    if (key == QLatin1String("search_all"))
+        return 5;
+    return options.reps;
+}
+
+namespace {
+
+// Lets events posted so far run (repaints, deferred deletes) outside any timed region.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+double cpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+template <typename T> T *findIn(QObject *root, const char *name)
+{
+    return root ? root->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+// The visible top-level window of a class, as the menu actions create them.
+QWidget *topLevelOfClass(const char *className)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qstrcmp(w->metaObject()->className(), className) == 0)
+            return w;
+    return nullptr;
+}
+
+class Runner
+{
+public:
+    Runner(SizeResult &size, const QVector<const SizeResult *> &earlier, const BenchOptions &options)
+        : m_size(size), m_earlier(earlier), m_options(options), m_books(size.catalogue.books)
+    {
+    }
+
+    ~Runner() { destroyWindow(); }
+
+    void run()
+    {
+        startUp();
+        moves();
+        recordButtons();
+        detailButtons();
+        listClick();
+        search();
+        print();
+        destroyWindow();
+    }
+
+private:
+    // ---- timing ------------------------------------------------------------------------
+
+    // Times one user action: from the click until the events it posted have run. Adds the
+    // CPU time of the same span to m_cpuMs.
+    double timed(const QString &key, const std::function<void()> &action)
+    {
+        settle();
+        const bool profile = m_options.profile.contains(key);
+        if (profile)
+            BENCH_TOGGLE_COLLECT();
+        const double cpuStart = cpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        QCoreApplication::processEvents();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        m_cpuMs += cpuMs() - cpuStart;
+        if (profile)
+            BENCH_TOGGLE_COLLECT();
+        return ms;
+    }
+
+    double timedClick(const QString &key, QAbstractButton *button)
+    {
+        return timed(key, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    // Cost of one repetition at this size, extrapolated from the smaller sizes measured
+    // before (growth exponent of the last two, linear when only one is known).
+    double estimatedMs(const QString &key) const
+    {
+        QVector<QPair<double, double>> known; // books, median ms
+        for (const SizeResult *earlier : m_earlier) {
+            for (const StepResult &s : earlier->steps)
+                if (s.key == key && s.measured()) // CPU time: other load on the machine inflates wall time
+                    known.append({double(earlier->books), s.cpuSamples.isEmpty() ? s.median() : s.cpuMedian()});
+        }
+        if (known.isEmpty())
+            return -1;
+        const auto last = known.last();
+        double exponent = 1;
+        if (known.size() >= 2) {
+            const auto before = known[known.size() - 2];
+            if (last.second > 0 && before.second > 0 && last.first > before.first)
+                exponent = std::log(last.second / before.second) / std::log(last.first / before.first);
+            exponent = qBound(1.0, exponent, 2.5);
+        }
+        return last.second * std::pow(m_size.books / last.first, exponent);
+    }
+
+    // Peak memory of a step at this size, extrapolated linearly from the largest smaller size.
+    double estimatedPeakMb(const QString &key) const
+    {
+        double books = 0, peak = -1;
+        for (const SizeResult *earlier : m_earlier)
+            for (const StepResult &s : earlier->steps)
+                if (s.key == key && s.measured() && s.peakRssMb > 0 && earlier->books > books) {
+                    books = earlier->books;
+                    peak = s.peakRssMb;
+                }
+        return peak > 0 ? peak * m_size.books / books : -1;
+    }
+
+    // Runs `oneRep` the step's number of times; each call returns its milliseconds.
+    void measure(const QString &key, const std::function<double(int rep)> &oneRep)
+    {
+        StepResult &result = *m_size.step(key);
+        if (!m_options.wants(key)) {
+            result.status = QStringLiteral("not run (--only)");
+            return;
+        }
+        int reps = repetitionsFor(key, m_size.books, m_options);
+        const double limitMs = m_options.stepLimitSeconds * 1000;
+        const double estimate = estimatedMs(key);
+        if (estimate > limitMs) {
+            result.status = QStringLiteral("skipped: about %1 s (CPU) per run extrapolated from the "
+                                           "smaller sizes, over the %2 s limit (--step-limit)")
+                                .arg(estimate / 1000, 0, 'f', 0)
+                                .arg(m_options.stepLimitSeconds);
+            return;
+        }
+        const double memoryEstimate = estimatedPeakMb(key);
+        if (memoryEstimate > m_options.memoryLimitMb) {
+            result.status = QStringLiteral("skipped: about %1 MB peak memory extrapolated from the "
+                                           "smaller sizes, over the %2 MB limit (--memory-limit)")
+                                .arg(memoryEstimate, 0, 'f', 0)
+                                .arg(m_options.memoryLimitMb);
+            return;
+        }
+        setStepName(key);
+        settle();
+        malloc_trim(0); // memory freed by earlier steps goes back, so the peak is this step's
+        resetHighWaterMark();
+        double total = 0;
+        for (int rep = 0; rep < reps; ++rep) {
+            m_cpuMs = 0;
+            const double ms = oneRep(rep);
+            result.samples.append(ms);
+            result.cpuSamples.append(m_cpuMs);
+            total += ms;
+            // Keep costly steps within bounds: at least three runs when they fit.
+            if (total > limitMs || (rep >= 2 && total > limitMs / 10))
+                break;
+        }
+        result.peakRssMb = highWaterMarkMb();
+        setStepName(QString());
+    }
+
+    void check(const QString &key, bool ok, const QString &what)
+    {
+        if (ok)
+            return;
+        StepResult &result = *m_size.step(key);
+        ++result.checkFailures;
+        if (result.notes.size() < 3)
+            result.notes << QStringLiteral("check failed: ") + what;
+    }
+
+    void note(const QString &key, const QString &text)
+    {
+        StepResult &result = *m_size.step(key);
+        if (!result.notes.contains(text))
+            result.notes << text;
+    }
+
+    void notAvailable(const QStringList &keys, const QString &why)
+    {
+        for (const QString &key : keys) {
+            StepResult &result = *m_size.step(key);
+            result.status = m_options.wants(key) ? QStringLiteral("n/a: ") + why
+                                                 : QStringLiteral("not run (--only)");
+        }
+    }
+
+    // ---- the main window ---------------------------------------------------------------
+
+    template <typename T> T *widget(const char *name)
+    {
+        T *w = findIn<T>(m_window, name);
+        if (!w)
+            qFatal("The main window has no %s named %s", T::staticMetaObject.className(), name);
+        return w;
+    }
+
+    QAbstractButton *button(const char *name) { return widget<QAbstractButton>(name); }
+    QTableWidget *booksList() { return widget<QTableWidget>("tableWidget_BooksList"); }
+    int listRows() { return booksList()->rowCount(); }
+    int listId(int row)
+    {
+        const QTableWidgetItem *item = booksList()->item(row, 0);
+        return item ? item->text().toInt() : -1;
+    }
+    int current() const { return m_window->currentRecordId(); }
+
+    void destroyWindow()
+    {
+        delete m_window;
+        m_window = nullptr;
+        settle();
+    }
+
+    void createWindow()
+    {
+        m_window = new Quillmere;
+        m_window->show();
+        settle();
+    }
+
+    // Scrolls the books list so the row is in view; returns the centre of its title cell.
+    QPoint bringIntoView(int row)
+    {
+        QTableWidget *list = booksList();
+        QTableWidgetItem *item = list->item(row, 1);
+        list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        settle();
+        return list->visualItemRect(item).center();
+    }
+
+    void clickAt(QTableWidget *table, QPoint point)
+    {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    // What a user does to open a book: scroll the list to it and click it (not timed).
+    void goToRow(const QString &key, int row)
+    {
+        const QPoint point = bringIntoView(row);
+        clickAt(booksList(), point);
+        settle();
+        check(key, current() == listId(row),
+              QStringLiteral("the books list did not open row %1").arg(row));
+    }
+
+    void typeTitle(const QString &text)
+    {
+        QLineEdit *title = widget<QLineEdit>("lineEdit_Tytul");
+        title->selectAll();
+        QTest::keyClicks(title, text);
+    }
+
+    void showTabOf(QWidget *child)
+    {
+        QTabWidget *tabs = findIn<QTabWidget>(m_window, "tabWidget");
+        if (!tabs)
+            return;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(child))
+                tabs->setCurrentIndex(i);
+        settle();
+    }
+
+    // ---- steps ---------------------------------------------------------------------------
+
+    void startUp()
+    {
+        const QString key = QStringLiteral("startup");
+        measure(key, [&](int) {
+            destroyWindow();
+            const double ms = timed(key, [&] {
+                m_window = new Quillmere;
+                m_window->show();
+            });
+            check(key, listRows() == m_books,
+                  QStringLiteral("books list shows %1 rows, expected %2").arg(listRows()).arg(m_books));
+            check(key, current() == m_size.catalogue.firstId,
+                  QStringLiteral("first book %1 not shown").arg(m_size.catalogue.firstId));
+            check(key, !widget<QLineEdit>("lineEdit_Tytul")->text().isEmpty(),
+                  QStringLiteral("title field empty"));
+            return ms;
+        });
+        if (!m_window)
+            createWindow();
+    }
+
+    void move(const QString &key, const char *buttonName, bool fromEnd,
+              const std::function<int(int middle, int last)> &expectedRow)
+    {
+        measure(key, [&](int) {
+            const int last = listRows() - 1;
+            const int middle = listRows() / 2;
+            goToRow(key, fromEnd ? last : middle);
+            const double ms = timedClick(key, button(buttonName));
+            const int expected = listId(expectedRow(middle, last));
+            check(key, current() == expected,
+                  QStringLiteral("shows book %1, expected %2").arg(current()).arg(expected));
+            return ms;
+        });
+    }
+
+    void moves()
+    {
+        move(QStringLiteral("first_from_middle"), "pushButton_FIRST", false, [](int, int) { return 0; });
+        move(QStringLiteral("prev_from_middle"), "pushButton_PREV", false, [](int m, int) { return m - 1; });
+        move(QStringLiteral("next_from_middle"), "pushButton_NEXT", false, [](int m, int) { return m + 1; });
+        move(QStringLiteral("last_from_middle"), "pushButton_LAST", false, [](int, int l) { return l; });
+        move(QStringLiteral("first_from_end"), "pushButton_FIRST", true, [](int, int) { return 0; });
+        move(QStringLiteral("prev_from_end"), "pushButton_PREV", true, [](int, int l) { return l - 1; });
+        move(QStringLiteral("next_from_end"), "pushButton_NEXT", true, [](int, int) { return 0; });
+        move(QStringLiteral("last_from_end"), "pushButton_LAST", true, [](int, int l) { return l; });
+    }
+
+    void recordButtons()
+    {
+        const QString save = QStringLiteral("save");
+        measure(save, [&](int rep) {
+            const int middle = listRows() / 2;
+            goToRow(save, middle);
+            const QString typed = QStringLiteral("Tytul poprawiony nr %1").arg(rep);
+            typeTitle(typed);
+            const double ms = timedClick(save, button("pushButton_SAVE"));
+            check(save, widget<QLineEdit>("lineEdit_Tytul")->text() == typed,
+                  QStringLiteral("saved title not shown"));
+            const QTableWidgetItem *listed = booksList()->item(middle, 1);
+            check(save, listed && listed->text() == typed,
+                  QStringLiteral("books list does not show the saved title"));
+            return ms;
+        });
+
+        const QString newSave = QStringLiteral("new_save");
+        measure(newSave, [&](int rep) {
+            const int lastBefore = listId(listRows() - 1);
+            double ms = timedClick(newSave, button("pushButton_NEW"));
+            typeTitle(QStringLiteral("Nowa ksiazka z pomiaru nr %1").arg(rep));
+            ms += timedClick(newSave, button("pushButton_SAVE"));
+            ++m_books;
+            check(newSave, listRows() == m_books,
+                  QStringLiteral("books list shows %1 rows, expected %2").arg(listRows()).arg(m_books));
+            check(newSave, current() > lastBefore && current() == listId(listRows() - 1),
+                  QStringLiteral("new book not current"));
+            return ms;
+        });
+
+        const QString del = QStringLiteral("delete");
+        measure(del, [&](int) {
+            const int middle = listRows() / 2;
+            goToRow(del, middle);
+            const int deleted = listId(middle);
+            const double ms = timedClick(del, button("pushButton_DEL"));
+            --m_books;
+            check(del, listRows() == m_books,
+                  QStringLiteral("books list shows %1 rows, expected %2").arg(listRows()).arg(m_books));
+            check(del, listId(middle) != deleted, QStringLiteral("deleted book still listed"));
+            check(del, current() == listId(0), QStringLiteral("first book not shown after delete"));
+            return ms;
+        });
+    }
+
+    void detailTable(const QString &newKey, const char *newButton, const QString &saveKey,
+                     const char *saveButton, const char *tableName)
+    {
+        QTableWidget *table = widget<QTableWidget>(tableName);
+        QAbstractButton *add = button(newButton);
+        QAbstractButton *store = button(saveButton);
+        showTabOf(table);
+        measure(newKey, [&](int) {
+            const int rows = table->rowCount();
+            const double ms = timedClick(newKey, add);
+            check(newKey, table->rowCount() == rows + 1,
+                  QStringLiteral("%1 rows after New, expected %2").arg(table->rowCount()).arg(rows + 1));
+            return ms;
+        });
+        measure(saveKey, [&](int rep) {
+            const QString typed = QStringLiteral("poprawione %1").arg(rep);
+            QTableWidgetItem *cell = table->item(0, 2);
+            if (cell)
+                cell->setText(typed);
+            const double ms = timedClick(saveKey, store);
+            cell = table->item(0, 2);
+            check(saveKey, cell && cell->text() == typed, QStringLiteral("edited cell not stored"));
+            return ms;
+        });
+        note(newKey, QStringLiteral("the book had %1 rows in this table at the end").arg(table->rowCount()));
+    }
+
+    void detailButtons()
+    {
+        const QStringList keys = {QStringLiteral("author_new"), QStringLiteral("author_save"),
+                                  QStringLiteral("edition_new"), QStringLiteral("edition_save"),
+                                  QStringLiteral("borrow_new"), QStringLiteral("borrow_save")};
+        bool any = false;
+        for (const QString &key : keys)
+            any = any || m_options.wants(key);
+        if (!any) {
+            notAvailable(keys, QString());
+            return;
+        }
+        goToRow(keys.first(), listRows() / 2);
+        detailTable(keys[0], "pushButton_AUT_NOWY", keys[1], "pushButton", "tableWidget_Autorzy");
+        detailTable(keys[2], "pushButton_WYD_NOWY", keys[3], "pushButton_PUB_SAVE", "tableWidget_Wydania");
+        detailTable(keys[4], "pushButton_BIBLIO_Nowy", keys[5], "pushButton_B_SAVE",
+                    "tableWidget_BIBLIO_WypoIN");
+    }
+
+    void listClick()
+    {
+        const QString key = QStringLiteral("list_click");
+        measure(key, [&](int rep) {
+            const int row = listRows() / 2 + rep % 2;
+            if (current() == listId(row))
+                goToRow(key, row - 1);
+            const QPoint point = bringIntoView(row);
+            const double ms = timed(key, [&] { clickAt(booksList(), point); });
+            check(key, current() == listId(row),
+                  QStringLiteral("shows book %1, expected %2").arg(current()).arg(listId(row)));
+            return ms;
+        });
+    }
+
+    // ---- search ------------------------------------------------------------------------
+
+    void search()
+    {
+        const QStringList keys = {QStringLiteral("search_1pct"), QStringLiteral("search_result_click"),
+                                  QStringLiteral("search_all")};
+        if (!m_options.wants(keys[0]) && !m_options.wants(keys[1]) && !m_options.wants(keys[2])) {
+            notAvailable(keys, QString());
+            return;
+        }
+        widget<QAction>("actionWyszukaj")->trigger();
+        settle();
+        QWidget *dialog = topLevelOfClass("Wyszukaj");
+        auto *phrase = findIn<QLineEdit>(dialog, "lineEdit_SzFraza");
+        auto *field = findIn<QComboBox>(dialog, "comboBox_SzPole");
+        auto *start = findIn<QPushButton>(dialog, "pushButton_Search");
+        auto *results = findIn<QTableWidget>(dialog, "tableWidget_Wyniki");
+        if (!dialog || !phrase || !field || !start || !results) {
+            notAvailable(keys, dialog ? QStringLiteral("the search dialog has no search widgets yet")
+                                      : QStringLiteral("actionWyszukaj opened no Wyszukaj window"));
+            if (dialog)
+                dialog->close();
+            settle();
+            return;
+        }
+        field->setCurrentIndex(0); // "Title"
+
+        const QString phraseText = QString::fromLatin1(SearchPhrase);
+        auto searchFor = [&](const QString &key, const QString &text, int expectedAtLeast,
+                             int expectedAtMost) {
+            measure(key, [&](int) {
+                phrase->clear();
+                QTest::keyClicks(phrase, text);
+                results->setRowCount(0);
+                const double ms = timedClick(key, start);
+                const int rows = results->rowCount();
+                check(key, rows >= expectedAtLeast && rows <= expectedAtMost,
+                      QStringLiteral("%1 results, expected %2..%3").arg(rows).arg(expectedAtLeast).arg(expectedAtMost));
+                note(key, QStringLiteral("%1 results").arg(rows));
+                return ms;
+            });
+        };
+        const int matches = m_size.catalogue.phraseMatches;
+        searchFor(keys[0], phraseText, qMax(1, matches - 10), matches);
+
+        measure(keys[1], [&](int rep) {
+            if (results->rowCount() < 2) {
+                phrase->clear();
+                QTest::keyClicks(phrase, phraseText);
+                QTest::mouseClick(start, Qt::LeftButton);
+                settle();
+            }
+            const int row = qMin(results->rowCount() - 1, 1 + rep % 2);
+            QTableWidgetItem *item = results->item(row, 0);
+            if (!item) {
+                check(keys[1], false, QStringLiteral("no result row to click"));
+                return 0.0;
+            }
+            results->scrollToItem(item);
+            settle();
+            const QPoint point = results->visualItemRect(item).center();
+            const int before = current();
+            const double ms = timed(keys[1], [&] { clickAt(results, point); });
+            check(keys[1], current() != before && widget<QLineEdit>("lineEdit_Tytul")->text().contains(phraseText),
+                  QStringLiteral("the chosen book is not shown"));
+            return ms;
+        });
+
+        searchFor(keys[2], QStringLiteral("%"), m_books, m_books);
+        dialog->close();
+        settle();
+    }
+
+    // ---- print -------------------------------------------------------------------------
+
+    void print()
+    {
+        const QStringList keys = {QStringLiteral("print_all"), QStringLiteral("print_current")};
+        if (!m_options.wants(keys[0]) && !m_options.wants(keys[1])) {
+            notAvailable(keys, QString());
+            return;
+        }
+        widget<QAction>("actionDrukuj")->trigger();
+        settle();
+        QWidget *dialog = topLevelOfClass("Drukuj");
+        auto *all = findIn<QRadioButton>(dialog, "radioButton_ALL");
+        auto *currentOnly = findIn<QRadioButton>(dialog, "radioButton_CUR");
+        QCheckBox *const sections[] = {findIn<QCheckBox>(dialog, "checkBox_AUTHORS"),
+                                       findIn<QCheckBox>(dialog, "checkBox_PUBS"),
+                                       findIn<QCheckBox>(dialog, "checkBox_BORROWS")};
+        auto *printButton = findIn<QPushButton>(dialog, "pushButton_PRINT");
+        if (!dialog || !all || !currentOnly || !sections[0] || !sections[1] || !sections[2] ||
+            !printButton) {
+            notAvailable(keys, dialog ? QStringLiteral("the print dialog has no print widgets yet")
+                                      : QStringLiteral("actionDrukuj opened no Drukuj window"));
+            if (dialog)
+                dialog->close();
+            settle();
+            return;
+        }
+        for (QCheckBox *box : sections)
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton);
+
+        // The system print dialog is replaced by a runner that counts it and cancels it.
+        int printDialogs = 0;
+        PrintDialogSeam::setRunner([&printDialogs](QPrinter &, QWidget *) {
+            ++printDialogs;
+            return false;
+        });
+        auto printOnce = [&](const QString &key, QRadioButton *mode) {
+            if (!mode->isChecked())
+                QTest::mouseClick(mode, Qt::LeftButton);
+            measure(key, [&](int) {
+                const int dialogsBefore = printDialogs;
+                const double ms = timedClick(key, printButton);
+                const QFileInfo report(QStringLiteral("wydruk.html"));
+                check(key, report.exists() && report.size() > 0, QStringLiteral("wydruk.html not written"));
+                check(key, printDialogs == dialogsBefore + 1,
+                      QStringLiteral("the print dialog ran %1 times").arg(printDialogs - dialogsBefore));
+                note(key, QStringLiteral("wydruk.html: %1 MB").arg(report.size() / 1048576.0, 0, 'f', 2));
+                return ms;
+            });
+        };
+        printOnce(keys[0], all);
+        printOnce(keys[1], currentOnly);
+        PrintDialogSeam::setRunner({});
+        dialog->close();
+        settle();
+    }
+
+    SizeResult &m_size;
+    QVector<const SizeResult *> m_earlier;
+    const BenchOptions &m_options;
+    Quillmere *m_window = nullptr;
+    int m_books;
+    double m_cpuMs = 0;
+};
+
+} // namespace
+
+void runWindowSteps(SizeResult &size, const QVector<const SizeResult *> &earlier,
+                    const BenchOptions &options)
+{
+    Runner runner(size, earlier, options);
+    runner.run();
+}

@@ -1,0 +1,83 @@
+#ifndef QUILLMERE_BENCH_RESULTS_H
+#define QUILLMERE_BENCH_RESULTS_H
+
+#include "catalogue_generator.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// What a step is held to.
+enum class StepKind {
+    StartUp,     // window ready
+    SingleBook,  // one book read or written
+    SearchAll,   // a search that lists every book
+    PrintAll,    // the report of every book
+    Other        // measured and shown, no target
+};
+
+struct StepInfo
+{
+    const char *key;
+    const char *label;
+    StepKind kind;
+    const char *floorText; // what the floor does, for the legend
+};
+
+// Every step in the order the harness runs them.
+const QVector<StepInfo> &allSteps();
+
+struct StepResult
+{
+    QString key;
+    QString label;
+    StepKind kind = StepKind::Other;
+    QVector<double> samples;      // milliseconds, one per repetition
+    QVector<double> cpuSamples;   // CPU milliseconds of the process, one per repetition
+    QVector<double> floorSamples; // milliseconds
+    QString status;               // empty when measured, else why not ("n/a: ...", "skipped: ...")
+    QStringList notes;            // what was checked, anything odd
+    int checkFailures = 0;        // the screen did not show what the action should produce
+    double peakRssMb = -1;        // peak resident memory of the process while the step ran
+
+    double median() const;
+    double floorMedian() const;
+    double cpuMedian() const;
+    bool measured() const { return status.isEmpty() && !samples.isEmpty(); }
+};
+
+// Target in milliseconds for a step at a catalogue size; negative when there is none.
+double targetMs(StepKind kind, int books);
+// Peak resident memory target in megabytes at a size; negative when there is none.
+double memoryTargetMb(int books);
+
+struct SizeResult
+{
+    int books = 0;
+    GeneratedCatalogue catalogue;
+    QVector<StepResult> steps;
+    double peakRssMb = 0;  // high-water mark while this size ran
+    int failureBoxes = 0;
+    QString loadBefore;    // /proc/loadavg before and after the size, other work skews figures
+    QString loadAfter;
+
+    StepResult *step(const QString &key);
+};
+
+struct RunResult
+{
+    QVector<SizeResult> sizes;
+    double wholeRunPeakRssMb = 0;
+    int failureBoxes = 0;
+    QString tempRoot;
+    QString platform;
+};
+
+void printSize(const SizeResult &size);
+void printLegend();
+QString summaryLine(const RunResult &run);
+bool writeJson(const RunResult &run, const QString &path, QString &error);
+
+double medianOf(QVector<double> values);
+
+#endif
