@@ -35,6 +35,7 @@ void Quillmere::AddDetailRow(int bookId, int table)
 {
     if (table < 0 || table >= DetailTableCount)
         return;
+    BookListCache::OwnWrite write(bookList);
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return;
@@ -47,6 +48,7 @@ void Quillmere::AddDetailRow(int bookId, int table)
 
 void Quillmere::SaveDetailRows()
 {
+    BookListCache::OwnWrite write(bookList);
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return;
@@ -82,6 +84,7 @@ void Quillmere::DeleteDetailRow(int table)
 {
     if (table < 0 || table >= DetailTableCount)
         return;
+    BookListCache::OwnWrite write(bookList);
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return;

@@ -1,5 +1,11 @@
 #include "details/detailtables.h"
 
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <limits>
+
 namespace {
 
 const DetailTable Tables[DetailTableCount] = {
@@ -41,9 +47,29 @@ const DetailTable Tables[DetailTableCount] = {
      "Fail qmrb update"},
 };
 
+class LongTextDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
+};
+
 } // namespace
 
 const DetailTable &detailTableInfo(int table)
 {
     return Tables[table];
+}
+
+void allowLongCellTexts(QTableWidget *widget)
+{
+    widget->setItemDelegate(new LongTextDelegate(widget));
 }

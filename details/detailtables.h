@@ -23,4 +23,10 @@ constexpr int DetailTableCount = 3;
 
 const DetailTable &detailTableInfo(int table);
 
+class QTableWidget;
+
+// Lets the cell editors of a detail table hold a text of any length: a line edit keeps at
+// most 32767 characters, so editing a longer cell would cut it.
+void allowLongCellTexts(QTableWidget *widget);
+
 #endif

@@ -2,66 +2,120 @@
 
 #include "storage/catalogue.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <array>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
 
 const char *const BooksListSql = "SELECT id, tytul, gatunek, rok_wyd FROM qmrmain";
-constexpr int BooksListColumns = 4;
-using BooksListRow = std::array<QString, BooksListColumns>;
+using BooksListRow = BookListCache::Row;
+constexpr int BooksListColumns = BookListCache::Columns;
 
-// Brings the list to exactly these rows. Items whose text is already right are kept, so a
-// refill after one saved or deleted book touches a handful of items instead of recreating
-// every one; the result is the same list as a fresh fill, with no selection and no
-// current cell.
+void setRowTexts(QTableWidget *list, int row, const BooksListRow &texts)
+{
+    for (int column = 0; column < BooksListColumns; ++column) {
+        const QString &text = texts[column];
+        QTableWidgetItem *item = list->item(row, column);
+        if (!item)
+            list->setItem(row, column, new QTableWidgetItem(text));
+        else if (item->text() != text)
+            item->setText(text);
+    }
+}
+
+// Brings the list to exactly these rows. Items whose text is already right are kept; the
+// result is the same list as a fresh fill, with no selection and no current cell.
 void showRows(QTableWidget *list, const std::vector<BooksListRow> &rows)
 {
-    const bool updates = list->updatesEnabled();
-    list->setUpdatesEnabled(false);
-    list->selectionModel()->clear();
     list->setRowCount(int(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row) {
-        for (int column = 0; column < BooksListColumns; ++column) {
-            const QString &text = rows[row][column];
-            QTableWidgetItem *item = list->item(row, column);
-            if (!item)
-                list->setItem(row, column, new QTableWidgetItem(text));
-            else if (item->text() != text)
-                item->setText(text);
+    for (int row = 0; row < int(rows.size()); ++row)
+        setRowTexts(list, row, rows[row]);
+}
+
+int listedId(const QTableWidget *list, int row)
+{
+    const QTableWidgetItem *item = list->item(row, 0);
+    return item ? item->text().toInt() : 0;
+}
+
+// The list shows the rows in id order, so each changed book's row is found by a binary
+// search and updated, inserted or removed; the highest ids go first so the lower rows
+// keep their places.
+void showChangedRows(QTableWidget *list, const BookListCache &books, const QSet<int> &changed)
+{
+    std::vector<int> ids(changed.begin(), changed.end());
+    std::sort(ids.begin(), ids.end(), std::greater<int>());
+    for (int id : ids) {
+        int low = 0;
+        int high = list->rowCount();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (listedId(list, middle) < id)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        const bool listed = low < list->rowCount() && listedId(list, low) == id;
+        const int index = books.indexOf(id);
+        if (index >= 0) {
+            if (!listed)
+                list->insertRow(low);
+            setRowTexts(list, low, books.rows()[index]);
+        } else if (listed) {
+            list->removeRow(low);
         }
     }
-    list->scrollToTop();
-    list->setUpdatesEnabled(updates);
 }
 
 } // namespace
 
 void Quillmere::FillBooksList()
 {
-    std::vector<BooksListRow> rows;
-    {
-        CatalogueConnection catalogue;
-        if (!catalogue.isOpen())
-            return;
-        QSqlQuery query(catalogue.database());
-        query.setForwardOnly(true);
-        query.exec(QLatin1String(BooksListSql)); // a failed query simply gives no rows
-        const QSqlRecord record = query.record();
-        const int positions[BooksListColumns] = {
-            record.indexOf(QStringLiteral("id")), record.indexOf(QStringLiteral("tytul")),
-            record.indexOf(QStringLiteral("gatunek")), record.indexOf(QStringLiteral("rok_wyd"))};
-        while (query.next()) {
-            BooksListRow row;
-            for (int column = 0; column < BooksListColumns; ++column)
-                row[column] = query.value(positions[column]).toString();
-            rows.push_back(std::move(row));
+    QTableWidget *list = ui.tableWidget_BooksList;
+    const bool updates = list->updatesEnabled();
+    if (bookList.isCurrent()) {
+        list->setUpdatesEnabled(false);
+        showChangedRows(list, bookList, bookList.takeUnshown());
+    } else {
+        std::vector<BooksListRow> rows;
+        bool complete = false;
+        const CatalogueStamp stamp = CatalogueStamp::read();
+        {
+            CatalogueConnection catalogue;
+            if (!catalogue.isOpen())
+                return;
+            QSqlQuery query(catalogue.database());
+            query.setForwardOnly(true);
+            // A failed query simply gives no rows.
+            complete = query.exec(QLatin1String(BooksListSql));
+            const QSqlRecord record = query.record();
+            const int positions[BooksListColumns] = {
+                record.indexOf(QStringLiteral("id")), record.indexOf(QStringLiteral("tytul")),
+                record.indexOf(QStringLiteral("gatunek")),
+                record.indexOf(QStringLiteral("rok_wyd"))};
+            while (query.next()) {
+                BooksListRow row;
+                for (int column = 0; column < BooksListColumns; ++column)
+                    row[column] = query.value(positions[column]).toString();
+                rows.push_back(std::move(row));
+            }
+            complete = complete && query.lastError().type() == QSqlError::NoError;
         }
+        list->setUpdatesEnabled(false);
+        showRows(list, rows);
+        if (complete)
+            bookList.reset(std::move(rows), stamp);
+        else
+            bookList.invalidate();
     }
-    showRows(ui.tableWidget_BooksList, rows);
+    list->selectionModel()->clear();
+    list->scrollToTop();
+    list->setUpdatesEnabled(updates);
 }
 
 void Quillmere::BooksListClicked(QTableWidgetItem *item)

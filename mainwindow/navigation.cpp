@@ -6,50 +6,44 @@
 
 namespace {
 
-const char *const BookIdsSql = "SELECT id from qmrmain";
+// Ids are the table's integer primary key, so each of these is a lookup in its b-tree
+// rather than a walk over every book: whether `current` is a book, the id after it (or
+// before it), and the lowest id.
+const char *const NextIdSql = "SELECT (SELECT id FROM qmrmain WHERE id = :id), "
+                              "(SELECT min(id) FROM qmrmain WHERE id > :id), "
+                              "(SELECT min(id) FROM qmrmain)";
+const char *const PrevIdSql = "SELECT (SELECT id FROM qmrmain WHERE id = :id), "
+                              "(SELECT max(id) FROM qmrmain WHERE id < :id), "
+                              "(SELECT min(id) FROM qmrmain)";
 
-enum class Neighbour { Next, Previous };
-
-// Walks the ids in table order to the one beside `current`. Past the last id comes the
-// first; before the first stays the first. 0 when the ids cannot be read or `current`
-// is not among them.
-int neighbourId(int current, Neighbour direction)
+// The id beside `current` in ascending id order. Past the last id comes the first;
+// before the first stays the first. 0 when the ids cannot be read or `current` is not
+// among them.
+int neighbourId(int current, const char *sql)
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return 0;
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.exec(QLatin1String(BookIdsSql)))
+    if (!query.prepare(QLatin1String(sql)))
         return 0;
-    int first = 0;
-    int previous = 0;
-    bool isFirst = true;
-    while (query.next()) {
-        const int id = query.value(0).toInt();
-        if (isFirst)
-            first = id;
-        if (id == current) {
-            if (direction == Neighbour::Previous)
-                return isFirst ? first : previous;
-            return query.next() ? query.value(0).toInt() : first;
-        }
-        previous = id;
-        isFirst = false;
-    }
-    return 0;
+    query.bindValue(QStringLiteral(":id"), current);
+    if (!query.exec() || !query.next() || query.isNull(0))
+        return 0;
+    return query.isNull(1) ? query.value(2).toInt() : query.value(1).toInt();
 }
 
 } // namespace
 
 int Quillmere::NextId()
 {
-    return neighbourId(recAkt, Neighbour::Next);
+    return neighbourId(recAkt, NextIdSql);
 }
 
 int Quillmere::PrevId()
 {
-    return neighbourId(recAkt, Neighbour::Previous);
+    return neighbourId(recAkt, PrevIdSql);
 }
 
 // Every move stores the book fields shown, then moves and shows the position. In

@@ -1,10 +1,13 @@
 #include "mainwindow/quillmere.h"
 
 #include "about/about.h"
+#include "details/detailtables.h"
 #include "mainwindow/bookfields.h"
 #include "print/drukuj.h"
 #include "search/wyszukaj.h"
 #include "storage/catalogue.h"
+
+#include <QTextDocument>
 
 const char *const BookColumns[BookFieldCount] = {
     "tytul",       "tytul_oryg", "gatunek",  "ilosc",         "rok_wyd",     "wydawnictwo",
@@ -14,6 +17,9 @@ const char *const BookColumns[BookFieldCount] = {
 Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
+    for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
+                                ui.tableWidget_BIBLIO_WypoIN})
+        allowLongCellTexts(table);
     isNewRec = false;
     recAkt = 0;
     if (!DatabaseFileExists())
@@ -29,7 +35,7 @@ QStringList Quillmere::formValues() const
     return {ui.lineEdit_Tytul->text(),          ui.lineEdit_TytulOryg->text(),
             ui.lineEdit_Gatunek->text(),        ui.lineEdit_Count->text(),
             ui.lineEdit_DatePub->text(),        ui.lineEdit_Publisher->text(),
-            ui.lineEdit_PubLang->text(),        ui.textEdit_Opis->toPlainText(),
+            ui.lineEdit_PubLang->text(),        descriptionValue(),
             ui.lineEdit_WL_Imienazw->text(),    ui.lineEdit_WL_Adres->text(),
             ui.lineEdit_MZ_Nazwa->text(),       ui.lineEdit__MZ_Adres->text(),
             ui.lineEdit_MZ_WWW->text(),         ui.lineEdit_INFO_PageCount->text(),
@@ -51,8 +57,33 @@ void Quillmere::setFormValues(const QStringList &values)
         if (edits[i])
             edits[i]->setText(value);
         else
-            ui.textEdit_Opis->setPlainText(value);
+            setDescription(value);
     }
+}
+
+// The text edit shows a description with every \r, \r\n and paragraph separator as a line
+// break, and its plain text would also turn non-breaking spaces and line separators into
+// blanks and line breaks. So its raw text is read, with only the breaks between paragraphs
+// made line breaks, and a description the user has not touched since it was loaded is
+// written back exactly as it was stored.
+void Quillmere::setDescription(const QString &value)
+{
+    ui.textEdit_Opis->setPlainText(value);
+    loadedDescription = value;
+    shownDescription = descriptionShown();
+}
+
+QString Quillmere::descriptionShown() const
+{
+    QString text = ui.textEdit_Opis->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+QString Quillmere::descriptionValue() const
+{
+    const QString shown = descriptionShown();
+    return shown == shownDescription ? loadedDescription : shown;
 }
 
 void Quillmere::ActionKoniec()

@@ -1,6 +1,7 @@
 #ifndef QUILLMERE_QUILLMERE_H
 #define QUILLMERE_QUILLMERE_H
 
+#include "mainwindow/booklistcache.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
@@ -68,6 +69,9 @@ private:
     bool DeleteRec();
     QStringList formValues() const;
     void setFormValues(const QStringList &values);
+    void setDescription(const QString &value);
+    QString descriptionShown() const;
+    QString descriptionValue() const;
 
     // Navigation.
     int NextId();
@@ -81,8 +85,13 @@ private:
     QTableWidget *detailTable(int table) const;
 
     Ui::Quillmere ui;
+    // The books as the catalogue holds them, kept exact through the window's own writes.
+    BookListCache bookList;
     int recAkt = 0;
     bool isNewRec = false;
+    // The description as last loaded into the form, and as the text edit then showed it.
+    QString loadedDescription;
+    QString shownDescription;
 };
 
 #endif

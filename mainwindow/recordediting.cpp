@@ -9,8 +9,10 @@
 
 namespace {
 
-const char *const LastIdSql[] = {"select id from qmrmain", "select id from qmra",
-                                 "select id from qmrp", "select id from qmrb"};
+// The highest id of each table, which is the id of its last row in table order; the
+// primary key's b-tree finds it without stepping through every row.
+const char *const LastIdSql[] = {"SELECT max(id) FROM qmrmain", "SELECT max(id) FROM qmra",
+                                 "SELECT max(id) FROM qmrp", "SELECT max(id) FROM qmrb"};
 const char *const SaveRecSql =
     "UPDATE qmrmain SET tytul = ?, tytul_oryg = ?, gatunek = ?, ilosc = ?, rok_wyd = ?, "
     "wydawnictwo = ?, jezyk_wydania = ?, opis = ?, WL_ImieNazw = ?, WL_Adres = ?, MZ_Nazwa = ?, "
@@ -46,16 +48,15 @@ int Quillmere::LastId(int table)
     query.setForwardOnly(true);
     if (!query.exec(QLatin1String(LastIdSql[table])))
         return 0;
-    int last = 0;
-    while (query.next())
-        last = query.value(0).toInt();
-    return last;
+    // An empty table gives NULL, which reads as 0.
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 // Returns false when the book could not be written; the reason has been shown unless the
 // catalogue did not open and the caller did not ask for that to be reported.
 bool Quillmere::SaveRec(bool reportClosedCatalogue)
 {
+    BookListCache::OwnWrite write(bookList, recAkt);
     CatalogueConnection catalogue;
     if (!catalogue.isOpen()) {
         if (reportClosedCatalogue)
@@ -63,10 +64,15 @@ bool Quillmere::SaveRec(bool reportClosedCatalogue)
         return false;
     }
     QSqlQuery query(catalogue.database());
-    query.prepare(QLatin1String(SaveRecSql));
-    bindAll(query, formValues());
-    query.addBindValue(recAkt);
-    if (!query.exec()) {
+    // A statement that cannot even be prepared (table gone, file locked or not a
+    // database) is reported with the database's own text, not as a binding mismatch.
+    bool written = query.prepare(QLatin1String(SaveRecSql));
+    if (written) {
+        bindAll(query, formValues());
+        query.addBindValue(recAkt);
+        written = query.exec();
+    }
+    if (!written) {
         FailureBox::show(this, QStringLiteral("Fail REC qmrmain SAVE"), query.lastError().text());
         return false;
     }
@@ -75,18 +81,23 @@ bool Quillmere::SaveRec(bool reportClosedCatalogue)
 
 bool Quillmere::AddNewRec()
 {
+    BookListCache::OwnWrite write(bookList);
     CatalogueConnection catalogue;
     if (!catalogue.isOpen()) {
         FailureBox::show(this, QStringLiteral("Fail Add new rec"), QStringLiteral("Cant open db"));
         return false;
     }
     QSqlQuery query(catalogue.database());
-    query.prepare(QLatin1String(AddNewRecSql));
-    bindAll(query, formValues());
-    if (!query.exec()) {
+    bool written = query.prepare(QLatin1String(AddNewRecSql));
+    if (written) {
+        bindAll(query, formValues());
+        written = query.exec();
+    }
+    if (!written) {
         FailureBox::show(this, QStringLiteral("Fail Add new rec"), query.lastError().text());
         return false;
     }
+    write.setBookId(query.lastInsertId().toInt());
     return true;
 }
 
@@ -94,13 +105,21 @@ bool Quillmere::AddNewRec()
 bool Quillmere::DeleteRec()
 {
     {
+        BookListCache::OwnWrite write(bookList, recAkt);
         CatalogueConnection catalogue;
         if (catalogue.isOpen()) {
+            // The four deletes stand or fall together, so that a crash between them never
+            // leaves the detail rows of a book that is gone. One that fails still does
+            // not stop the others.
+            QSqlDatabase db = catalogue.database();
+            const bool together = db.transaction();
             const QString bookId = QString::number(recAkt);
             for (const char *sql : DeleteBookSql) {
-                QSqlQuery query(catalogue.database());
+                QSqlQuery query(db);
                 query.exec(QLatin1String(sql) + bookId + QLatin1Char('\''));
             }
+            if (together && !db.commit())
+                db.rollback();
         }
     }
     return ReadStartRec();

@@ -89,6 +89,15 @@ void Quillmere::readDetailTable(QSqlDatabase &db, int table, const QString &book
 
 void Quillmere::ShowRecPos()
 {
+    // While the books read for the list are still exact, the position and the count come
+    // from them instead of from a walk over every id.
+    if (bookList.isCurrent()) {
+        const int index = bookList.indexOf(recAkt);
+        if (index >= 0)
+            ui.lineEdit__RecNo->setText(QString::number(index + 1));
+        ui.lineEdit_RecCount->setText(QString::number(bookList.rows().size()));
+        return;
+    }
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return;

@@ -1,0 +1,31 @@
+#ifndef QUILLMERE_CATALOGUESTAMP_H
+#define QUILLMERE_CATALOGUESTAMP_H
+
+#include <QtGlobal>
+
+// Identifies one state of the catalogue file: the file itself (device and inode) and
+// SQLite's file change counter, which every committed write transaction advances. Two
+// equal valid stamps mean nobody wrote the catalogue in between, so what was read from it
+// is still exact. A file that is missing, is not a database or runs in WAL mode (where
+// the counter does not move) gives an invalid stamp, which equals nothing.
+class CatalogueStamp
+{
+public:
+    static CatalogueStamp read();
+
+    bool isValid() const { return m_valid; }
+    bool operator==(const CatalogueStamp &other) const
+    {
+        return m_valid && other.m_valid && m_device == other.m_device &&
+               m_inode == other.m_inode && m_counter == other.m_counter;
+    }
+    bool operator!=(const CatalogueStamp &other) const { return !(*this == other); }
+
+private:
+    bool m_valid = false;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    quint32 m_counter = 0;
+};
+
+#endif
