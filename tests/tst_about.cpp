@@ -30,27 +30,6 @@ QList<About *> aboutBoxes()
     return boxes;
 }
 
-// Marks every text of one context, so a test sees which texts pass through the translator.
-class MarkingTranslator : public QTranslator
-{
-public:
-    MarkingTranslator(const char *context, const QString &mark) : m_context(context), m_mark(mark)
-    {
-    }
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char * = nullptr,
-                      int = -1) const override
-    {
-        if (qstrcmp(context, m_context) != 0)
-            return QString();
-        return m_mark + QString::fromUtf8(sourceText);
-    }
-
-private:
-    const char *m_context;
-    QString m_mark;
-};
-
 } // namespace
 
 class TestAbout : public QObject

@@ -265,28 +265,6 @@ struct PrintRecorder
     QString pdfPath;
 };
 
-// Translates every text of one context by marking it, so a test sees which texts pass
-// through the translator in that context.
-class MarkingTranslator : public QTranslator
-{
-public:
-    MarkingTranslator(const char *context, const QString &mark) : m_context(context), m_mark(mark)
-    {
-    }
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char * = nullptr,
-                      int = -1) const override
-    {
-        if (qstrcmp(context, m_context) != 0)
-            return QString();
-        return m_mark + QString::fromUtf8(sourceText);
-    }
-
-private:
-    const char *m_context;
-    QString m_mark;
-};
-
 // ---- Driving the dialog ------------------------------------------------------------------
 
 enum Choice { NoScope, Current, All };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QVariant>
 
 #include <functional>
@@ -49,6 +50,28 @@ public:
 
 private:
     std::function<void(QWidget *, const QString &, const QString &)> m_previous;
+};
+
+// Marks every text of one context, so a test sees which texts pass through the translator
+// in that context.
+class MarkingTranslator : public QTranslator
+{
+public:
+    MarkingTranslator(const char *context, const QString &mark) : m_context(context), m_mark(mark)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char * = nullptr,
+                      int = -1) const override
+    {
+        if (qstrcmp(context, m_context) != 0)
+            return QString();
+        return m_mark + QString::fromUtf8(sourceText);
+    }
+
+private:
+    const char *m_context;
+    QString m_mark;
 };
 
 // Writes and reads qmrmain.db in the working directory through a connection of its own,

@@ -1,0 +1,1817 @@
+// Randomized model check of the main window.
+//
+// A fixed seed drives a few thousand random user actions on a real Quillmere window: typing
+// into the book fields and the detail cells, New, Save, Delete, first/previous/next/last, the
+// New, Save and Delete buttons of the three detail tables (with no row, one row or several
+// rows selected), clicks and arrow keys in the books list, searches through the real search
+// dialog with clicks on its results, closing and starting the program again, and now and
+// then a write by another program to the catalogue file. Beside the window runs a plain in-memory model of what the catalogue
+// file must hold (the books with their eighteen fields, the detail rows, the next
+// autoincrement ids) and of what the form must show (the eighteen fields, the three detail
+// tables, the position display, the books list and its selection, the current id, new-record
+// mode and the New button). At start and after every action the file (read through a
+// connection of its own) and the window are compared with the model; no failure box may show.
+//
+// The actions are split into episodes (500 actions by default), each starting from a fresh catalogue built
+// from its own seed (the first episode starts without a catalogue file). On a divergence
+// the test prints the seed and the shortest action list it could find that reproduces it:
+// the recorded actions are replayed in subsets (delta debugging), each replay in a fresh
+// scratch directory.
+//
+// Environment:
+//   QUILLMERE_MODEL_ACTIONS  number of actions to run (default 2000)
+//   QUILLMERE_MODEL_SEED     base seed (default 20260417); episode k uses seed + k
+//   QUILLMERE_MODEL_EPISODE  actions per episode (default 500); longer episodes let the
+//                            catalogue grow larger
+//   QUILLMERE_MODEL_TRACE    when set, prints every action before it runs (to find the
+//                            action in which a crash happens)
+// A long run, for instance (about 4 ms an action; the watchdog must allow for the run):
+//   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=3600000
+//   QUILLMERE_MODEL_ACTIONS=50000 QUILLMERE_MODEL_SEED=7 tests/tst_modelcheck
+
+#include "recordformtest.h"
+#include "testsupport.h"
+
+#include "mainwindow/quillmere.h"
+#include "search/wyszukaj.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Fixed facts of the catalogue and the form, written out here rather than taken from the
+// program.
+
+const QStringList BookColumns = {
+    "tytul",       "tytul_oryg",    "gatunek",     "ilosc",       "rok_wyd",
+    "wydawnictwo", "jezyk_wydania", "opis",        "WL_ImieNazw", "WL_Adres",
+    "MZ_Nazwa",    "MZ_Adres",      "MZ_WWW",      "INFO_IloscStr", "INFO_Format",
+    "INFO_Oprawa", "INFO_Ocena",    "ISBN"};
+constexpr int FieldCount = 18;
+constexpr int DescriptionField = 7;
+constexpr int SearchableFields = 17; // every column but ISBN, in column order
+
+struct DetailInfo
+{
+    const char *table;
+    const char *widget;
+    const char *newButton;
+    const char *saveButton;
+    const char *deleteButton;
+    QStringList textColumns;
+};
+
+const DetailInfo Details[3] = {
+    {"qmra", "tableWidget_Autorzy", "pushButton_AUT_NOWY", "pushButton", "pushButton_AUT_USUN",
+     {"imie_nazw", "narod", "spec", "rozdz"}},
+    {"qmrp", "tableWidget_Wydania", "pushButton_WYD_NOWY", "pushButton_PUB_SAVE",
+     "pushButton_WYD_USUN", {"data_wyd", "wyd", "jezyk", "numer_wyd", "kraj_wyd"}},
+    {"qmrb", "tableWidget_BIBLIO_WypoIN", "pushButton_BIBLIO_Nowy", "pushButton_B_SAVE",
+     "pushButton_BIBLIO_USUN", {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}},
+};
+
+int columnCount(int table)
+{
+    return 2 + Details[table].textColumns.size();
+}
+
+// ---------------------------------------------------------------------------------------
+// Text helpers.
+
+// A stored value: nullopt is NULL.
+using Text = std::optional<QString>;
+
+QString shownText(const Text &text)
+{
+    return text ? *text : QStringLiteral("");
+}
+
+// A value in quotes, with the characters that would break a line escaped; the rest is UTF-8.
+QString quote(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+QString quote(const Text &text)
+{
+    return text ? quote(*text) : QStringLiteral("NULL");
+}
+
+QString rowText(const QStringList &cells)
+{
+    QStringList quoted;
+    for (const QString &cell : cells)
+        quoted << quote(cell);
+    return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
+}
+
+// SQL LIKE as SQLite does it without ESCAPE: "%" any run of characters, "_" any one
+// character (a code point), basic Latin letters match in either case, others only as they
+// are.
+bool likeMatches(const QString &value, const QString &pattern)
+{
+    const QVector<uint> s = value.toUcs4();
+    const QVector<uint> p = pattern.toUcs4();
+    auto fold = [](uint c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    int si = 0, pi = 0, star = -1, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] == '%') {
+            star = pi++;
+            mark = si;
+        } else if (pi < p.size() && (p[pi] == '_' || fold(p[pi]) == fold(s[si]))) {
+            ++si;
+            ++pi;
+        } else if (star >= 0) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '%')
+        ++pi;
+    return pi == p.size();
+}
+
+// ---------------------------------------------------------------------------------------
+// Random numbers: mt19937 is the same everywhere; the reductions are our own so that a seed
+// means the same actions with every standard library.
+
+struct Rng
+{
+    explicit Rng(quint32 seed) : engine(seed) {}
+    int below(int n) { return n <= 1 ? 0 : int(engine() % quint32(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T> const T &pick(const QList<T> &list) { return list.at(below(list.size())); }
+    std::mt19937 engine;
+};
+
+const QStringList Fragments = {
+    "O'Brien",      "d'Artagnan",   "\"Quoted\"",   "'single'",  "it's",       "100%",
+    "%",            "_",            "a_b",          "50% off_",  "Zażółć gęślą jaźń",
+    "ŁÓDŹ",         "żółw",         "Kraków",       "Świat",     "😀",         "📚 books",
+    "👩‍💻",          " ",            "  ",           "\\",        "--",         "'; DROP TABLE qmrmain; --",
+    "Tom",          "tom",          "TOM",          "Lem",       "Sapkowski",  "SF",
+    "x",            "<b>bold</b>",  "a\"b'c",       "1984",      "0",          "12.50 zł",
+    "ISBN 83-01",   "ąę",           "ĄĘ"};
+
+QString randomWord(Rng &rng)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString word;
+    const int length = 1 + rng.below(7);
+    for (int i = 0; i < length; ++i)
+        word += letters.at(rng.below(letters.size()));
+    return word;
+}
+
+QString randomText(Rng &rng, bool multiline = false)
+{
+    const int roll = rng.below(100);
+    if (roll < 8)
+        return QString(QLatin1String(""));
+    if (roll < 12)
+        return QStringLiteral(" ");
+    QString text;
+    const int parts = 1 + rng.below(3);
+    for (int i = 0; i < parts; ++i) {
+        if (i > 0)
+            text += rng.chance(70) ? QStringLiteral(" ") : QString();
+        if (multiline && rng.chance(15))
+            text += QLatin1Char('\n');
+        text += rng.chance(55) ? rng.pick(Fragments) : randomWord(rng);
+    }
+    if (rng.chance(10))
+        text = QLatin1Char(' ') + text;
+    if (rng.chance(10))
+        text += QLatin1Char(' ');
+    return text;
+}
+
+// A piece of the value, cut between code points, sometimes with its basic Latin letters in
+// the other case.
+QString pieceOf(Rng &rng, const QString &value)
+{
+    const QVector<uint> points = value.toUcs4();
+    if (points.isEmpty())
+        return value;
+    const int start = rng.below(points.size());
+    const int length = 1 + rng.below(std::min<int>(points.size() - start, 6));
+    QString piece = QString::fromUcs4(points.constData() + start, length);
+    if (rng.chance(30)) {
+        for (QChar &c : piece) {
+            if (c.unicode() < 128 && c.isLetter())
+                c = c.isUpper() ? c.toLower() : c.toUpper();
+        }
+    }
+    return piece;
+}
+
+bool typeable(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() > 126)
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The model.
+
+struct StoredDetail
+{
+    int bookId;
+    QList<Text> texts;
+};
+
+struct WidgetRow
+{
+    std::optional<int> storedId; // the stored row this widget row was loaded from
+    QList<Text> cells;           // nullopt: the cell holds no item
+};
+
+struct Model
+{
+    // The catalogue file.
+    std::map<int, QList<Text>> books;
+    std::map<int, StoredDetail> details[3];
+    int bookSeq = 0;
+    int detailSeq[3] = {0, 0, 0};
+
+    // The form.
+    QStringList fields = QStringList(QVector<QString>(FieldCount, QString(QLatin1String(""))).toList());
+    QList<WidgetRow> rows[3];
+    QString recNo = QStringLiteral("");
+    QString recCount = QStringLiteral("");
+    QList<QStringList> list;
+    int listSelected = -1;
+    int listCurrent = -1; // the list's current cell (its row), which the arrow keys move from
+    int recAkt = 0;
+    bool newMode = false;
+    bool newEnabled = true;
+
+    // The open search dialog.
+    QList<QStringList> results;
+    QStringList resultIds;
+
+    QList<int> bookIds() const
+    {
+        QList<int> ids;
+        for (const auto &entry : books)
+            ids << entry.first;
+        return ids;
+    }
+
+    void showRecPos()
+    {
+        const QList<int> ids = bookIds();
+        const int index = ids.indexOf(recAkt);
+        if (index >= 0)
+            recNo = QString::number(index + 1);
+        recCount = QString::number(ids.size());
+    }
+
+    void readRec()
+    {
+        const auto book = books.find(recAkt);
+        for (int i = 0; i < FieldCount; ++i)
+            fields[i] = book == books.end() ? QStringLiteral("") : shownText(book->second.at(i));
+        for (int t = 0; t < 3; ++t) {
+            rows[t].clear();
+            for (const auto &entry : details[t]) {
+                if (entry.second.bookId != recAkt)
+                    continue;
+                WidgetRow row;
+                row.storedId = entry.first;
+                row.cells << Text(QString::number(entry.first)) << Text(QString::number(recAkt));
+                for (const Text &text : entry.second.texts)
+                    row.cells << Text(shownText(text));
+                rows[t] << row;
+            }
+        }
+        showRecPos();
+    }
+
+    bool readStartRec()
+    {
+        if (books.empty())
+            return false;
+        recAkt = books.begin()->first;
+        readRec();
+        return true;
+    }
+
+    void setRecAkt(const QString &id)
+    {
+        bool ok = false;
+        recAkt = id.toInt(&ok, 10);
+        if (!ok)
+            recAkt = 0;
+        readRec();
+        showRecPos();
+    }
+
+    void fillBooksList()
+    {
+        list.clear();
+        for (const auto &entry : books)
+            list << QStringList{QString::number(entry.first), shownText(entry.second.at(0)),
+                                shownText(entry.second.at(2)), shownText(entry.second.at(4))};
+        listSelected = -1;
+        listCurrent = -1;
+    }
+
+    void saveRec()
+    {
+        const auto book = books.find(recAkt);
+        if (book == books.end())
+            return;
+        for (int i = 0; i < FieldCount; ++i)
+            book->second[i] = fields.at(i);
+    }
+
+    void saveDetailRows()
+    {
+        for (int t = 0; t < 3; ++t) {
+            for (const WidgetRow &row : rows[t]) {
+                if (!row.storedId)
+                    continue;
+                const auto stored = details[t].find(*row.storedId);
+                if (stored == details[t].end())
+                    continue;
+                for (int column = 2; column < columnCount(t); ++column)
+                    stored->second.texts[column - 2] = shownText(row.cells.at(column));
+            }
+        }
+    }
+
+    int lastId() const { return books.empty() ? 0 : books.rbegin()->first; }
+
+    // The ids of the books whose searchable field matches %phrase%, in id order.
+    QList<int> search(int field, const QString &phrase) const
+    {
+        QList<int> found;
+        const QString pattern = QLatin1Char('%') + phrase + QLatin1Char('%');
+        for (const auto &entry : books) {
+            const Text &value = entry.second.at(field);
+            if (value && likeMatches(*value, pattern))
+                found << entry.first;
+        }
+        return found;
+    }
+
+    // --- user actions --------------------------------------------------------------
+
+    void pressNew()
+    {
+        if (!newEnabled)
+            return; // a disabled button takes no click
+        newMode = true;
+        for (QString &field : fields)
+            field = QStringLiteral("");
+        for (int t = 0; t < 3; ++t) {
+            for (WidgetRow &row : rows[t]) {
+                row.storedId.reset();
+                for (Text &cell : row.cells)
+                    cell.reset();
+            }
+        }
+        newEnabled = false;
+    }
+
+    void pressSave()
+    {
+        if (newMode) {
+            const int id = ++bookSeq;
+            QList<Text> values;
+            for (const QString &field : fields)
+                values << Text(field);
+            books[id] = values;
+            newMode = false;
+            newEnabled = true;
+            recAkt = lastId();
+        } else {
+            saveRec();
+        }
+        readRec();
+        showRecPos();
+        fillBooksList();
+    }
+
+    void pressDelete()
+    {
+        if (newMode) {
+            // The unsaved entry is dropped; nothing stored is deleted.
+            newMode = false;
+            newEnabled = true;
+            readRec();
+            return;
+        }
+        if (lastId() == 0)
+            return;
+        saveRec();
+        books.erase(recAkt);
+        for (int t = 0; t < 3; ++t) {
+            for (auto it = details[t].begin(); it != details[t].end();) {
+                if (it->second.bookId == recAkt)
+                    it = details[t].erase(it);
+                else
+                    ++it;
+            }
+        }
+        readStartRec();
+        showRecPos();
+        fillBooksList();
+    }
+
+    enum Move { First, Prev, Next, Last };
+
+    void navigate(Move move)
+    {
+        if (lastId() == 0)
+            return;
+        if (!newMode)
+            saveRec();
+        const QList<int> ids = bookIds();
+        const int index = ids.indexOf(recAkt);
+        switch (move) {
+        case First:
+            readStartRec();
+            break;
+        case Prev:
+            recAkt = index < 0 ? 0 : ids.at(std::max(0, index - 1));
+            readRec();
+            break;
+        case Next:
+            recAkt = index < 0 ? 0 : ids.at((index + 1) % ids.size());
+            readRec();
+            break;
+        case Last:
+            recAkt = lastId();
+            readRec();
+            break;
+        }
+        showRecPos();
+    }
+
+    void detailNew(int table)
+    {
+        const int id = ++detailSeq[table];
+        StoredDetail row{recAkt, {}};
+        for (int i = 0; i < Details[table].textColumns.size(); ++i)
+            row.texts << Text(QStringLiteral(" "));
+        details[table][id] = row;
+        saveDetailRows();
+        readRec();
+    }
+
+    void detailSave()
+    {
+        saveDetailRows();
+        readRec();
+    }
+
+    // `selected` lists widget rows in the order they were selected.
+    void detailDelete(int table, const QList<int> &selected)
+    {
+        if (!selected.isEmpty()) {
+            const WidgetRow &first = rows[table].at(selected.first());
+            if (first.storedId)
+                details[table].erase(*first.storedId);
+        }
+        saveDetailRows();
+        readRec();
+    }
+
+    void listClick(int row)
+    {
+        listSelected = row;
+        listCurrent = row;
+        setRecAkt(list.at(row).at(0));
+    }
+
+    // An arrow key in the books list moves the selection and opens nothing.
+    void listKey(bool down)
+    {
+        if (list.isEmpty())
+            return;
+        int row = listCurrent < 0 ? 0 : listCurrent + (down ? 1 : -1);
+        row = std::max(0, std::min(row, int(list.size()) - 1));
+        if (row == listCurrent)
+            return;
+        listCurrent = row;
+        listSelected = row;
+    }
+
+    // The program is closed and started again: nothing is saved on the way out.
+    void restart()
+    {
+        Model fresh;
+        fresh.books = books;
+        fresh.bookSeq = bookSeq;
+        for (int t = 0; t < 3; ++t) {
+            fresh.details[t] = details[t];
+            fresh.detailSeq[t] = detailSeq[t];
+        }
+        *this = fresh;
+        readStartRec();
+        fillBooksList();
+    }
+
+    void runSearch(int field, const QString &phrase)
+    {
+        if (phrase.isEmpty())
+            return;
+        results.clear();
+        resultIds.clear();
+        for (int id : search(field, phrase)) {
+            const QList<Text> &book = books.at(id);
+            results << QStringList{shownText(book.at(0)), shownText(book.at(1)),
+                                   shownText(book.at(2)), shownText(book.at(4))};
+            resultIds << QString::number(id);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Actions.
+
+enum class Kind {
+    TypeField,
+    TypeCell,
+    RecNew,
+    RecSave,
+    RecDelete,
+    First,
+    Prev,
+    Next,
+    Last,
+    DetailNew,
+    DetailSave,
+    DetailDelete,
+    ListClick,
+    ListKey,
+    Search,
+    Restart,
+    External
+};
+
+struct SearchStep
+{
+    int field = 0;
+    QString phrase;
+    QList<int> clickRows; // taken modulo the number of results when the step runs
+    QList<int> clickColumns;
+    // A result cell edited in place before the clicks (which changes nothing stored).
+    int editRow = -1;
+    int editColumn = 0;
+    QString editText;
+};
+
+// Row numbers are taken modulo the row count at the moment the action runs, so that any
+// subset of a recorded run can be replayed.
+struct Action
+{
+    Kind kind = Kind::RecSave;
+    int table = 0;  // detail table, or the field of TypeField
+    int row = 0;    // TypeCell, ListClick
+    int column = 0; // TypeCell, ListClick
+    bool append = false;
+    QString text;
+    QList<int> selection; // DetailDelete, in selection order
+    QList<SearchStep> steps;
+};
+
+// Writes that another program (a database shell, say) makes to the catalogue between two
+// user actions; the window must take them as they are stored.
+const char *const ExternalWrites[] = {"insert a book",        "change a book's field",
+                                      "delete a book",        "insert a detail row",
+                                      "change a detail text", "delete a detail row",
+                                      "insert a book with a free lower id"};
+constexpr int ExternalWriteKinds = 7;
+
+// How the rows of a detail table are selected before its Delete: the first row with a
+// plain click and the others with Ctrl-clicks, on a cell or on the row's header, or all
+// rows at once with the table's corner button.
+const char *const SelectionWays[] = {"by clicking cells", "by clicking row headers",
+                                     "(all, by the corner button)"};
+
+QString describe(const Action &a)
+{
+    switch (a.kind) {
+    case Kind::TypeField:
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(a.append ? "append" : "type", quote(a.text), a.append ? "to" : "into",
+                 RecordForm::fieldWidgets().at(a.table));
+    case Kind::TypeCell:
+        return QStringLiteral("type %1 into %2 row %3 column %4")
+            .arg(quote(a.text), Details[a.table].widget)
+            .arg(a.row)
+            .arg(a.column);
+    case Kind::RecNew:
+        return QStringLiteral("click New");
+    case Kind::RecSave:
+        return QStringLiteral("click Save");
+    case Kind::RecDelete:
+        return QStringLiteral("click Delete");
+    case Kind::First:
+        return QStringLiteral("click First");
+    case Kind::Prev:
+        return QStringLiteral("click Previous");
+    case Kind::Next:
+        return QStringLiteral("click Next");
+    case Kind::Last:
+        return QStringLiteral("click Last");
+    case Kind::DetailNew:
+        return QStringLiteral("click %1 (New of %2)").arg(Details[a.table].newButton, Details[a.table].table);
+    case Kind::DetailSave:
+        return QStringLiteral("click %1 (Save of %2)").arg(Details[a.table].saveButton, Details[a.table].table);
+    case Kind::DetailDelete: {
+        QStringList rows;
+        for (int row : a.selection)
+            rows << QString::number(row);
+        return QStringLiteral("select rows [%1] of %2 %3, click %4 (Delete)")
+            .arg(rows.join(QLatin1String(", ")), Details[a.table].widget, SelectionWays[a.column],
+                 Details[a.table].deleteButton);
+    }
+    case Kind::ListClick:
+        return QStringLiteral("click books list row %1 column %2").arg(a.row).arg(a.column);
+    case Kind::ListKey:
+        return QStringLiteral("press %1 in the books list").arg(a.append ? "Down" : "Up");
+    case Kind::Restart:
+        return QStringLiteral("File, Exit; start the program again");
+    case Kind::External:
+        return QStringLiteral("another program: %1 (pick %2, column %3, text %4)")
+            .arg(QLatin1String(ExternalWrites[a.table]))
+            .arg(a.row)
+            .arg(a.column)
+            .arg(quote(a.text));
+    case Kind::Search: {
+        QStringList steps;
+        for (const SearchStep &step : a.steps) {
+            QString text = QStringLiteral("search field %1 for %2").arg(step.field).arg(quote(step.phrase));
+            if (step.editRow >= 0)
+                text += QStringLiteral(", type %1 into result row %2 column %3")
+                            .arg(quote(step.editText))
+                            .arg(step.editRow)
+                            .arg(step.editColumn);
+            for (int i = 0; i < step.clickRows.size(); ++i)
+                text += QStringLiteral(", click result row %1 column %2").arg(step.clickRows[i]).arg(step.clickColumns[i]);
+            steps << text;
+        }
+        return QStringLiteral("open Search: ") + steps.join(QLatin1String("; ")) + QStringLiteral("; close");
+    }
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Driving the window as the user does.
+
+void bringToFront(QWidget *widget)
+{
+    for (QWidget *page = widget; page->parentWidget(); page = page->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
+        if (tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+    }
+}
+
+void pressButton(Quillmere &w, const QString &name)
+{
+    QPushButton *button = RecordForm::button(w, name);
+    bringToFront(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QTableWidget *detailWidget(Quillmere &w, int table)
+{
+    return RecordForm::table(w, QLatin1String(Details[table].widget));
+}
+
+// Replaces (or appends to) the text of a line edit by typing; text QTest cannot type goes
+// in as an input method would put it.
+void typeIntoLineEdit(QLineEdit *edit, const QString &text, bool append)
+{
+    if (append)
+        edit->end(false);
+    else
+        edit->selectAll();
+    if (text.isEmpty()) {
+        if (!append && !edit->text().isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+    } else if (typeable(text)) {
+        QTest::keyClicks(edit, text);
+    } else {
+        edit->insert(text);
+    }
+}
+
+void typeIntoDescription(QTextEdit *edit, const QString &text, bool append)
+{
+    QTextCursor cursor = edit->textCursor();
+    if (append)
+        cursor.movePosition(QTextCursor::End);
+    else
+        cursor.select(QTextCursor::Document);
+    edit->setTextCursor(cursor);
+    if (text.isEmpty()) {
+        if (!append && !edit->toPlainText().isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+    } else if (typeable(text)) {
+        QTest::keyClicks(edit, text);
+    } else {
+        edit->insertPlainText(text);
+    }
+}
+
+// Opens the cell's editor, replaces its text and presses Return. Returns false when no
+// editor opened.
+bool typeIntoCell(QTableWidget *widget, int row, int column, const QString &text)
+{
+    bringToFront(widget);
+    const QModelIndex index = widget->model()->index(row, column);
+    widget->scrollTo(index);
+    widget->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(widget->indexWidget(index));
+    if (!editor)
+        return false;
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    else if (typeable(text))
+        QTest::keyClicks(editor, text);
+    else
+        editor->insert(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text and closes the editor once the key has been handled.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !widget->indexWidget(index);
+}
+
+void clickRow(QTableWidget *widget, int row, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex index = widget->model()->index(row, 2);
+    widget->scrollTo(index);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, modifiers, widget->visualRect(index).center());
+}
+
+Wyszukaj *openSearch(Quillmere &w)
+{
+    QSet<QWidget *> before;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        before.insert(widget);
+    w.findChild<QAction *>(QStringLiteral("actionWyszukaj"))->trigger();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<Wyszukaj *>(widget);
+        if (dialog && dialog->isVisible() && !before.contains(widget))
+            return dialog;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Comparing the file and the window with the model.
+
+struct Divergence
+{
+    QString category; // what differs, e.g. "file qmra" or "form fields"
+    QString detail;
+};
+
+QString rowsDiff(const QList<QStringList> &expected, const QList<QStringList> &actual)
+{
+    QString text;
+    const int count = std::max(expected.size(), actual.size());
+    for (int i = 0; i < count; ++i) {
+        const QString e = i < expected.size() ? rowText(expected[i]) : QStringLiteral("(no row)");
+        const QString a = i < actual.size() ? rowText(actual[i]) : QStringLiteral("(no row)");
+        if (e != a) {
+            text += QStringLiteral("\n    row %1: expected %2\n            actual   %3").arg(i).arg(e, a);
+            break;
+        }
+    }
+    return QStringLiteral("expected %1 rows, found %2").arg(expected.size()).arg(actual.size()) + text;
+}
+
+QList<QStringList> fileRows(const QString &sql)
+{
+    QList<QStringList> rows;
+    for (const QVariantList &row : Fixture::rows(sql)) {
+        QStringList cells;
+        for (const QVariant &value : row)
+            cells << (value.isNull() ? QStringLiteral("<NULL>") : value.toString());
+        rows << cells;
+    }
+    return rows;
+}
+
+QString nullText(const Text &text)
+{
+    return text ? *text : QStringLiteral("<NULL>");
+}
+
+std::optional<Divergence> compareFile(const Model &m)
+{
+    {
+        QList<QStringList> expected;
+        for (const auto &entry : m.books) {
+            QStringList row{QString::number(entry.first)};
+            for (const Text &value : entry.second)
+                row << nullText(value);
+            expected << row;
+        }
+        const QList<QStringList> actual = fileRows(QStringLiteral("SELECT id, %1 FROM qmrmain ORDER BY id")
+                                                       .arg(BookColumns.join(QLatin1String(", "))));
+        if (expected != actual)
+            return Divergence{QStringLiteral("file qmrmain"), rowsDiff(expected, actual)};
+    }
+    for (int t = 0; t < 3; ++t) {
+        QList<QStringList> expected;
+        for (const auto &entry : m.details[t]) {
+            QStringList row{QString::number(entry.first), QString::number(entry.second.bookId)};
+            for (const Text &value : entry.second.texts)
+                row << nullText(value);
+            expected << row;
+        }
+        const QList<QStringList> actual =
+            fileRows(QStringLiteral("SELECT id, id_m, %1 FROM %2 ORDER BY id")
+                         .arg(Details[t].textColumns.join(QLatin1String(", ")), Details[t].table));
+        if (expected != actual)
+            return Divergence{QStringLiteral("file ") + Details[t].table, rowsDiff(expected, actual)};
+    }
+    // The next autoincrement ids: what sqlite_sequence holds for each table.
+    QMap<QString, QString> expectedSeq;
+    if (m.bookSeq)
+        expectedSeq.insert(QStringLiteral("qmrmain"), QString::number(m.bookSeq));
+    for (int t = 0; t < 3; ++t) {
+        if (m.detailSeq[t])
+            expectedSeq.insert(QLatin1String(Details[t].table), QString::number(m.detailSeq[t]));
+    }
+    QMap<QString, QString> actualSeq;
+    for (const QStringList &row : fileRows(QStringLiteral("SELECT name, seq FROM sqlite_sequence")))
+        actualSeq.insert(row.value(0), row.value(1));
+    if (expectedSeq != actualSeq) {
+        auto text = [](const QMap<QString, QString> &map) {
+            QStringList parts;
+            for (auto it = map.begin(); it != map.end(); ++it)
+                parts << it.key() + QLatin1Char('=') + it.value();
+            return parts.join(QLatin1Char(' '));
+        };
+        return Divergence{QStringLiteral("file sqlite_sequence"),
+                          QStringLiteral("expected %1, found %2").arg(text(expectedSeq), text(actualSeq))};
+    }
+    return std::nullopt;
+}
+
+std::optional<Divergence> compareWindow(const Model &m, Quillmere &w)
+{
+    const QStringList fields = RecordForm::formValues(w);
+    for (int i = 0; i < FieldCount; ++i) {
+        if (fields.at(i) != m.fields.at(i))
+            return Divergence{QStringLiteral("form fields"),
+                              QStringLiteral("%1: expected %2, shown %3")
+                                  .arg(RecordForm::fieldWidgets().at(i), quote(m.fields.at(i)), quote(fields.at(i)))};
+    }
+    for (int t = 0; t < 3; ++t) {
+        QList<QStringList> expected;
+        for (const WidgetRow &row : m.rows[t]) {
+            QStringList cells;
+            for (const Text &cell : row.cells)
+                cells << (cell ? *cell : QStringLiteral("<none>"));
+            expected << cells;
+        }
+        const QList<QStringList> actual = RecordForm::tableRows(detailWidget(w, t));
+        if (expected != actual)
+            return Divergence{QStringLiteral("form ") + Details[t].widget, rowsDiff(expected, actual)};
+    }
+    if (RecordForm::recNo(w) != m.recNo || RecordForm::recCount(w) != m.recCount)
+        return Divergence{QStringLiteral("form position"),
+                          QStringLiteral("expected %1 of %2, shown %3 of %4")
+                              .arg(quote(m.recNo), quote(m.recCount), quote(RecordForm::recNo(w)),
+                                   quote(RecordForm::recCount(w)))};
+    const QList<QStringList> list = RecordForm::tableRows(RecordForm::booksList(w));
+    if (list != m.list)
+        return Divergence{QStringLiteral("books list"), rowsDiff(m.list, list)};
+    QList<int> selected;
+    for (const QModelIndex &index : RecordForm::booksList(w)->selectionModel()->selectedRows())
+        selected << index.row();
+    const QList<int> expectedSelected = m.listSelected >= 0 ? QList<int>{m.listSelected} : QList<int>{};
+    if (selected != expectedSelected) {
+        auto text = [](const QList<int> &rows) {
+            QStringList parts;
+            for (int row : rows)
+                parts << QString::number(row);
+            return QLatin1Char('[') + parts.join(QLatin1String(", ")) + QLatin1Char(']');
+        };
+        return Divergence{QStringLiteral("books list selection"),
+                          QStringLiteral("expected rows %1, selected %2").arg(text(expectedSelected), text(selected))};
+    }
+    if (w.currentRecordId() != m.recAkt)
+        return Divergence{QStringLiteral("recAkt"),
+                          QStringLiteral("expected %1, is %2").arg(m.recAkt).arg(w.currentRecordId())};
+    if (w.isNewRecordMode() != m.newMode)
+        return Divergence{QStringLiteral("new-record mode"),
+                          QStringLiteral("expected %1").arg(m.newMode ? "on" : "off")};
+    if (RecordForm::button(w, QStringLiteral("pushButton_NEW"))->isEnabled() != m.newEnabled)
+        return Divergence{QStringLiteral("New button"),
+                          QStringLiteral("expected %1").arg(m.newEnabled ? "enabled" : "disabled")};
+    // New is the only widget that is ever disabled.
+    for (QWidget *widget : w.findChildren<QWidget *>()) {
+        if (widget->objectName() != QLatin1String("pushButton_NEW") && !widget->isEnabled()
+            && (qobject_cast<QPushButton *>(widget) || qobject_cast<QLineEdit *>(widget)
+                || qobject_cast<QTextEdit *>(widget) || qobject_cast<QTableWidget *>(widget)))
+            return Divergence{QStringLiteral("disabled widget"), widget->objectName() + QStringLiteral(" is disabled")};
+    }
+    return std::nullopt;
+}
+
+std::optional<Divergence> compareResults(const Model &m, Wyszukaj *dialog)
+{
+    const QList<QStringList> shown =
+        RecordForm::tableRows(dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki")));
+    if (shown != m.results)
+        return Divergence{QStringLiteral("search results"), rowsDiff(m.results, shown)};
+    if (dialog->resultIdList() != m.resultIds)
+        return Divergence{QStringLiteral("search result ids"),
+                          QStringLiteral("expected [%1], found [%2]")
+                              .arg(m.resultIds.join(QLatin1String(", ")),
+                                   dialog->resultIdList().join(QLatin1String(", ")))};
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------
+// One episode: a scratch catalogue, a window, the model, and the actions run on both.
+
+// How often the run met each situation worth meeting, printed at the end so that a change
+// in the generator that starves one of them shows.
+std::map<QString, int> &coverage()
+{
+    static std::map<QString, int> counts;
+    return counts;
+}
+
+bool countCoverage = true;
+
+void note(const char *situation, bool when = true)
+{
+    if (countCoverage && when)
+        ++coverage()[QLatin1String(situation)];
+}
+
+bool traceActions()
+{
+    return qEnvironmentVariableIsSet("QUILLMERE_MODEL_TRACE");
+}
+
+class Episode
+{
+public:
+    explicit Episode(quint32 seed, bool withoutFile) : m_dir(new ScratchDir)
+    {
+        Rng rng(seed ^ 0x5eedu);
+        if (!withoutFile)
+            seedCatalogue(rng);
+        m_boxes.reset(new BoxRecorder);
+        m_window.reset(new Quillmere);
+        m_window->show();
+        // What construction does: the catalogue is made when missing, the first book loaded,
+        // the books list filled.
+        model.readStartRec();
+        model.fillBooksList();
+    }
+
+    ~Episode()
+    {
+        m_window.reset();
+        m_boxes.reset();
+        m_dir.reset();
+    }
+
+    Model model;
+
+    std::optional<Divergence> check()
+    {
+        if (!m_boxes->boxes.isEmpty()) {
+            QStringList shown;
+            for (const RecordedBox &box : m_boxes->boxes)
+                shown << quote(box.title) + QLatin1Char(' ') + quote(box.text);
+            m_boxes->clear();
+            return Divergence{QStringLiteral("failure box"), shown.join(QLatin1String("; "))};
+        }
+        if (auto divergence = compareFile(model))
+            return divergence;
+        return compareWindow(model, *m_window);
+    }
+
+    // Runs one action on the window and on the model, then compares. `resolved` gets the
+    // action as it ran (rows taken modulo the row counts of the moment).
+    std::optional<Divergence> run(const Action &a, QString *resolved = nullptr)
+    {
+        QString how = describe(a);
+        const auto divergence = runAction(a, how);
+        if (resolved)
+            *resolved = how;
+        return divergence;
+    }
+
+private:
+    void noteMove()
+    {
+        note(model.books.empty() ? "move on an empty catalogue"
+             : model.newMode     ? "move in new-record mode"
+                                 : "move");
+    }
+
+    std::optional<Divergence> runAction(const Action &a, QString &how)
+    {
+        if (traceActions())
+            fprintf(stderr, "action: %s\n", how.toUtf8().constData());
+        Quillmere &w = *m_window;
+        switch (a.kind) {
+        case Kind::TypeField: {
+            const QString name = RecordForm::fieldWidgets().at(a.table);
+            if (a.table == DescriptionField) {
+                QTextEdit *edit = RecordForm::description(w);
+                bringToFront(edit);
+                typeIntoDescription(edit, a.text, a.append);
+            } else {
+                QLineEdit *edit = RecordForm::lineEdit(w, name);
+                bringToFront(edit);
+                typeIntoLineEdit(edit, a.text, a.append);
+            }
+            note("type into a book field");
+            note("type into a book field in new-record mode", model.newMode);
+            model.fields[a.table] = a.append ? model.fields[a.table] + a.text : a.text;
+            break;
+        }
+        case Kind::TypeCell: {
+            const int rows = model.rows[a.table].size();
+            if (rows == 0) {
+                how += QStringLiteral(" (no rows: nothing typed)");
+                break;
+            }
+            const int row = a.row % rows;
+            how = QStringLiteral("type %1 into %2 row %3 of %4 column %5")
+                      .arg(quote(a.text), Details[a.table].widget)
+                      .arg(row)
+                      .arg(rows)
+                      .arg(a.column);
+            if (!typeIntoCell(detailWidget(w, a.table), row, a.column, a.text))
+                return Divergence{QStringLiteral("cell editor"), QStringLiteral("no editor opened or it stayed open")};
+            note("type into a detail cell");
+            note("type into an emptied detail cell (new-record mode)", !model.rows[a.table][row].storedId);
+            note("type into an ID or IDM cell", a.column < 2);
+            model.rows[a.table][row].cells[a.column] = a.text;
+            break;
+        }
+        case Kind::RecNew:
+            pressButton(w, QStringLiteral("pushButton_NEW"));
+            note(model.newEnabled ? "New" : "click on the disabled New");
+            model.pressNew();
+            break;
+        case Kind::RecSave:
+            pressButton(w, QStringLiteral("pushButton_SAVE"));
+            note(model.newMode                      ? "Save inserting a new book"
+                 : model.books.count(model.recAkt) ? "Save of a stored book"
+                                                   : "Save with no stored book shown");
+            model.pressSave();
+            break;
+        case Kind::RecDelete:
+            pressButton(w, QStringLiteral("pushButton_DEL"));
+            note(model.newMode              ? "Delete in new-record mode"
+                 : model.books.empty()      ? "Delete on an empty catalogue"
+                 : model.books.size() == 1 ? "Delete of the only book"
+                                            : "Delete of a book");
+            model.pressDelete();
+            break;
+        case Kind::First:
+            pressButton(w, QStringLiteral("pushButton_FIRST"));
+            noteMove();
+            model.navigate(Model::First);
+            break;
+        case Kind::Prev:
+            pressButton(w, QStringLiteral("pushButton_PREV"));
+            noteMove();
+            model.navigate(Model::Prev);
+            break;
+        case Kind::Next:
+            pressButton(w, QStringLiteral("pushButton_NEXT"));
+            noteMove();
+            model.navigate(Model::Next);
+            break;
+        case Kind::Last:
+            pressButton(w, QStringLiteral("pushButton_LAST"));
+            noteMove();
+            model.navigate(Model::Last);
+            break;
+        case Kind::DetailNew:
+            pressButton(w, QLatin1String(Details[a.table].newButton));
+            note("detail New");
+            note("detail button in new-record mode", model.newMode);
+            model.detailNew(a.table);
+            break;
+        case Kind::DetailSave:
+            pressButton(w, QLatin1String(Details[a.table].saveButton));
+            model.detailSave();
+            break;
+        case Kind::DetailDelete: {
+            QTableWidget *widget = detailWidget(w, a.table);
+            bringToFront(widget);
+            const int rows = model.rows[a.table].size();
+            QList<int> selection;
+            widget->clearSelection();
+            if (a.column == 2) {
+                for (int row = 0; row < rows; ++row)
+                    selection << row;
+                if (auto *corner = widget->findChild<QAbstractButton *>())
+                    QTest::mouseClick(corner, Qt::LeftButton);
+                else
+                    return Divergence{QStringLiteral("corner button"), QStringLiteral("the table has none")};
+            } else if (rows > 0) {
+                for (int row : a.selection) {
+                    if (!selection.contains(row % rows))
+                        selection << row % rows;
+                }
+                for (int i = 0; i < selection.size(); ++i) {
+                    const Qt::KeyboardModifiers modifiers = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
+                    if (a.column == 0) {
+                        clickRow(widget, selection[i], modifiers);
+                    } else {
+                        QHeaderView *header = widget->verticalHeader();
+                        widget->scrollTo(widget->model()->index(selection[i], 0));
+                        const int y = header->sectionViewportPosition(selection[i]) + header->sectionSize(selection[i]) / 2;
+                        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, QPoint(header->width() / 2, y));
+                    }
+                }
+            }
+            QStringList texts;
+            for (int row : selection)
+                texts << QString::number(row);
+            how = QStringLiteral("select rows [%1] of %2 (%3 rows) %4, click %5 (Delete)")
+                      .arg(texts.join(QLatin1String(", ")), Details[a.table].widget)
+                      .arg(rows)
+                      .arg(SelectionWays[a.column], Details[a.table].deleteButton);
+            pressButton(w, QLatin1String(Details[a.table].deleteButton));
+            note("detail Delete, nothing selected", selection.isEmpty());
+            note("detail Delete, one row selected", selection.size() == 1);
+            note("detail Delete, several rows selected", selection.size() > 1);
+            note("detail rows selected by their row headers", a.column == 1 && !selection.isEmpty());
+            note("detail rows all selected by the corner button", a.column == 2 && !selection.isEmpty());
+            note("detail Delete that removes a row",
+                 !selection.isEmpty() && model.rows[a.table][selection.first()].storedId.has_value());
+            model.detailDelete(a.table, selection);
+            break;
+        }
+        case Kind::ListClick: {
+            const int rows = model.list.size();
+            if (rows == 0) {
+                how += QStringLiteral(" (empty list: no click)");
+                break;
+            }
+            const int row = a.row % rows;
+            how = QStringLiteral("click books list row %1 of %2 column %3").arg(row).arg(rows).arg(a.column);
+            RecordForm::clickListCell(w, row, a.column);
+            note("books list click");
+            note("books list click in new-record mode", model.newMode);
+            model.listClick(row);
+            break;
+        }
+        case Kind::ListKey:
+            QTest::keyClick(RecordForm::booksList(w), a.append ? Qt::Key_Down : Qt::Key_Up);
+            note("arrow key in the books list");
+            model.listKey(a.append);
+            break;
+        case Kind::Restart:
+            w.findChild<QAction *>(QStringLiteral("actionKoniec"))->trigger();
+            if (w.isVisible())
+                return Divergence{QStringLiteral("exit"), QStringLiteral("File, Exit left the window open")};
+            m_window.reset();
+            m_window.reset(new Quillmere);
+            m_window->show();
+            note("restart");
+            model.restart();
+            break;
+        case Kind::External:
+            how = writeExternally(a);
+            break;
+        case Kind::Search: {
+            Wyszukaj *dialog = openSearch(w);
+            if (!dialog)
+                return Divergence{QStringLiteral("search dialog"), QStringLiteral("File, Search opened no dialog")};
+            model.results.clear();
+            model.resultIds.clear();
+            QStringList steps;
+            std::optional<Divergence> divergence;
+            for (const SearchStep &step : a.steps) {
+                auto *phrase = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_SzFraza"));
+                phrase->clear();
+                if (typeable(step.phrase))
+                    QTest::keyClicks(phrase, step.phrase);
+                else
+                    phrase->insert(step.phrase);
+                dialog->findChild<QComboBox *>(QStringLiteral("comboBox_SzPole"))->setCurrentIndex(step.field);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Search")),
+                                  Qt::LeftButton);
+                model.runSearch(step.field, step.phrase);
+                note("search");
+                note("search with an empty phrase", step.phrase.isEmpty());
+                note("search finding books", !model.resultIds.isEmpty());
+                QString text = QStringLiteral("search field %1 (%2) for %3: %4 results")
+                                   .arg(step.field)
+                                   .arg(BookColumns.at(step.field), quote(step.phrase))
+                                   .arg(model.resultIds.size());
+                if ((divergence = compareResults(model, dialog))) {
+                    steps << text;
+                    break;
+                }
+                if (step.editRow >= 0 && !model.results.isEmpty()) {
+                    const int row = step.editRow % model.results.size();
+                    text += QStringLiteral(", type %1 into result row %2 column %3")
+                                .arg(quote(step.editText))
+                                .arg(row)
+                                .arg(step.editColumn);
+                    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
+                    if (!typeIntoCell(table, row, step.editColumn, step.editText)) {
+                        divergence = Divergence{QStringLiteral("cell editor"),
+                                                QStringLiteral("no editor opened on a result cell")};
+                        steps << text;
+                        break;
+                    }
+                    note("edit a search result cell");
+                    model.results[row][step.editColumn] = step.editText;
+                    if ((divergence = compareResults(model, dialog))) {
+                        steps << text;
+                        break;
+                    }
+                }
+                for (int i = 0; i < step.clickRows.size() && !model.resultIds.isEmpty(); ++i) {
+                    const int row = step.clickRows[i] % model.resultIds.size();
+                    text += QStringLiteral(", click result row %1 (book %2)").arg(row).arg(model.resultIds.at(row));
+                    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
+                    QCoreApplication::processEvents();
+                    QTableWidgetItem *item = table->item(row, step.clickColumns[i]);
+                    if (!item) {
+                        divergence = Divergence{QStringLiteral("search results"), QStringLiteral("no cell to click")};
+                        break;
+                    }
+                    table->scrollToItem(item);
+                    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      table->visualItemRect(item).center());
+                    note("click on a search result");
+                    model.setRecAkt(model.resultIds.at(row));
+                    if ((divergence = compareWindow(model, w)))
+                        break;
+                }
+                steps << text;
+                if (divergence)
+                    break;
+            }
+            dialog->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            how = QStringLiteral("open Search: ") + steps.join(QLatin1String("; ")) + QStringLiteral("; close");
+            if (divergence)
+                return divergence;
+            break;
+        }
+        }
+        return check();
+    }
+
+    // Another program's write, through a connection of its own; the model's file follows,
+    // the form does not.
+    QString writeExternally(const Action &a)
+    {
+        note("another program writes the catalogue");
+        const QList<int> ids = model.bookIds();
+        const int detailTable = a.column % 3;
+        QList<int> rowIds;
+        for (const auto &entry : model.details[detailTable])
+            rowIds << entry.first;
+        const QString table = QLatin1String(Details[detailTable].table);
+        switch (a.table) {
+        case 0: {
+            QStringList marks;
+            QVariantList bound;
+            QList<Text> values;
+            for (int f = 0; f < FieldCount; ++f) {
+                const QString value = f == a.column ? a.text : QStringLiteral("ext %1").arg(f);
+                marks << QStringLiteral("?");
+                bound << value;
+                values << Text(value);
+            }
+            Fixture::exec(QStringLiteral("INSERT INTO qmrmain (%1) VALUES (%2)")
+                              .arg(BookColumns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                          bound);
+            model.books[++model.bookSeq] = values;
+            return QStringLiteral("another program inserts book %1 with %2 = %3")
+                .arg(model.bookSeq)
+                .arg(BookColumns.at(a.column), quote(a.text));
+        }
+        case 1: {
+            if (ids.isEmpty())
+                return QStringLiteral("another program finds no book to change");
+            const int id = ids.at(a.row % ids.size());
+            Fixture::exec(QStringLiteral("UPDATE qmrmain SET %1 = ? WHERE id = ?").arg(BookColumns.at(a.column)),
+                          {a.text, id});
+            model.books[id][a.column] = a.text;
+            return QStringLiteral("another program sets %1 of book %2 to %3")
+                .arg(BookColumns.at(a.column))
+                .arg(id)
+                .arg(quote(a.text));
+        }
+        case 2: {
+            if (ids.isEmpty())
+                return QStringLiteral("another program finds no book to delete");
+            const int id = ids.at(a.row % ids.size());
+            Fixture::exec(QStringLiteral("DELETE FROM qmrmain WHERE id = ?"), {id});
+            model.books.erase(id);
+            return QStringLiteral("another program deletes book %1 (not its detail rows)").arg(id);
+        }
+        case 3: {
+            // For the book shown, or another one.
+            const int bookId = ids.isEmpty() || a.row % 2 == 0 ? model.recAkt : ids.at(a.row % ids.size());
+            QStringList marks{QStringLiteral("?")};
+            QVariantList bound{bookId};
+            StoredDetail row{bookId, {}};
+            for (int c = 0; c < Details[detailTable].textColumns.size(); ++c) {
+                marks << QStringLiteral("?");
+                bound << a.text;
+                row.texts << Text(a.text);
+            }
+            Fixture::exec(QStringLiteral("INSERT INTO %1 (id_m, %2) VALUES (%3)")
+                              .arg(table, Details[detailTable].textColumns.join(QLatin1String(", ")),
+                                   marks.join(QLatin1String(", "))),
+                          bound);
+            model.details[detailTable][++model.detailSeq[detailTable]] = row;
+            return QStringLiteral("another program inserts %1 row %2 for book %3 with texts %4")
+                .arg(table)
+                .arg(model.detailSeq[detailTable])
+                .arg(bookId)
+                .arg(quote(a.text));
+        }
+        case 4: {
+            if (rowIds.isEmpty())
+                return QStringLiteral("another program finds no %1 row to change").arg(table);
+            const int id = rowIds.at(a.row % rowIds.size());
+            const int column = a.row % Details[detailTable].textColumns.size();
+            Fixture::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
+                              .arg(table, Details[detailTable].textColumns.at(column)),
+                          {a.text, id});
+            model.details[detailTable][id].texts[column] = a.text;
+            return QStringLiteral("another program sets %1 of %2 row %3 to %4")
+                .arg(Details[detailTable].textColumns.at(column), table)
+                .arg(id)
+                .arg(quote(a.text));
+        }
+        case 6: {
+            // An id below the highest that no book has, as a database shell may give.
+            QList<int> free;
+            for (int id = 1; !ids.isEmpty() && id < ids.last(); ++id) {
+                if (!model.books.count(id))
+                    free << id;
+            }
+            if (free.isEmpty())
+                return QStringLiteral("another program finds no free lower id");
+            const int id = free.at(a.row % free.size());
+            QStringList marks{QStringLiteral("?")};
+            QVariantList bound{id};
+            QList<Text> values;
+            for (int f = 0; f < FieldCount; ++f) {
+                const QString value = f == a.column ? a.text : QStringLiteral("gap %1").arg(f);
+                marks << QStringLiteral("?");
+                bound << value;
+                values << Text(value);
+            }
+            Fixture::exec(QStringLiteral("INSERT INTO qmrmain (id, %1) VALUES (%2)")
+                              .arg(BookColumns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                          bound);
+            model.books[id] = values;
+            return QStringLiteral("another program inserts book %1 (a free lower id) with %2 = %3")
+                .arg(id)
+                .arg(BookColumns.at(a.column), quote(a.text));
+        }
+        default: {
+            if (rowIds.isEmpty())
+                return QStringLiteral("another program finds no %1 row to delete").arg(table);
+            const int id = rowIds.at(a.row % rowIds.size());
+            Fixture::exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+            model.details[detailTable].erase(id);
+            return QStringLiteral("another program deletes %1 row %2").arg(table).arg(id);
+        }
+        }
+    }
+
+    // A catalogue made through the file's own connection: a few books with gaps between
+    // their ids, some NULL values, detail rows whose ids interleave between books, and now
+    // and then rows of no book (one of them for the id the next new book will get).
+    void seedCatalogue(Rng &rng)
+    {
+        Fixture::createCatalogue();
+        const int bookCount = rng.below(7);
+        int id = 0;
+        for (int i = 0; i < bookCount; ++i) {
+            id += 1 + rng.below(3);
+            QList<Text> values;
+            QVariantList bound{id};
+            QStringList marks{QStringLiteral("?")};
+            for (int f = 0; f < FieldCount; ++f) {
+                Text value;
+                if (!rng.chance(8))
+                    value = randomText(rng, f == DescriptionField);
+                values << value;
+                bound << (value ? QVariant(*value) : QVariant(QVariant::String));
+                marks << QStringLiteral("?");
+            }
+            Fixture::exec(QStringLiteral("INSERT INTO qmrmain (id, %1) VALUES (%2)")
+                              .arg(BookColumns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                          bound);
+            model.books[id] = values;
+            model.bookSeq = id;
+        }
+        const QList<int> ids = model.bookIds();
+        for (int t = 0; t < 3; ++t) {
+            const int rowCount = ids.isEmpty() ? rng.below(2) : rng.below(3 * ids.size() + 1);
+            for (int r = 0; r < rowCount; ++r) {
+                int bookId = ids.isEmpty() ? 0 : ids.at(rng.below(ids.size()));
+                if (rng.chance(10))
+                    bookId = rng.chance(50) ? 0 : model.bookSeq + 1;
+                const int rowId = ++model.detailSeq[t];
+                StoredDetail row{bookId, {}};
+                QVariantList bound{rowId, bookId};
+                QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+                for (int c = 0; c < Details[t].textColumns.size(); ++c) {
+                    Text value;
+                    if (!rng.chance(8))
+                        value = randomText(rng);
+                    row.texts << value;
+                    bound << (value ? QVariant(*value) : QVariant(QVariant::String));
+                    marks << QStringLiteral("?");
+                }
+                Fixture::exec(QStringLiteral("INSERT INTO %1 (id, id_m, %2) VALUES (%3)")
+                                  .arg(Details[t].table, Details[t].textColumns.join(QLatin1String(", ")),
+                                       marks.join(QLatin1String(", "))),
+                              bound);
+                model.details[t][rowId] = row;
+            }
+        }
+    }
+
+    std::unique_ptr<ScratchDir> m_dir;
+    std::unique_ptr<BoxRecorder> m_boxes;
+    std::unique_ptr<Quillmere> m_window;
+};
+
+// ---------------------------------------------------------------------------------------
+// Choosing the next action from what the model holds.
+
+// Mostly a detail table that shows rows, so that typing and selecting have something to
+// work on.
+int tableWithRows(Rng &rng, const Model &m)
+{
+    QList<int> filled;
+    for (int t = 0; t < 3; ++t) {
+        if (!m.rows[t].isEmpty())
+            filled << t;
+    }
+    return filled.isEmpty() || rng.chance(15) ? rng.below(3) : rng.pick(filled);
+}
+
+// Every third stretch of 100 actions mostly deletes, so that runs also reach the last book
+// and the empty catalogue; the others mostly grow it.
+Action nextAction(Rng &rng, const Model &m, int index)
+{
+    const int books = int(m.books.size());
+    const bool shrinking = index / 100 % 3 == 2;
+    struct Choice
+    {
+        Kind kind;
+        int weight;
+    };
+    const QList<Choice> choices = {
+        {Kind::TypeField, 20},
+        {Kind::TypeCell, 12},
+        {Kind::RecNew, m.newMode || shrinking ? 1 : books < 3 ? 8 : books < 12 ? 4 : 1},
+        {Kind::RecSave, m.newMode ? 10 : 6},
+        {Kind::RecDelete, shrinking ? 10 : books <= 1 ? 1 : books > 8 ? 6 : 3},
+        {Kind::First, 3},
+        {Kind::Prev, 3},
+        {Kind::Next, 4},
+        {Kind::Last, 3},
+        {Kind::DetailNew, 8},
+        {Kind::DetailSave, 4},
+        {Kind::DetailDelete, 5},
+        {Kind::ListClick, 7},
+        {Kind::ListKey, 2},
+        {Kind::Search, 5},
+        {Kind::Restart, 1},
+        {Kind::External, 2},
+    };
+    int total = 0;
+    for (const Choice &c : choices)
+        total += c.weight;
+    int roll = rng.below(total);
+    Action a;
+    for (const Choice &c : choices) {
+        if (roll < c.weight) {
+            a.kind = c.kind;
+            break;
+        }
+        roll -= c.weight;
+    }
+
+    switch (a.kind) {
+    case Kind::TypeField:
+        a.table = rng.below(FieldCount);
+        a.append = rng.chance(30);
+        a.text = randomText(rng, a.table == DescriptionField);
+        break;
+    case Kind::TypeCell: {
+        a.table = tableWithRows(rng, m);
+        const int rows = m.rows[a.table].size();
+        a.row = rng.below(std::max(1, rows));
+        const int roll2 = rng.below(100);
+        a.column = roll2 < 10 ? 0 : roll2 < 18 ? 1 : 2 + rng.below(columnCount(a.table) - 2);
+        if (a.column < 2 && rng.chance(60)) {
+            // An id that names another stored row or book, to see that nothing is redirected.
+            QList<int> ids;
+            for (const auto &entry : m.details[a.table])
+                ids << entry.first;
+            ids << m.bookIds();
+            a.text = ids.isEmpty() ? QStringLiteral("1") : QString::number(rng.pick(ids));
+        } else {
+            a.text = randomText(rng);
+        }
+        break;
+    }
+    case Kind::DetailNew:
+    case Kind::DetailSave:
+        a.table = rng.below(3);
+        break;
+    case Kind::DetailDelete: {
+        a.table = tableWithRows(rng, m);
+        const int rows = m.rows[a.table].size();
+        const int roll2 = rng.below(100);
+        const int count = roll2 < 15 ? 0 : roll2 < 55 || rows < 2 ? 1 : std::min(rows, 2 + rng.below(2));
+        while (a.selection.size() < count) {
+            const int row = rng.below(std::max(1, rows));
+            if (!a.selection.contains(row) || rows == 0)
+                a.selection << row;
+        }
+        const int way = rng.below(100);
+        a.column = way < 65 ? 0 : way < 90 ? 1 : 2;
+        break;
+    }
+    case Kind::ListClick:
+        a.row = rng.below(std::max(1, int(m.list.size())));
+        a.column = rng.below(4);
+        break;
+    case Kind::ListKey:
+        a.append = rng.chance(60); // Down, else Up
+        break;
+    case Kind::External:
+        a.table = rng.below(ExternalWriteKinds);
+        a.row = rng.below(1000);
+        a.column = rng.below(FieldCount);
+        a.text = randomText(rng, a.column == DescriptionField);
+        break;
+    case Kind::Search: {
+        const int stepCount = rng.chance(25) ? 2 : 1;
+        for (int s = 0; s < stepCount; ++s) {
+            SearchStep step;
+            step.field = rng.below(SearchableFields);
+            const int roll2 = rng.below(100);
+            QStringList values; // the non-empty values of the chosen field
+            for (const auto &entry : m.books) {
+                if (entry.second.at(step.field) && !entry.second.at(step.field)->isEmpty())
+                    values << *entry.second.at(step.field);
+            }
+            if (roll2 < 50 && !values.isEmpty()) {
+                step.phrase = pieceOf(rng, rng.pick(values));
+            } else if (roll2 < 60) {
+                static const QStringList special = {"%", "_", " ", "'", "\"", "__", "%_%", "ą", "Ą", "😀"};
+                step.phrase = rng.pick(special);
+            } else if (roll2 < 68) {
+                step.phrase = QString(QLatin1String(""));
+            } else {
+                step.phrase = randomText(rng);
+            }
+            const int found = m.search(step.field, step.phrase).size();
+            if (found > 0 && rng.chance(15)) {
+                step.editRow = rng.below(found);
+                step.editColumn = rng.below(4);
+                step.editText = randomText(rng);
+            }
+            const int clicks = rng.below(3);
+            for (int c = 0; c < clicks; ++c) {
+                step.clickRows << rng.below(std::max(1, found));
+                step.clickColumns << rng.below(4);
+            }
+            a.steps << step;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return a;
+}
+
+// ---------------------------------------------------------------------------------------
+// Replaying and shrinking.
+
+struct Failure
+{
+    int index; // the action after which the divergence showed; -1 at start-up
+    Divergence divergence;
+};
+
+std::optional<Failure> replay(quint32 seed, bool withoutFile, const QList<Action> &actions,
+                              QStringList *resolved = nullptr)
+{
+    Episode episode(seed, withoutFile);
+    if (auto divergence = episode.check())
+        return Failure{-1, *divergence};
+    for (int i = 0; i < actions.size(); ++i) {
+        QString how;
+        const auto divergence = episode.run(actions[i], &how);
+        if (resolved)
+            *resolved << how;
+        if (divergence)
+            return Failure{i, *divergence};
+    }
+    return std::nullopt;
+}
+
+// Delta debugging: the smallest subset of the actions, found within a bounded number of
+// replays, that still ends in a divergence of the same category.
+QList<Action> shrink(quint32 seed, bool withoutFile, QList<Action> actions, const QString &category)
+{
+    countCoverage = false;
+    int replays = 0;
+    QElapsedTimer clock;
+    clock.start();
+    auto fails = [&](QList<Action> &candidate) {
+        ++replays;
+        const auto failure = replay(seed, withoutFile, candidate);
+        if (!failure || failure->divergence.category != category)
+            return false;
+        candidate = candidate.mid(0, failure->index + 1); // what follows the divergence plays no part
+        return true;
+    };
+    // Bounded so that a divergence found under ctest is still reported within the watchdog.
+    auto budgetLeft = [&] { return replays < 3000 && clock.elapsed() < 150000; };
+
+    int granularity = 2;
+    while (actions.size() >= 2 && budgetLeft()) {
+        const int size = actions.size();
+        const int chunk = (size + granularity - 1) / granularity;
+        bool reduced = false;
+        for (int start = 0; start < size && !reduced && budgetLeft(); start += chunk) {
+            QList<Action> subset = actions.mid(start, chunk);
+            if (subset.size() < size && fails(subset)) {
+                actions = subset;
+                granularity = 2;
+                reduced = true;
+            }
+        }
+        for (int start = 0; start < size && !reduced && budgetLeft(); start += chunk) {
+            QList<Action> complement = actions.mid(0, start) + actions.mid(start + chunk);
+            if (fails(complement)) {
+                actions = complement;
+                granularity = std::max(granularity - 1, 2);
+                reduced = true;
+            }
+        }
+        if (!reduced) {
+            if (granularity >= size)
+                break;
+            granularity = std::min(size, granularity * 2);
+        }
+    }
+    fprintf(stderr, "shrinking took %d replays\n", replays);
+    return actions;
+}
+
+} // namespace
+
+class TestModelCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void randomActions();
+};
+
+// The offscreen platform says this for every window shown; thousands of times in a run.
+static QtMessageHandler previousHandler = nullptr;
+
+static void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    previousHandler(type, context, message);
+}
+
+void TestModelCheck::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
+}
+
+void TestModelCheck::randomActions()
+{
+    bool ok = false;
+    int total = qEnvironmentVariableIntValue("QUILLMERE_MODEL_ACTIONS", &ok);
+    if (!ok || total <= 0)
+        total = 2000;
+    quint32 seed = 20260417u;
+    const QByteArray seedText = qgetenv("QUILLMERE_MODEL_SEED");
+    if (!seedText.isEmpty())
+        seed = seedText.toUInt();
+    int episodeLength = qEnvironmentVariableIntValue("QUILLMERE_MODEL_EPISODE", &ok);
+    if (!ok || episodeLength <= 0)
+        episodeLength = 500;
+
+    int done = 0;
+    for (int episodeIndex = 0; done < total; ++episodeIndex) {
+        const quint32 episodeSeed = seed + quint32(episodeIndex);
+        const bool withoutFile = episodeIndex == 0;
+        const int length = std::min(episodeLength, total - done);
+        Rng rng(episodeSeed);
+        QList<Action> actions;
+        std::optional<Failure> failure;
+        {
+            Episode episode(episodeSeed, withoutFile);
+            if (auto divergence = episode.check())
+                failure = Failure{-1, *divergence};
+            for (int i = 0; i < length && !failure; ++i) {
+                actions << nextAction(rng, episode.model, i);
+                if (auto divergence = episode.run(actions.last()))
+                    failure = Failure{i, *divergence};
+            }
+        }
+        if (failure) {
+            const QString category = failure->divergence.category;
+            fprintf(stderr, "DIVERGENCE (seed %u, episode %d, episode seed %u) after action %d: %s: %s\n",
+                    seed, episodeIndex, episodeSeed, failure->index + 1, category.toUtf8().constData(),
+                    failure->divergence.detail.toUtf8().constData());
+            QList<Action> minimal = failure->index < 0
+                                        ? QList<Action>()
+                                        : shrink(episodeSeed, withoutFile, actions.mid(0, failure->index + 1), category);
+            QStringList resolved;
+            const auto last = replay(episodeSeed, withoutFile, minimal, &resolved);
+            fprintf(stderr, "Shortest action list found (%d actions; QUILLMERE_MODEL_SEED=%u, episode %d):\n",
+                    int(minimal.size()), seed, episodeIndex);
+            for (int i = 0; i < resolved.size(); ++i)
+                fprintf(stderr, "  %d. %s\n", i + 1, resolved[i].toUtf8().constData());
+            if (last)
+                fprintf(stderr, "  -> %s: %s\n", last->divergence.category.toUtf8().constData(),
+                        last->divergence.detail.toUtf8().constData());
+            QFAIL(qPrintable(QStringLiteral("the window diverged from the model (seed %1): %2").arg(seed).arg(category)));
+        }
+        done += length;
+    }
+    for (const auto &entry : coverage())
+        qInfo("%6d  %s", entry.second, entry.first.toUtf8().constData());
+    qInfo("%d actions checked, seed %u", done, seed);
+}
+
+QTEST_MAIN(TestModelCheck)
+#include "tst_modelcheck.moc"
