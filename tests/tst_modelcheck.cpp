@@ -35,12 +35,12 @@
 #include "mainwindow/quillmere.h"
 #include "search/wyszukaj.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,12 +52,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
-#include <set>
 
 namespace {
 
@@ -1061,6 +1059,9 @@ private:
 
     std::optional<Divergence> runAction(const Action &a, QString &how)
     {
+        // Between two user actions the event loop runs: widgets lay themselves out (a
+        // table's corner button gets its size only then) and deferred deletes happen.
+        QCoreApplication::processEvents();
         if (traceActions())
             fprintf(stderr, "action: %s\n", how.toUtf8().constData());
         Quillmere &w = *m_window;
@@ -1160,6 +1161,8 @@ private:
             if (a.column == 2) {
                 for (int row = 0; row < rows; ++row)
                     selection << row;
+                // Its size comes from the row header, laid out once the table has handled its
+                // pending events (see runAction).
                 if (auto *corner = widget->findChild<QAbstractButton *>())
                     QTest::mouseClick(corner, Qt::LeftButton);
                 else
