@@ -9,11 +9,6 @@
 
 #include <QTextDocument>
 
-const char *const BookColumns[BookFieldCount] = {
-    "tytul",       "tytul_oryg", "gatunek",  "ilosc",         "rok_wyd",     "wydawnictwo",
-    "jezyk_wydania", "opis",     "WL_ImieNazw", "WL_Adres",   "MZ_Nazwa",    "MZ_Adres",
-    "MZ_WWW",      "INFO_IloscStr", "INFO_Format", "INFO_Oprawa", "INFO_Ocena", "ISBN"};
-
 Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
@@ -30,28 +25,29 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
 
 Quillmere::~Quillmere() = default;
 
+// The seventeen line edits in field order; the description (a text edit) stands at its
+// place as a null pointer.
+std::array<QLineEdit *, BookFieldCount> Quillmere::fieldEdits() const
+{
+    return {ui.lineEdit_Tytul,       ui.lineEdit_TytulOryg,      ui.lineEdit_Gatunek,
+            ui.lineEdit_Count,       ui.lineEdit_DatePub,        ui.lineEdit_Publisher,
+            ui.lineEdit_PubLang,     nullptr,                    ui.lineEdit_WL_Imienazw,
+            ui.lineEdit_WL_Adres,    ui.lineEdit_MZ_Nazwa,       ui.lineEdit__MZ_Adres,
+            ui.lineEdit_MZ_WWW,      ui.lineEdit_INFO_PageCount, ui.lineEdit_INFO_Format,
+            ui.lineEdit_INFO_Oprawa, ui.lineEdit_INFO_Cena,      ui.lineEdit_ISBN};
+}
+
 QStringList Quillmere::formValues() const
 {
-    return {ui.lineEdit_Tytul->text(),          ui.lineEdit_TytulOryg->text(),
-            ui.lineEdit_Gatunek->text(),        ui.lineEdit_Count->text(),
-            ui.lineEdit_DatePub->text(),        ui.lineEdit_Publisher->text(),
-            ui.lineEdit_PubLang->text(),        descriptionValue(),
-            ui.lineEdit_WL_Imienazw->text(),    ui.lineEdit_WL_Adres->text(),
-            ui.lineEdit_MZ_Nazwa->text(),       ui.lineEdit__MZ_Adres->text(),
-            ui.lineEdit_MZ_WWW->text(),         ui.lineEdit_INFO_PageCount->text(),
-            ui.lineEdit_INFO_Format->text(),    ui.lineEdit_INFO_Oprawa->text(),
-            ui.lineEdit_INFO_Cena->text(),      ui.lineEdit_ISBN->text()};
+    QStringList values;
+    for (const QLineEdit *edit : fieldEdits())
+        values << (edit ? edit->text() : descriptionValue());
+    return values;
 }
 
 void Quillmere::setFormValues(const QStringList &values)
 {
-    QLineEdit *const edits[] = {
-        ui.lineEdit_Tytul,       ui.lineEdit_TytulOryg,  ui.lineEdit_Gatunek,
-        ui.lineEdit_Count,       ui.lineEdit_DatePub,    ui.lineEdit_Publisher,
-        ui.lineEdit_PubLang,     nullptr,                ui.lineEdit_WL_Imienazw,
-        ui.lineEdit_WL_Adres,    ui.lineEdit_MZ_Nazwa,   ui.lineEdit__MZ_Adres,
-        ui.lineEdit_MZ_WWW,      ui.lineEdit_INFO_PageCount, ui.lineEdit_INFO_Format,
-        ui.lineEdit_INFO_Oprawa, ui.lineEdit_INFO_Cena,  ui.lineEdit_ISBN};
+    const auto edits = fieldEdits();
     for (int i = 0; i < BookFieldCount; ++i) {
         const QString value = values.value(i);
         if (edits[i])

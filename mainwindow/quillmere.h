@@ -2,10 +2,13 @@
 #define QUILLMERE_QUILLMERE_H
 
 #include "mainwindow/booklistcache.h"
+#include "mainwindow/bookfields.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
 #include <QStringList>
+
+#include <array>
 
 class QSqlDatabase;
 class QTableWidget;
@@ -67,6 +70,7 @@ private:
     bool SaveRec(bool reportClosedCatalogue = false);
     bool AddNewRec();
     bool DeleteRec();
+    std::array<QLineEdit *, BookFieldCount> fieldEdits() const;
     QStringList formValues() const;
     void setFormValues(const QStringList &values);
     void setDescription(const QString &value);

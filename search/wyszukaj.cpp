@@ -1,6 +1,7 @@
 #include "search/wyszukaj.h"
 
 #include "app/failurebox.h"
+#include "mainwindow/bookfields.h"
 #include "storage/catalogue.h"
 
 #include <QSqlError>
@@ -9,14 +10,10 @@
 
 namespace {
 
-// Columns of qmrmain in the order of the field chooser's entries (id and ISBN are not
-// searchable). Only these names ever reach the statement; the phrase is always bound.
-const char *const SearchColumns[] = {
-    "tytul",       "tytul_oryg", "gatunek",       "ilosc",       "rok_wyd",
-    "wydawnictwo", "jezyk_wydania", "opis",       "WL_ImieNazw", "WL_Adres",
-    "MZ_Nazwa",    "MZ_Adres",   "MZ_WWW",        "INFO_IloscStr", "INFO_Format",
-    "INFO_Oprawa", "INFO_Ocena"};
-constexpr int SearchColumnCount = int(sizeof(SearchColumns) / sizeof(SearchColumns[0]));
+// The chooser's entries follow the book columns of qmrmain in order, all but the last
+// (ISBN is not searchable). Only these names ever reach the statement; the phrase is
+// always bound.
+constexpr int SearchColumnCount = BookFieldCount - 1;
 
 const char *const SearchSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE ";
 const char *const LikeClause = " LIKE ?";
@@ -52,7 +49,7 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
 
         QSqlQuery query(catalogue.database());
         query.setForwardOnly(true);
-        bool ok = query.prepare(QLatin1String(SearchSql) + QLatin1String(SearchColumns[index])
+        bool ok = query.prepare(QLatin1String(SearchSql) + QLatin1String(BookColumns[index])
                                 + QLatin1String(LikeClause));
         if (ok) {
             query.addBindValue(QStringLiteral("%") + phrase + QStringLiteral("%"));
