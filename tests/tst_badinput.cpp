@@ -24,16 +24,6 @@ using namespace RecordForm;
 
 namespace {
 
-const QStringList DetailWidgets{"tableWidget_Autorzy", "tableWidget_Wydania",
-                                "tableWidget_BIBLIO_WypoIN"};
-const QStringList DetailTables{"qmra", "qmrp", "qmrb"};
-const QList<QStringList> DetailColumns{
-    {"imie_nazw", "narod", "spec", "rozdz"},
-    {"data_wyd", "wyd", "jezyk", "numer_wyd", "kraj_wyd"},
-    {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}};
-const QStringList NewRowButtons{"pushButton_AUT_NOWY", "pushButton_WYD_NOWY",
-                                "pushButton_BIBLIO_Nowy"};
-
 // The report's labels: the seventeen book rows (title excluded), then each detail table's.
 const QStringList BookLabels{"Oryginalny tytuł", "Gatunek", "Ilość", "Rok wydania", "Wydawnictwo",
                              "Język wydania", "Opis", "Właściciel - Imię i nazwisko",
@@ -122,7 +112,7 @@ QMap<QString, QString> decoyFields()
 QStringList decoyDetail(int table)
 {
     QStringList texts;
-    for (const QString &column : DetailColumns[table])
+    for (const QString &column : DetailTables[table].textColumns)
         texts << column + QLatin1String(" decoy");
     return texts;
 }
@@ -291,8 +281,8 @@ void TestBadInput::typedTextKeptEverywhere()
 
     // Every text cell of a new row in each detail table.
     for (int t = 0; t < 3; ++t) {
-        click(w, NewRowButtons[t]);
-        QTableWidget *widget = table(w, DetailWidgets[t]);
+        click(w, QString::fromLatin1(DetailTables[t].newButton));
+        QTableWidget *widget = table(w, QString::fromLatin1(DetailTables[t].widget));
         QCOMPARE(widget->rowCount(), 1);
         for (int column = 2; column < widget->columnCount(); ++column)
             widget->item(0, column)->setText(entry.line);
@@ -301,15 +291,15 @@ void TestBadInput::typedTextKeptEverywhere()
     QCOMPARE(boxes.titles(), QStringList());
     for (int t = 0; t < 3; ++t) {
         const QList<QStringList> rows = storedRows(
-            QStringLiteral("SELECT %1 FROM %2 WHERE id_m = 2").arg(DetailColumns[t].join(", "), DetailTables[t]));
+            QStringLiteral("SELECT %1 FROM %2 WHERE id_m = 2").arg(DetailTables[t].textColumns.join(", "), QString::fromLatin1(DetailTables[t].table)));
         QCOMPARE(rows.size(), 1);
-        QVERIFY2(rows[0] == QStringList(QVector<QString>(DetailColumns[t].size(), entry.line).toList()),
-                 qPrintable(DetailTables[t]));
-        const QList<QStringList> shown = tableRows(table(w, DetailWidgets[t]));
+        QVERIFY2(rows[0] == QStringList(QVector<QString>(DetailTables[t].textColumns.size(), entry.line).toList()),
+                 DetailTables[t].table);
+        const QList<QStringList> shown = tableRows(table(w, QString::fromLatin1(DetailTables[t].widget)));
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].mid(2) == rows[0]);
         QCOMPARE(Fixture::value(QStringLiteral("SELECT typeof(%1) FROM %2 WHERE id_m = 2")
-                                    .arg(DetailColumns[t].last(), DetailTables[t])).toString(),
+                                    .arg(DetailTables[t].textColumns.last(), QString::fromLatin1(DetailTables[t].table))).toString(),
                  QString("text"));
     }
 
@@ -451,7 +441,7 @@ void TestBadInput::longCellSurvivesItsEditor_data()
 {
     QTest::addColumn<int>("selector");
     for (int t = 0; t < 3; ++t)
-        QTest::newRow(qPrintable(DetailTables[t])) << t;
+        QTest::newRow(DetailTables[t].table) << t;
 }
 
 // A detail cell longer than a line edit holds by default: opening its editor and leaving
@@ -463,7 +453,7 @@ void TestBadInput::longCellSurvivesItsEditor()
     Fixture::createCatalogue();
     Fixture::addBook(QStringLiteral("Long cells"), 1);
     const QString longText = QString(40000, QLatin1Char('c')) + QStringLiteral(u"📚 end");
-    const QStringList texts(QVector<QString>(DetailColumns[selector].size(), longText).toList());
+    const QStringList texts(QVector<QString>(DetailTables[selector].textColumns.size(), longText).toList());
     if (selector == 0)
         Fixture::addAuthor(1, texts);
     else if (selector == 1)
@@ -474,7 +464,7 @@ void TestBadInput::longCellSurvivesItsEditor()
     BoxRecorder boxes;
     Quillmere w;
     w.show();
-    QTableWidget *widget = table(w, DetailWidgets[selector]);
+    QTableWidget *widget = table(w, QString::fromLatin1(DetailTables[selector].widget));
     // The table's page to the front, as the user must before editing it.
     auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
     tabs->setCurrentWidget(widget->parentWidget());
@@ -507,7 +497,7 @@ void TestBadInput::longCellSurvivesItsEditor()
     QStringList expected = texts;
     expected[1] = longText + QStringLiteral(" more");
     QVERIFY(storedRows(QStringLiteral("SELECT %1 FROM %2")
-                           .arg(DetailColumns[selector].join(", "), DetailTables[selector]))
+                           .arg(DetailTables[selector].textColumns.join(", "), QString::fromLatin1(DetailTables[selector].table)))
                 .value(0)
             == expected);
 }

@@ -19,24 +19,8 @@
 namespace {
 
 // What the tests know of each detail table, by selector.
-struct TableNames
-{
-    const char *table;
-    const char *widget;
-    const char *newButton;
-    const char *saveButton;
-    const char *deleteButton;
-    QStringList textColumns;
-};
-
-const TableNames Tables[3] = {
-    {"qmra", "tableWidget_Autorzy", "pushButton_AUT_NOWY", "pushButton", "pushButton_AUT_USUN",
-     {"imie_nazw", "narod", "spec", "rozdz"}},
-    {"qmrp", "tableWidget_Wydania", "pushButton_WYD_NOWY", "pushButton_PUB_SAVE",
-     "pushButton_WYD_USUN", {"data_wyd", "wyd", "jezyk", "numer_wyd", "kraj_wyd"}},
-    {"qmrb", "tableWidget_BIBLIO_WypoIN", "pushButton_BIBLIO_Nowy", "pushButton_B_SAVE",
-     "pushButton_BIBLIO_USUN", {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}},
-};
+using TableNames = DetailTableNames;
+const TableNames (&Tables)[3] = DetailTables;
 
 enum ButtonKind { NewButton, SaveButton, DeleteButton };
 

@@ -72,24 +72,8 @@ constexpr int FieldCount = 18;
 constexpr int DescriptionField = 7;
 constexpr int SearchableFields = 17; // every column but ISBN, in column order
 
-struct DetailInfo
-{
-    const char *table;
-    const char *widget;
-    const char *newButton;
-    const char *saveButton;
-    const char *deleteButton;
-    QStringList textColumns;
-};
-
-const DetailInfo Details[3] = {
-    {"qmra", "tableWidget_Autorzy", "pushButton_AUT_NOWY", "pushButton", "pushButton_AUT_USUN",
-     {"imie_nazw", "narod", "spec", "rozdz"}},
-    {"qmrp", "tableWidget_Wydania", "pushButton_WYD_NOWY", "pushButton_PUB_SAVE",
-     "pushButton_WYD_USUN", {"data_wyd", "wyd", "jezyk", "numer_wyd", "kraj_wyd"}},
-    {"qmrb", "tableWidget_BIBLIO_WypoIN", "pushButton_BIBLIO_Nowy", "pushButton_B_SAVE",
-     "pushButton_BIBLIO_USUN", {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}},
-};
+using DetailInfo = DetailTableNames;
+const DetailInfo (&Details)[3] = DetailTables;
 
 int columnCount(int table)
 {

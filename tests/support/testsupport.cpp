@@ -10,6 +10,15 @@
 #include <QSqlRecord>
 #include <QTest>
 
+const DetailTableNames DetailTables[3] = {
+    {"qmra", "tableWidget_Autorzy", "pushButton_AUT_NOWY", "pushButton", "pushButton_AUT_USUN",
+     {"imie_nazw", "narod", "spec", "rozdz"}},
+    {"qmrp", "tableWidget_Wydania", "pushButton_WYD_NOWY", "pushButton_PUB_SAVE",
+     "pushButton_WYD_USUN", {"data_wyd", "wyd", "jezyk", "numer_wyd", "kraj_wyd"}},
+    {"qmrb", "tableWidget_BIBLIO_WypoIN", "pushButton_BIBLIO_Nowy", "pushButton_B_SAVE",
+     "pushButton_BIBLIO_USUN", {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}},
+};
+
 ScratchDir::ScratchDir() : m_previous(QDir::currentPath())
 {
     if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))

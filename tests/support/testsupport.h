@@ -74,6 +74,18 @@ private:
     QString m_mark;
 };
 
+// The names behind each detail table, by selector: 0 authors, 1 editions, 2 borrows.
+struct DetailTableNames
+{
+    const char *table;
+    const char *widget;
+    const char *newButton;
+    const char *saveButton;
+    const char *deleteButton;
+    QStringList textColumns;
+};
+extern const DetailTableNames DetailTables[3];
+
 // Writes and reads qmrmain.db in the working directory through a connection of its own,
 // independent of the program's.
 namespace Fixture {
