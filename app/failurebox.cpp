@@ -18,7 +18,9 @@ void FailureBox::show(QWidget *parent, const QString &title, const QString &text
         currentHandler()(parent, title, text);
         return;
     }
-    QMessageBox::information(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    // Not QMessageBox::information(): given no default button, it makes OK the default.
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 void FailureBox::setHandler(Handler handler)

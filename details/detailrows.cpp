@@ -101,8 +101,12 @@ void Quillmere::DeleteDetailRow(int table)
     query.exec();
 }
 
+// In new-record mode each button first stores the entry as a new book and then works on
+// that book's rows.
 void Quillmere::BTN_A_NEW_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     AddDetailRow(recAkt, 0);
     SaveDetailRows();
     ReadRec();
@@ -110,12 +114,16 @@ void Quillmere::BTN_A_NEW_CLICKED()
 
 void Quillmere::BTN_A_SAVE_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     SaveDetailRows();
     ReadRec();
 }
 
 void Quillmere::BTN_A_DEL_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     DeleteDetailRow(0);
     SaveDetailRows();
     ReadRec();
@@ -123,6 +131,8 @@ void Quillmere::BTN_A_DEL_CLICKED()
 
 void Quillmere::BTN_W_NEW_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     AddDetailRow(recAkt, 1);
     SaveDetailRows();
     ReadRec();
@@ -130,12 +140,16 @@ void Quillmere::BTN_W_NEW_CLICKED()
 
 void Quillmere::BTN_W_SAVE_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     SaveDetailRows();
     ReadRec();
 }
 
 void Quillmere::BTN_W_DEL_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     DeleteDetailRow(1);
     SaveDetailRows();
     ReadRec();
@@ -143,6 +157,8 @@ void Quillmere::BTN_W_DEL_CLICKED()
 
 void Quillmere::BTN_B_NEW_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     AddDetailRow(recAkt, 2);
     SaveDetailRows();
     ReadRec();
@@ -150,12 +166,16 @@ void Quillmere::BTN_B_NEW_CLICKED()
 
 void Quillmere::BTN_B_SAVE_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     SaveDetailRows();
     ReadRec();
 }
 
 void Quillmere::BTN_B_DEL_CLICKED()
 {
+    if (!leaveNewRecordMode(BlankEntry::Store))
+        return;
     DeleteDetailRow(2);
     SaveDetailRows();
     ReadRec();

@@ -47,14 +47,19 @@ int Quillmere::PrevId()
 }
 
 // Every move stores the book fields shown, then moves and shows the position. In
-// new-record mode the form holds an entry that is not stored, so it is never written
-// over the book recAkt; the move happens and the mode stays on.
+// new-record mode the form holds an entry that is not stored: it is never written over
+// the book recAkt, but stored as a new book that the move starts from (and that is shown
+// as stored, so there is nothing more to write back).
 template <typename Move> void Quillmere::navigate(Move move)
 {
     if (LastId(0) == 0)
         return;
-    if (!isNewRec)
+    if (isNewRec) {
+        if (!leaveNewRecordMode(BlankEntry::Drop))
+            return;
+    } else {
         SaveRec();
+    }
     if (!move())
         ShowRecPos();
 }

@@ -70,6 +70,10 @@ private:
     bool SaveRec(bool reportClosedCatalogue = false);
     bool AddNewRec();
     bool DeleteRec();
+    // Whether an entry with nothing typed in it is stored on the way out of new-record mode.
+    enum class BlankEntry { Drop, Store };
+    bool leaveNewRecordMode(BlankEntry blank);
+    bool newEntryIsBlank() const;
     std::array<QLineEdit *, BookFieldCount> fieldEdits() const;
     QStringList formValues() const;
     void setFormValues(const QStringList &values);

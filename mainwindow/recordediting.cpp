@@ -1,6 +1,7 @@
 #include "mainwindow/quillmere.h"
 
 #include "app/failurebox.h"
+#include "details/detailtables.h"
 #include "mainwindow/bookfields.h"
 #include "storage/catalogue.h"
 
@@ -140,17 +141,59 @@ void Quillmere::BTN_NEW_CLICKED()
 void Quillmere::BTN_SAVE_CLICKED()
 {
     if (isNewRec) {
-        if (!AddNewRec())
-            return;
-        isNewRec = false;
-        ui.pushButton_NEW->setEnabled(true);
-        recAkt = LastId(0);
-    } else if (!SaveRec(true)) {
+        leaveNewRecordMode(BlankEntry::Store);
         return;
     }
+    if (!SaveRec(true))
+        return;
     if (!ReadRec())
         ShowRecPos();
     FillBooksList();
+}
+
+// Save, and every action that would put a stored book in place of the entry typed since
+// New (a move, a click in the books list or on a search result) or that writes detail rows,
+// comes here first. The entry is stored as a new book, which becomes the current one and
+// is shown as stored, and the action goes on from it. An entry with nothing typed in it is
+// only dropped, unless `blank` asks for it to be stored (a detail button builds that book).
+// Returns false when the entry could not be stored: the reason has been shown, the form
+// keeps the entry, the mode stays on, and the action must not go on.
+bool Quillmere::leaveNewRecordMode(BlankEntry blank)
+{
+    if (!isNewRec)
+        return true;
+    const bool store = blank == BlankEntry::Store || !newEntryIsBlank();
+    if (store && !AddNewRec())
+        return false;
+    isNewRec = false;
+    ui.pushButton_NEW->setEnabled(true);
+    if (!store)
+        return true;
+    recAkt = LastId(0);
+    if (!ReadRec())
+        ShowRecPos();
+    FillBooksList();
+    return true;
+}
+
+// True when every book field is empty and no detail cell holds text.
+bool Quillmere::newEntryIsBlank() const
+{
+    for (const QString &value : formValues()) {
+        if (!value.isEmpty())
+            return false;
+    }
+    for (int table = 0; table < DetailTableCount; ++table) {
+        const QTableWidget *widget = detailTable(table);
+        for (int row = 0; row < widget->rowCount(); ++row) {
+            for (int column = 0; column < widget->columnCount(); ++column) {
+                const QTableWidgetItem *cell = widget->item(row, column);
+                if (cell && !cell->text().isEmpty())
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 // In new-record mode Delete drops the unsaved entry and goes back to the book shown

@@ -140,8 +140,12 @@ bool Quillmere::ReadStartRec()
     return ReadRec();
 }
 
+// The books list and the search results open a book through here; an entry typed since
+// New is stored first.
 void Quillmere::SetRecAkt(QString id)
 {
+    if (!leaveNewRecordMode(BlankEntry::Drop))
+        return;
     bool ok = false;
     recAkt = id.toInt(&ok, 10);
     if (!ok)

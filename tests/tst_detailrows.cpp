@@ -672,9 +672,9 @@ void TestDetailRows::newRecordMode_data()
     addButtonRows();
 }
 
-// In new-record mode the buttons work on the book shown before New: a New row goes to
-// that book, the emptied rows (even with an id typed into them) write and delete
-// nothing, the reload shows that book and the mode stays on.
+// In new-record mode a button first stores the entry as a new book, as Save does, and
+// then works on that book: a New row goes to it, the emptied rows (even with ids of stored
+// rows typed into them) write and delete nothing, and the mode ends.
 void TestDetailRows::newRecordMode()
 {
     QFETCH(QString, button);
@@ -719,22 +719,24 @@ void TestDetailRows::newRecordMode()
     press(window, button);
     QCOMPARE(boxes.titles(), QStringList());
 
+    const int gamma = c.beta + 1;
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 3);
+    QCOMPARE(Fixture::book(gamma)["tytul"], QStringLiteral("Gamma"));
     for (int table = 0; table < 3; ++table) {
         Rows expected = before[table];
         if (table == buttonTable && kind == NewButton) {
             const Rows now = stored(table);
             QCOMPARE(now.size(), expected.size() + 1);
-            QCOMPARE(now.last()[1], QString::number(c.alpha));
+            QCOMPARE(now.last()[1], QString::number(gamma));
             expected << now.last();
         }
         QCOMPARE(stored(table), expected);
-        QCOMPARE(shown(tableWidget(window, table)), storedForBook(table, c.alpha));
+        QCOMPARE(shown(tableWidget(window, table)), storedForBook(table, gamma));
     }
-    QCOMPARE(title->text(), QStringLiteral("Alpha"));
-    QVERIFY(window.isNewRecordMode());
-    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("pushButton_NEW"))->isEnabled());
-    QCOMPARE(window.currentRecordId(), c.alpha);
-    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 2);
+    QCOMPARE(title->text(), QStringLiteral("Gamma"));
+    QVERIFY(!window.isNewRecordMode());
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("pushButton_NEW"))->isEnabled());
+    QCOMPARE(window.currentRecordId(), gamma);
 }
 
 void TestDetailRows::newAfterLastBookDeleted_data()

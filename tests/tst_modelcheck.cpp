@@ -318,8 +318,11 @@ struct Model
         return true;
     }
 
-    void setRecAkt(const QString &id)
+    // The books list and the search results open a book through here. The id is a copy:
+    // storing an entry refills the list it may come from.
+    void setRecAkt(QString id)
     {
+        leaveNewMode(false);
         bool ok = false;
         recAkt = id.toInt(&ok, 10);
         if (!ok)
@@ -396,20 +399,61 @@ struct Model
         newEnabled = false;
     }
 
+    // Nothing typed since New: every field empty and no detail cell with text.
+    bool entryBlank() const
+    {
+        for (const QString &field : fields) {
+            if (!field.isEmpty())
+                return false;
+        }
+        for (int t = 0; t < 3; ++t) {
+            for (const WidgetRow &row : rows[t]) {
+                for (const Text &cell : row.cells) {
+                    if (cell && !cell->isEmpty())
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The entry typed since New becomes a new book, shown as stored.
+    void storeEntry()
+    {
+        const int id = ++bookSeq;
+        QList<Text> values;
+        for (const QString &field : fields)
+            values << Text(field);
+        books[id] = values;
+        newMode = false;
+        newEnabled = true;
+        recAkt = lastId();
+        readRec();
+        showRecPos();
+        fillBooksList();
+    }
+
+    // Moves, clicks that open a book and detail buttons leave new-record mode first: the
+    // entry is stored, unless nothing was typed and the action does not ask for it.
+    void leaveNewMode(bool storeBlank)
+    {
+        if (!newMode)
+            return;
+        if (storeBlank || !entryBlank()) {
+            storeEntry();
+            return;
+        }
+        newMode = false;
+        newEnabled = true;
+    }
+
     void pressSave()
     {
         if (newMode) {
-            const int id = ++bookSeq;
-            QList<Text> values;
-            for (const QString &field : fields)
-                values << Text(field);
-            books[id] = values;
-            newMode = false;
-            newEnabled = true;
-            recAkt = lastId();
-        } else {
-            saveRec();
+            storeEntry();
+            return;
         }
+        saveRec();
         readRec();
         showRecPos();
         fillBooksList();
@@ -447,7 +491,9 @@ struct Model
     {
         if (lastId() == 0)
             return;
-        if (!newMode)
+        if (newMode)
+            leaveNewMode(false);
+        else
             saveRec();
         const QList<int> ids = bookIds();
         const int index = ids.indexOf(recAkt);
@@ -473,6 +519,7 @@ struct Model
 
     void detailNew(int table)
     {
+        leaveNewMode(true);
         const int id = ++detailSeq[table];
         StoredDetail row{recAkt, {}};
         for (int i = 0; i < Details[table].textColumns.size(); ++i)
@@ -484,13 +531,19 @@ struct Model
 
     void detailSave()
     {
+        leaveNewMode(true);
         saveDetailRows();
         readRec();
     }
 
     // `selected` lists widget rows in the order they were selected.
-    void detailDelete(int table, const QList<int> &selected)
+    void detailDelete(int table, QList<int> selected)
     {
+        // The new book is loaded with no rows, so the selection goes with the rows it was in.
+        if (newMode) {
+            leaveNewMode(true);
+            selected.clear();
+        }
         if (!selected.isEmpty()) {
             const WidgetRow &first = rows[table].at(selected.first());
             if (first.storedId)
@@ -1036,9 +1089,16 @@ public:
 private:
     void noteMove()
     {
-        note(model.books.empty() ? "move on an empty catalogue"
-             : model.newMode     ? "move in new-record mode"
-                                 : "move");
+        note(model.books.empty()  ? "move on an empty catalogue"
+             : !model.newMode     ? "move"
+             : model.entryBlank() ? "move in new-record mode, nothing typed"
+                                  : "move in new-record mode, storing the entry");
+    }
+
+    void noteDetailButton()
+    {
+        note("detail button in new-record mode, nothing typed", model.newMode && model.entryBlank());
+        note("detail button in new-record mode, storing the entry", model.newMode && !model.entryBlank());
     }
 
     std::optional<Divergence> runAction(const Action &a, QString &how)
@@ -1129,11 +1189,12 @@ private:
         case Kind::DetailNew:
             pressButton(w, QLatin1String(Details[a.table].newButton));
             note("detail New");
-            note("detail button in new-record mode", model.newMode);
+            noteDetailButton();
             model.detailNew(a.table);
             break;
         case Kind::DetailSave:
             pressButton(w, QLatin1String(Details[a.table].saveButton));
+            noteDetailButton();
             model.detailSave();
             break;
         case Kind::DetailDelete: {
@@ -1183,6 +1244,7 @@ private:
             note("detail rows all selected by the corner button", a.column == 2 && !selection.isEmpty());
             note("detail Delete that removes a row",
                  !selection.isEmpty() && model.rows[a.table][selection.first()].storedId.has_value());
+            noteDetailButton();
             model.detailDelete(a.table, selection);
             break;
         }
@@ -1196,7 +1258,8 @@ private:
             how = QStringLiteral("click books list row %1 of %2 column %3").arg(row).arg(rows).arg(a.column);
             RecordForm::clickListCell(w, row, a.column);
             note("books list click");
-            note("books list click in new-record mode", model.newMode);
+            note("books list click in new-record mode, nothing typed", model.newMode && model.entryBlank());
+            note("books list click in new-record mode, storing the entry", model.newMode && !model.entryBlank());
             model.listClick(row);
             break;
         }
@@ -1282,6 +1345,7 @@ private:
                     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                                       table->visualItemRect(item).center());
                     note("click on a search result");
+                    note("click on a search result in new-record mode", model.newMode);
                     model.setRecAkt(model.resultIds.at(row));
                     if ((divergence = compareWindow(model, w)))
                         break;

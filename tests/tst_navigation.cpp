@@ -34,8 +34,8 @@ private slots:
     void unsavedDetailRowsLost();
     void emptyCatalogueDoesNothing_data();
     void emptyCatalogueDoesNothing();
-    void newRecordModeKeepsStoredBook_data();
-    void newRecordModeKeepsStoredBook();
+    void newRecordModeStoresEntry_data();
+    void newRecordModeStoresEntry();
     void currentBookGoneFromFile();
 
 private:
@@ -194,19 +194,21 @@ void TestNavigation::emptyCatalogueDoesNothing()
     QCOMPARE(bookCount(), 0);
 }
 
-void TestNavigation::newRecordModeKeepsStoredBook_data()
+void TestNavigation::newRecordModeStoresEntry_data()
 {
     QTest::addColumn<QString>("buttonName");
     QTest::addColumn<int>("expectedId");
+    // The moves start from the new book 10, the last one.
     QTest::newRow("first") << "pushButton_FIRST" << 1;
-    QTest::newRow("previous") << "pushButton_PREV" << 1;
-    QTest::newRow("next") << "pushButton_NEXT" << 9;
-    QTest::newRow("last") << "pushButton_LAST" << 9;
+    QTest::newRow("previous") << "pushButton_PREV" << 9;
+    QTest::newRow("next wraps") << "pushButton_NEXT" << 1;
+    QTest::newRow("last stays") << "pushButton_LAST" << 10;
 }
 
-// In new-record mode a move never writes the typed entry over the book shown before New;
-// it moves, and the mode stays on until Save stores the form as a new book.
-void TestNavigation::newRecordModeKeepsStoredBook()
+// In new-record mode a move never writes the typed entry over the book shown before New:
+// it stores the entry as a new book, as Save does, and moves on from that book in browse
+// mode.
+void TestNavigation::newRecordModeStoresEntry()
 {
     QFETCH(QString, buttonName);
     QFETCH(int, expectedId);
@@ -220,28 +222,21 @@ void TestNavigation::newRecordModeKeepsStoredBook()
 
     click(w, buttonName);
 
-    QCOMPARE(storedRows("SELECT * FROM qmrmain"), stored);
+    QCOMPARE(storedRows("SELECT * FROM qmrmain WHERE id < 10"), stored);
+    QCOMPARE(storedValues(10), fieldValues("typed"));
     QCOMPARE(w.currentRecordId(), expectedId);
-    QCOMPARE(formValues(w), fieldValues(QString::number(expectedId)));
-    QCOMPARE(recNo(w), expectedId == 1 ? QString("1") : QString("3"));
-    QVERIFY(w.isNewRecordMode());
-    QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
-
-    // A second move in the mode writes nothing either.
-    lineEdit(w, "lineEdit_Tytul")->setText("typed again");
-    click(w, "pushButton_PREV");
-    QCOMPARE(storedRows("SELECT * FROM qmrmain"), stored);
-    QVERIFY(w.isNewRecordMode());
-
-    lineEdit(w, "lineEdit_Tytul")->setText("The new book");
-    click(w, "pushButton_SAVE");
-    QCOMPARE(bookCount(), 4);
-    QCOMPARE(Fixture::book(10).value("tytul"), QString("The new book"));
-    QCOMPARE(w.currentRecordId(), 10);
+    QCOMPARE(formValues(w), storedValues(expectedId));
+    QCOMPARE(recNo(w), QString::number(QList<int>{1, 5, 9, 10}.indexOf(expectedId) + 1));
+    QCOMPARE(recCount(w), QString("4"));
+    QCOMPARE(listIds(w), (QStringList{"1", "5", "9", "10"}));
     QVERIFY(!w.isNewRecordMode());
     QVERIFY(button(w, "pushButton_NEW")->isEnabled());
-    for (int id : {1, 5, 9})
-        QCOMPARE(storedValues(id), fieldValues(QString::number(id)));
+
+    // Back in browse mode, the next move writes the form over the book shown.
+    lineEdit(w, "lineEdit_Tytul")->setText("Edited after");
+    click(w, "pushButton_PREV");
+    QCOMPARE(Fixture::book(expectedId).value("tytul"), QString("Edited after"));
+    QCOMPARE(bookCount(), 4);
 }
 
 // The book shown was deleted behind the program's back: its neighbour cannot be told, so

@@ -19,7 +19,7 @@ private slots:
     void positionFollowsIdOrder();
     void setRecAktWithText_data();
     void setRecAktWithText();
-    void setRecAktLeavesModeAndForm();
+    void setRecAktLoadsWithoutSaving();
     void missingDetailTable_data();
     void missingDetailTable();
     void missingBooksTableAtStart();
@@ -193,8 +193,9 @@ void TestRecordForm::setRecAktWithText()
         QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 0);
 }
 
-// SetRecAkt loads without saving, keeps new-record mode and leaves the list alone.
-void TestRecordForm::setRecAktLeavesModeAndForm()
+// SetRecAkt loads without saving and leaves the list alone; in new-record mode it first
+// stores the entry typed since New, as Save does.
+void TestRecordForm::setRecAktLoadsWithoutSaving()
 {
     ScratchDir dir;
     Fixture::createCatalogue();
@@ -205,17 +206,27 @@ void TestRecordForm::setRecAktLeavesModeAndForm()
     clickListCell(w, 0, 2);
     QCOMPARE(booksList(w)->selectedItems().size(), 4);
     lineEdit(w, "lineEdit_Tytul")->setText("typed, not saved");
-    click(w, "pushButton_NEW");
-    lineEdit(w, "lineEdit_Tytul")->setText("new book");
 
     QVERIFY(QMetaObject::invokeMethod(&w, "SetRecAkt", Q_ARG(QString, "2")));
 
     QCOMPARE(formValues(w), fieldValues("two"));
-    QVERIFY(w.isNewRecordMode());
-    QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
+    QVERIFY(!w.isNewRecordMode());
     QCOMPARE(storedValues(1), fieldValues("one"));
     QCOMPARE(booksList(w)->selectedItems().size(), 4);
     QCOMPARE(booksList(w)->selectedItems().first()->row(), 0);
+
+    click(w, "pushButton_NEW");
+    lineEdit(w, "lineEdit_Tytul")->setText("new book");
+    QVERIFY(QMetaObject::invokeMethod(&w, "SetRecAkt", Q_ARG(QString, "1")));
+
+    QCOMPARE(formValues(w), fieldValues("one"));
+    QCOMPARE(w.currentRecordId(), 1);
+    QVERIFY(!w.isNewRecordMode());
+    QVERIFY(button(w, "pushButton_NEW")->isEnabled());
+    QCOMPARE(Fixture::book(3).value("tytul"), QString("new book"));
+    QCOMPARE(storedValues(2), fieldValues("two"));
+    QCOMPARE(listIds(w), (QStringList{"1", "2", "3"}));
+    QVERIFY(booksList(w)->selectedItems().isEmpty());
     QCOMPARE(boxes.titles(), QStringList());
 }
 

@@ -176,6 +176,7 @@ private slots:
     void secondSearchReplacesFirst();
     void clickOpensBook_data();
     void clickOpensBook();
+    void clickInNewRecordMode_data();
     void clickInNewRecordMode();
     void failedSearch_data();
     void failedSearch();
@@ -504,8 +505,19 @@ void TestSearch::clickOpensBook()
     QCOMPARE(boxes.titles(), QStringList());
 }
 
+void TestSearch::clickInNewRecordMode_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("entry typed") << true;
+    QTest::newRow("nothing typed") << false;
+}
+
+// A click on a result between New and Save first stores the entry typed since New as a
+// new book, as Save does, then shows the chosen book in browse mode; with nothing typed
+// it only ends new-record mode. The dialog stays open with its results.
 void TestSearch::clickInNewRecordMode()
 {
+    QFETCH(bool, typed);
     ScratchDir dir;
     Fixture::createCatalogue();
     BoxRecorder boxes; // after the fixture's own recorder has gone
@@ -516,17 +528,24 @@ void TestSearch::clickInNewRecordMode()
     window.show();
     QTest::mouseClick(window.findChild<QPushButton *>("pushButton_NEW"), Qt::LeftButton);
     QVERIFY(window.isNewRecordMode());
-    const int books = Fixture::value("SELECT count(*) FROM qmrmain").toInt();
+    if (typed)
+        QTest::keyClicks(window.findChild<QLineEdit *>("lineEdit_Tytul"), QStringLiteral("Nowa"));
 
     Wyszukaj *dialog = openSearch(window);
     QVERIFY(dialog);
     search(dialog, QStringLiteral("Potop"));
     clickCell(dialog, 0, 1);
 
-    QVERIFY(window.isNewRecordMode());
+    QVERIFY(!window.isNewRecordMode());
+    QVERIFY(window.findChild<QPushButton *>("pushButton_NEW")->isEnabled());
     QCOMPARE(window.currentRecordId(), 2);
     QCOMPARE(formText(window, "lineEdit_Tytul"), QStringLiteral("Potop"));
-    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), books);
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), typed ? 3 : 2);
+    if (typed)
+        QCOMPARE(Fixture::book(3)["tytul"], QStringLiteral("Nowa"));
+    QCOMPARE(formText(window, "lineEdit_RecCount"), typed ? QStringLiteral("3") : QStringLiteral("2"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(resultRows(dialog), expectedRows({2}));
     QCOMPARE(boxes.titles(), QStringList());
 }
 
