@@ -2,6 +2,8 @@
 
 #include "storage/catalogue.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -43,6 +45,22 @@ int listedId(const QTableWidget *list, int row)
     return item ? item->text().toInt() : 0;
 }
 
+// The first row whose book id is `id` or higher (the rows are in id order); the row count
+// when there is none.
+int firstRowFrom(const QTableWidget *list, int id)
+{
+    int low = 0;
+    int high = list->rowCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (listedId(list, middle) < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 // The list shows the rows in id order, so each changed book's row is found by a binary
 // search and updated, inserted or removed; the highest ids go first so the lower rows
 // keep their places.
@@ -51,15 +69,7 @@ void showChangedRows(QTableWidget *list, const BookListCache &books, const QSet<
     std::vector<int> ids(changed.begin(), changed.end());
     std::sort(ids.begin(), ids.end(), std::greater<int>());
     for (int id : ids) {
-        int low = 0;
-        int high = list->rowCount();
-        while (low < high) {
-            const int middle = (low + high) / 2;
-            if (listedId(list, middle) < id)
-                low = middle + 1;
-            else
-                high = middle;
-        }
+        const int low = firstRowFrom(list, id);
         const bool listed = low < list->rowCount() && listedId(list, low) == id;
         const int index = books.indexOf(id);
         if (index >= 0) {
@@ -72,12 +82,26 @@ void showChangedRows(QTableWidget *list, const BookListCache &books, const QSet<
     }
 }
 
+// Puts the row at the top of the view.
+void scrollToRow(QTableWidget *list, int row)
+{
+    if (row < 0)
+        return;
+    list->verticalScrollBar()->setValue(list->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                            ? row
+                                            : list->verticalHeader()->sectionPosition(row));
+}
+
 } // namespace
 
+// The list keeps its place: the book at the top of the view stays there (or, when it is
+// gone, the one that followed it), so the rows the user scrolled to do not move.
 void Quillmere::FillBooksList()
 {
     QTableWidget *list = ui.tableWidget_BooksList;
     const bool updates = list->updatesEnabled();
+    const int topRow = list->rowAt(0);
+    const int topId = topRow >= 0 ? listedId(list, topRow) : 0;
     if (bookList.isCurrent()) {
         list->setUpdatesEnabled(false);
         showChangedRows(list, bookList, bookList.takeUnshown());
@@ -114,7 +138,8 @@ void Quillmere::FillBooksList()
             bookList.invalidate();
     }
     list->selectionModel()->clear();
-    list->scrollToTop();
+    if (topRow >= 0)
+        scrollToRow(list, std::min(firstRowFrom(list, topId), list->rowCount() - 1));
     list->setUpdatesEnabled(updates);
 }
 

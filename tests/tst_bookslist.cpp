@@ -19,11 +19,14 @@ private slots:
     void refilledOnlyAfterSaveOrDelete_data();
     void refilledOnlyAfterSaveOrDelete();
     void refillFollowsInsertsAndDeletes();
-    void refillClearsSelectionAndScrollsToTop();
+    void refillKeepsPlace_data();
+    void refillKeepsPlace();
+    void deleteAtTheEndKeepsEnd();
     void clickOnAnyCellOpensBook_data();
     void clickOnAnyCellOpensBook();
     void clickThroughSignalOpensBook();
     void arrowKeysOpenNothing();
+    void clickInNewRecordMode_data();
     void clickInNewRecordMode();
 
 private:
@@ -149,8 +152,72 @@ void TestBooksList::refillFollowsInsertsAndDeletes()
     QCOMPARE(booksList(w)->rowCount(), 0);
 }
 
-// A refill leaves no selection, no current cell, and shows the top of the list.
-void TestBooksList::refillClearsSelectionAndScrollsToTop()
+void TestBooksList::refillKeepsPlace_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("clickedRow"); // the book opened before the action
+    QTest::addColumn<int>("topRow");     // the row the user scrolls to the top after it
+    QTest::addColumn<int>("topAfter");   // the row at the top after the refill
+    QTest::addColumn<QString>("topIdAfter");
+    // Rows 0 to 79 hold books 1 to 80.
+    QTest::newRow("save a book in the view") << "save" << 45 << 40 << 40 << "41";
+    QTest::newRow("save the book at the top") << "save" << 40 << 40 << 40 << "41";
+    QTest::newRow("new and save") << "new" << 45 << 40 << 40 << "41";
+    QTest::newRow("delete a book in the view") << "delete" << 45 << 40 << 40 << "41";
+    QTest::newRow("delete the book at the top") << "delete" << 40 << 40 << 40 << "42";
+    QTest::newRow("delete a book above the view") << "delete" << 10 << 40 << 39 << "41";
+    QTest::newRow("delete the first book") << "delete" << 0 << 0 << 0 << "2";
+}
+
+// A refill after Save or Delete leaves no selection and no current cell, and scrolls
+// nowhere: the book at the top of the view stays there, or, when it was deleted, the one
+// that followed it takes its place.
+void TestBooksList::refillKeepsPlace()
+{
+    QFETCH(QString, action);
+    QFETCH(int, clickedRow);
+    QFETCH(int, topRow);
+    QFETCH(int, topAfter);
+    QFETCH(QString, topIdAfter);
+    for (int id = 1; id <= 80; ++id)
+        Fixture::addBook(QStringLiteral("Book %1").arg(id));
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget *list = booksList(w);
+    QScrollBar *scroll = list->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 45); // the list is longer than its view
+
+    clickListCell(w, clickedRow, 2);
+    QCOMPARE(w.currentRecordId(), clickedRow + 1);
+    scroll->setValue(topRow);
+    QCOMPARE(list->rowAt(0), topRow);
+
+    if (action == QLatin1String("save")) {
+        lineEdit(w, "lineEdit_Tytul")->setText("Renamed");
+        click(w, "pushButton_SAVE");
+        QCOMPARE(list->item(clickedRow, 1)->text(), QString("Renamed"));
+    } else if (action == QLatin1String("new")) {
+        click(w, "pushButton_NEW");
+        lineEdit(w, "lineEdit_Tytul")->setText("Added");
+        click(w, "pushButton_SAVE");
+        QCOMPARE(list->rowCount(), 81);
+    } else {
+        click(w, "pushButton_DEL");
+        QCOMPARE(list->rowCount(), 79);
+    }
+
+    QCOMPARE(tableRows(list), expectedBooksList());
+    QCOMPARE(scroll->value(), topAfter);
+    QCOMPARE(list->rowAt(0), topAfter);
+    QCOMPARE(list->item(topAfter, 0)->text(), topIdAfter);
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!list->selectionModel()->currentIndex().isValid());
+}
+
+// Deleting the last book while the view shows the end of the list: the view still ends
+// at the last row rather than going back to the top.
+void TestBooksList::deleteAtTheEndKeepsEnd()
 {
     for (int id = 1; id <= 80; ++id)
         Fixture::addBook(QStringLiteral("Book %1").arg(id));
@@ -158,29 +225,14 @@ void TestBooksList::refillClearsSelectionAndScrollsToTop()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTableWidget *list = booksList(w);
-    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    clickListCell(w, 79, 1);
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 
-    clickListCell(w, 75, 2);
-    QCOMPARE(w.currentRecordId(), 76);
-    QVERIFY(list->verticalScrollBar()->value() > 0);
-    QCOMPARE(list->currentRow(), 75);
-    QCOMPARE(list->selectedItems().size(), 4);
-
-    lineEdit(w, "lineEdit_Tytul")->setText("Renamed");
-    click(w, "pushButton_SAVE");
-
-    QCOMPARE(list->item(75, 1)->text(), QString("Renamed"));
-    QVERIFY(list->selectedItems().isEmpty());
-    QVERIFY(!list->selectionModel()->currentIndex().isValid());
-    QCOMPARE(list->verticalScrollBar()->value(), 0);
-
-    clickListCell(w, 40, 0);
     click(w, "pushButton_DEL");
+
     QCOMPARE(list->rowCount(), 79);
-    QVERIFY(list->selectedItems().isEmpty());
-    QVERIFY(!list->selectionModel()->currentIndex().isValid());
-    QCOMPARE(list->verticalScrollBar()->value(), 0);
-    QCOMPARE(tableRows(list), expectedBooksList());
+    QVERIFY(list->verticalScrollBar()->value() > 0);
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 }
 
 void TestBooksList::clickOnAnyCellOpensBook_data()
@@ -259,30 +311,45 @@ void TestBooksList::arrowKeysOpenNothing()
     QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QString("Book 1"));
 }
 
-// A click between New and Save shows the chosen book, new-record mode stays on, and the
-// next Save stores the form as a new book.
+void TestBooksList::clickInNewRecordMode_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("entry typed") << true;
+    QTest::newRow("nothing typed") << false;
+}
+
+// A click between New and Save first stores the entry typed since New as a new book, as
+// Save does (the list is refilled, with no row selected), then shows the chosen book in
+// browse mode, and the next Save updates that book. With nothing typed the click only
+// ends new-record mode.
 void TestBooksList::clickInNewRecordMode()
 {
+    QFETCH(bool, typed);
     Fixture::addBook(bookFields("one"), 1);
     Fixture::addBook(bookFields("two"), 2);
     Quillmere w;
     click(w, "pushButton_NEW");
-    lineEdit(w, "lineEdit_Tytul")->setText("Typed new book");
+    if (typed)
+        lineEdit(w, "lineEdit_Tytul")->setText("Typed new book");
 
     clickListCell(w, 1, 2);
 
+    QCOMPARE(w.currentRecordId(), 2);
     QCOMPARE(formValues(w), fieldValues("two"));
-    QVERIFY(w.isNewRecordMode());
-    QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
-
-    click(w, "pushButton_SAVE");
-    QCOMPARE(bookCount(), 3);
-    QCOMPARE(storedValues(3), fieldValues("two"));
-    QCOMPARE(storedValues(2), fieldValues("two"));
-    QCOMPARE(w.currentRecordId(), 3);
     QVERIFY(!w.isNewRecordMode());
     QVERIFY(button(w, "pushButton_NEW")->isEnabled());
-    QCOMPARE(listIds(w), (QStringList{"1", "2", "3"}));
+    QCOMPARE(bookCount(), typed ? 3 : 2);
+    if (typed)
+        QCOMPARE(Fixture::book(3).value("tytul"), QString("Typed new book"));
+    QCOMPARE(listIds(w), typed ? (QStringList{"1", "2", "3"}) : (QStringList{"1", "2"}));
+    QCOMPARE(booksList(w)->selectedItems().size(), typed ? 0 : 4);
+
+    lineEdit(w, "lineEdit_Tytul")->setText("Saved in place");
+    click(w, "pushButton_SAVE");
+    QCOMPARE(bookCount(), typed ? 3 : 2);
+    QCOMPARE(Fixture::book(2).value("tytul"), QString("Saved in place"));
+    QCOMPARE(w.currentRecordId(), 2);
+    QCOMPARE(storedValues(1), fieldValues("one"));
 }
 
 QTEST_MAIN(TestBooksList)
