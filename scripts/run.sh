@@ -23,6 +23,23 @@ fi
 ensure_packages socat iproute2 util-linux
 PORT="${QUILLMERE_VNC_PORT:-5900}"
 export QT_QPA_PLATFORM="vnc:size=1100x720:port=$PORT"
+# Started in the background of a script, the program ignores SIGINT, so Ctrl-C would reach
+# only the forwarder. Ctrl-C, SIGTERM or SIGHUP to this script, and its end, stop both here
+# and wait for them, so that nothing is left running or listening.
+APP=""
+FORWARD=""
+stop() {
+    trap - INT TERM HUP EXIT
+    local pid
+    for pid in $FORWARD $APP; do
+        kill -TERM "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap 'stop; exit 130' INT
+trap 'stop; exit 143' TERM
+trap 'stop; exit 129' HUP
+trap stop EXIT
 if [ "$(id -u)" -eq 0 ]; then
     unshare --net sh -c 'ip link set lo up && exec "$0"' "$BUILD/quillmere" &
     ENTER=(nsenter --net=/proc/$!/ns/net)
@@ -34,7 +51,6 @@ APP=$!
 socat TCP-LISTEN:"$PORT",bind=127.0.0.1,reuseaddr,fork \
     EXEC:"${ENTER[*]} socat STDIO TCP\:127.0.0.1\:$PORT" &
 FORWARD=$!
-trap 'kill "$FORWARD" 2>/dev/null || true' EXIT
 echo "No display found: Quillmere runs on Qt's VNC platform."
 echo "Connect a VNC viewer to 127.0.0.1:$PORT (for example: vncviewer 127.0.0.1:$PORT)."
 wait "$APP"

@@ -4,7 +4,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 
-ensure_packages
+# What the test of run.sh's VNC run needs besides the build.
+ensure_packages socat iproute2 util-linux procps
 BUILD="$ROOT/build"
 build_tree "$BUILD" RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
 cd "$BUILD"
