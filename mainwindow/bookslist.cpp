@@ -87,9 +87,8 @@ void scrollToRow(QTableWidget *list, int row)
 {
     if (row < 0)
         return;
-    list->verticalScrollBar()->setValue(list->verticalScrollMode() == QAbstractItemView::ScrollPerItem
-                                            ? row
-                                            : list->verticalHeader()->sectionPosition(row));
+    const bool perItem = list->verticalScrollMode() == QAbstractItemView::ScrollPerItem;
+    list->verticalScrollBar()->setValue(perItem ? row : list->verticalHeader()->sectionPosition(row));
 }
 
 } // namespace

@@ -32,7 +32,8 @@ const char *const RefuseInsertSql = "CREATE TRIGGER refuse_insert BEFORE INSERT 
 
 QList<QStringList> storedDetails(int table)
 {
-    return storedRows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(DetailTables[table].table));
+    return storedRows(
+        QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(DetailTables[table].table));
 }
 
 QList<QStringList> storedDetailsOf(int table, int bookId)
@@ -136,12 +137,12 @@ void TestNewRecordMode::cleanup()
 
 void TestNewRecordMode::waysOut_data()
 {
-    QTest::addColumn<QString>("action"); // a button, "list" or "search"
+    QTest::addColumn<QString>("action");  // a button, "list" or "search"
     QTest::addColumn<int>("detailTable"); // the table of a detail button, else -1
     QTest::addColumn<bool>("detailNew");
     QTest::addColumn<int>("entry");
-    QTest::addColumn<bool>("refused"); // every insert into qmrmain fails
-    QTest::addColumn<int>("fromNewBook"); // the book shown once the entry is stored
+    QTest::addColumn<bool>("refused");      // every insert into qmrmain fails
+    QTest::addColumn<int>("fromNewBook");   // the book shown once the entry is stored
     QTest::addColumn<int>("fromStartBook"); // the book shown once a blank entry is dropped
 
     struct Way
@@ -257,8 +258,8 @@ void TestNewRecordMode::waysOut()
         const QList<QStringList> now = storedDetails(table);
         if (stored && detailNew && table == detailTable) {
             QCOMPARE(now.mid(0, now.size() - 1), detailsBefore[table]);
-            QCOMPARE(now.last().mid(1), (QStringList{QString::number(NewBookId)}
-                                         + QVector<QString>(now.last().size() - 2, " ").toList()));
+            QCOMPARE(now.last().mid(1), (QStringList{QString::number(NewBookId)} +
+                                         QVector<QString>(now.last().size() - 2, " ").toList()));
         } else {
             QCOMPARE(now, detailsBefore[table]);
         }
@@ -349,7 +350,8 @@ void TestNewRecordMode::emptyCatalogueMoveKeepsEntry()
     click(w, "pushButton_NEW");
     lineEdit(w, "lineEdit_Tytul")->setText("First book");
 
-    for (const char *name : {"pushButton_FIRST", "pushButton_PREV", "pushButton_NEXT", "pushButton_LAST"})
+    for (const char *name :
+         {"pushButton_FIRST", "pushButton_PREV", "pushButton_NEXT", "pushButton_LAST"})
         click(w, name);
 
     QCOMPARE(bookCount(), 0);
