@@ -25,20 +25,20 @@ cd "$WORK"
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96")
 for lang in en_US pl_PL; do
     short="${lang%%_*}"
-    export LANG="$lang.UTF-8" LC_ALL="$lang.UTF-8"
+    LOCALE=(env -u QT_QPA_PLATFORM LANG="$lang.UTF-8" LC_ALL="$lang.UTF-8")
     for font in "DejaVu Sans:9" "Noto Sans:10" "Cantarell:11"; do
         family="${font%%:*}"
         points="${font##*:}"
         name="$(echo "$family$points" | tr -d ' ' | tr 'A-Z' 'a-z')"
-        env -u QT_QPA_PLATFORM "${XVFB[@]}" "$SHOTS" "$OUT" "$short-$name" "$family" "$points"
+        "${LOCALE[@]}" "${XVFB[@]}" "$SHOTS" "$OUT" "$short-$name" "$family" "$points"
     done
     # The VNC fallback of scripts/run.sh with its own font and style; the VNC platform listens
     # on every interface, so it runs where there is no network but loopback.
-    QT_QPA_PLATFORM="vnc:size=1100x720:port=5909" \
+    "${LOCALE[@]}" QT_QPA_PLATFORM="vnc:size=1100x720:port=5909" \
         unshare --map-root-user --net sh -c 'ip link set lo up && exec "$0" "$@"' \
         "$SHOTS" "$OUT" "$short-vnc"
     # The program itself, started as a user starts it, with the platform's default font.
-    env -u QT_QPA_PLATFORM "${XVFB[@]}" sh -c '"$0" & app=$!; sleep 3;
+    "${LOCALE[@]}" "${XVFB[@]}" sh -c '"$0" & app=$!; sleep 3;
         import -window root -crop 1037x673+0+0 "$1"; kill "$app"' \
         "$BUILD/quillmere" "$OUT/$short-program.png"
     echo "wrote $OUT/$short-program.png"

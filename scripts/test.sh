@@ -4,7 +4,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 
-ensure_packages
+# The desktop fonts the forms are checked with, Qt's own Polish texts, and an X display on
+# which tst_polish starts the program and opens its windows.
+ensure_packages fonts-dejavu-core fonts-noto-core fonts-cantarell qttranslations5-l10n xvfb xauth xdotool
 BUILD="$ROOT/build"
 build_tree "$BUILD" RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
 cd "$BUILD"
