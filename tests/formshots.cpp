@@ -44,9 +44,11 @@ bool shoot(QWidget *form, const QString &name, const QSize &least = QSize())
     if (!QTest::qWaitForWindowExposed(form))
         return false;
     QTest::qWait(300);
-    const QString file = QDir(outDir).filePath(prefix + QLatin1Char('-') + name + QStringLiteral(".png"));
+    const QString file =
+        QDir(outDir).filePath(prefix + QLatin1Char('-') + name + QStringLiteral(".png"));
     const QSize size = form->frameGeometry().size().expandedTo(least);
-    const QPixmap shot = form->screen()->grabWindow(0, form->x(), form->y(), size.width(), size.height());
+    const QPixmap shot =
+        form->screen()->grabWindow(0, form->x(), form->y(), size.width(), size.height());
     const bool saved = shot.save(file);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
     return saved;
@@ -81,7 +83,8 @@ int main(int argc, char *argv[])
     outDir = QString::fromLocal8Bit(argv[1]);
     prefix = QString::fromLocal8Bit(argv[2]);
     if (argc == 5)
-        QApplication::setFont(QFont(QString::fromLocal8Bit(argv[3]), QString::fromLatin1(argv[4]).toInt()));
+        QApplication::setFont(
+            QFont(QString::fromLocal8Bit(argv[3]), QString::fromLatin1(argv[4]).toInt()));
 
     QTranslator toolkitTranslator;
     QTranslator appTranslator;
@@ -105,7 +108,8 @@ int main(int argc, char *argv[])
         }
         // The columns past the right edge of the borrows table and of the books list.
         for (const char *name : {"tableWidget_BIBLIO_WypoIN", "tableWidget_BooksList"}) {
-            QScrollBar *bar = window.findChild<QTableWidget *>(QLatin1String(name))->horizontalScrollBar();
+            QScrollBar *bar =
+                window.findChild<QTableWidget *>(QLatin1String(name))->horizontalScrollBar();
             bar->setValue(bar->maximum());
         }
         ok = shoot(&window, QStringLiteral("main-librarian-right")) && ok;

@@ -62,13 +62,16 @@ QRect lineEditContents(const QLineEdit *edit)
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     if (edit->isReadOnly())
         option.state |= QStyle::State_ReadOnly;
     const QMargins margins = edit->textMargins();
-    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+    return edit->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
         .marginsRemoved(margins);
 }
 
@@ -90,13 +93,15 @@ QStyleOptionGroupBox groupBoxOption(const QGroupBox *box)
 QRect groupBoxTitle(const QGroupBox *box)
 {
     const QStyleOptionGroupBox option = groupBoxOption(box);
-    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                        box);
 }
 
 QRect groupBoxFrame(const QGroupBox *box)
 {
     const QStyleOptionGroupBox option = groupBoxOption(box);
-    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame,
+                                        box);
 }
 
 QRect comboField(const QComboBox *combo)
@@ -106,7 +111,8 @@ QRect comboField(const QComboBox *combo)
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
     option.currentText = combo->currentText();
-    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, combo);
 }
 
 // Where a widget's text is drawn, in its parent's coordinates; empty for widgets without text.
@@ -121,9 +127,11 @@ QRect textArea(const QWidget *widget)
         else
             area = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
                                        label->sizeHint(), label->rect());
-    } else if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget)) {
+    } else if (qobject_cast<const QCheckBox *>(widget) ||
+               qobject_cast<const QRadioButton *>(widget)) {
         area = QStyle::alignedRect(widget->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter,
-                                   QSize(widget->sizeHint().width(), widget->height()), widget->rect());
+                                   QSize(widget->sizeHint().width(), widget->height()),
+                                   widget->rect());
     } else if (qobject_cast<const QPushButton *>(widget)) {
         area = widget->rect();
     } else if (auto combo = qobject_cast<const QComboBox *>(widget)) {
@@ -155,12 +163,17 @@ QRect coveredArea(const QWidget *widget)
 void checkTextFits(QWidget *widget, QStringList &problems)
 {
     const QFontMetrics metrics = widget->fontMetrics();
-    auto report = [&](const QString &what, const QString &text, const QSize &needed, const QSize &given) {
+    auto report = [&](const QString &what, const QString &text, const QSize &needed,
+                      const QSize &given) {
         problems << QStringLiteral("%1: %2 \"%3\" needs %4x%5, has %6x%7")
                         .arg(describe(widget), what, text)
-                        .arg(needed.width()).arg(needed.height()).arg(given.width()).arg(given.height());
+                        .arg(needed.width())
+                        .arg(needed.height())
+                        .arg(given.width())
+                        .arg(given.height());
     };
-    auto check = [&](const QString &what, const QString &text, const QSize &needed, const QSize &given) {
+    auto check = [&](const QString &what, const QString &text, const QSize &needed,
+                     const QSize &given) {
         if (needed.width() > given.width() || needed.height() > given.height())
             report(what, text, needed, given);
     };
@@ -169,7 +182,8 @@ void checkTextFits(QWidget *widget, QStringList &problems)
         if (label->text().isEmpty())
             return;
         if (label->wordWrap())
-            check("label", label->text(), QSize(label->width(), label->heightForWidth(label->width())), label->size());
+            check("label", label->text(),
+                  QSize(label->width(), label->heightForWidth(label->width())), label->size());
         else
             check("label", label->text(), label->sizeHint(), label->size());
     } else if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
@@ -189,16 +203,19 @@ void checkTextFits(QWidget *widget, QStringList &problems)
         option.text = button->text();
         if (button->autoDefault())
             option.features |= QStyleOptionButton::AutoDefaultButton;
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         check("push button", button->text(),
               QSize(metrics.horizontalAdvance(button->text()), metrics.height()), contents.size());
     } else if (auto edit = qobject_cast<QLineEdit *>(widget)) {
-        check("line of text", QStringLiteral("Ągjpy,"), QSize(1, metrics.height()), lineEditContents(edit).size());
+        check("line of text", QStringLiteral("Ągjpy,"), QSize(1, metrics.height()),
+              lineEditContents(edit).size());
     } else if (auto combo = qobject_cast<QComboBox *>(widget)) {
         const QRect field = comboField(combo);
         for (int i = 0; i < combo->count(); ++i)
             check("entry", combo->itemText(i),
-                  QSize(metrics.horizontalAdvance(combo->itemText(i)), metrics.height()), field.size());
+                  QSize(metrics.horizontalAdvance(combo->itemText(i)), metrics.height()),
+                  field.size());
     } else if (auto box = qobject_cast<QGroupBox *>(widget)) {
         const QRect title = groupBoxTitle(box);
         QFont bold = box->font();
@@ -213,14 +230,16 @@ void checkTextFits(QWidget *widget, QStringList &problems)
             if (child->geometry().top() <= qMax(frame.top(), title.bottom()))
                 problems << QStringLiteral("%1 %2 lies on the title %3 or top edge (y %4) of %5")
                                 .arg(describe(child), rectText(child->geometry()), rectText(title))
-                                .arg(frame.top()).arg(describe(box));
+                                .arg(frame.top())
+                                .arg(describe(box));
         }
     } else if (auto tabs = qobject_cast<QTabWidget *>(widget)) {
         QTabBar *bar = tabs->tabBar();
         const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         for (int i = 0; i < bar->count(); ++i)
             check("tab", bar->tabText(i),
-                  QSize(bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + space, bar->fontMetrics().height()),
+                  QSize(bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + space,
+                        bar->fontMetrics().height()),
                   bar->tabRect(i).size());
         check("tab bar", QString(), bar->sizeHint(), bar->size());
     } else if (auto table = qobject_cast<QTableWidget *>(widget)) {
@@ -232,13 +251,17 @@ void checkTextFits(QWidget *widget, QStringList &problems)
             const QString text = table->horizontalHeaderItem(i)->text();
             const QSize given(header->sectionSize(i), header->height());
             check("header", text, QSize(header->sectionSizeHint(i), 0), given);
-            check("header", text, QSize(QFontMetrics(bold).horizontalAdvance(text) + 2 * margin,
-                                        QFontMetrics(bold).height()), given);
+            check("header", text,
+                  QSize(QFontMetrics(bold).horizontalAdvance(text) + 2 * margin,
+                        QFontMetrics(bold).height()),
+                  given);
             // Only a section that needs more room than the table gives grows, and only by that.
             const int expected = qMax(header->defaultSectionSize(), header->sectionSizeHint(i));
             if (header->sectionSize(i) != expected)
                 problems << QStringLiteral("%1: header \"%2\" is %3 wide, expected %4")
-                                .arg(describe(table), text).arg(header->sectionSize(i)).arg(expected);
+                                .arg(describe(table), text)
+                                .arg(header->sectionSize(i))
+                                .arg(expected);
         }
     }
 }
@@ -259,7 +282,8 @@ void checkSiblings(QWidget *parent, QStringList &problems)
             continue;
         if (!inside.contains(text))
             problems << QStringLiteral("%1: text %2 runs out of %3 %4")
-                            .arg(describe(children.at(i)), rectText(text), describe(parent), rectText(inside));
+                            .arg(describe(children.at(i)), rectText(text), describe(parent),
+                                 rectText(inside));
         // Widgets made later lie on top of earlier ones.
         for (int j = 0; j < children.size(); ++j) {
             if (j == i)
@@ -267,8 +291,8 @@ void checkSiblings(QWidget *parent, QStringList &problems)
             const QRect other = j > i ? coveredArea(children.at(j)) : textArea(children.at(j));
             if (other.intersects(text))
                 problems << QStringLiteral("%1 %2 and the text of %3 %4 overlap")
-                                .arg(describe(children.at(j)), rectText(other), describe(children.at(i)),
-                                     rectText(text));
+                                .arg(describe(children.at(j)), rectText(other),
+                                     describe(children.at(i)), rectText(text));
         }
     }
 }
@@ -294,9 +318,8 @@ QMap<QString, QRect> geometries(QWidget *form)
     QMap<QString, QRect> result;
     for (QWidget *widget : form->findChildren<QWidget *>()) {
         // The main window's bars and the tab pages follow the font by the toolkit's layout.
-        if (!isFormWidget(widget) || qobject_cast<QStackedWidget *>(widget->parentWidget())
-            || qobject_cast<QTabBar *>(widget->parentWidget())
-            || widget->parentWidget() == form)
+        if (!isFormWidget(widget) || qobject_cast<QStackedWidget *>(widget->parentWidget()) ||
+            qobject_cast<QTabBar *>(widget->parentWidget()) || widget->parentWidget() == form)
             continue;
         result.insert(widget->objectName(), widget->geometry());
     }
@@ -393,7 +416,8 @@ void FormFitTest::useDesktop(const QString &family, qreal points, const QString 
     QApplication::setFont(QFont(family, qRound(points)));
     if (polish) {
         m_toolkit = std::make_unique<QTranslator>();
-        QVERIFY(m_toolkit->load(QStringLiteral("qt_pl"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+        QVERIFY(m_toolkit->load(QStringLiteral("qt_pl"),
+                                QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
         QCoreApplication::installTranslator(m_toolkit.get());
         m_application = std::make_unique<QTranslator>();
         QVERIFY(m_application->load(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm")));
@@ -428,7 +452,7 @@ void FormFitTest::formsFitTheFont_data()
     for (const Desktop &desktop : desktops) {
         for (bool polish : {false, true}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(desktop.name),
-                                                                   polish ? "Polish" : "English")))
+                                                                  polish ? "Polish" : "English")))
                 << desktop.family << desktop.points << desktop.style << polish << desktop.installed;
         }
     }
@@ -464,11 +488,14 @@ void FormFitTest::formsFitTheFont()
     for (const Form &form : forms()) {
         std::unique_ptr<QWidget> widget(form.make());
         if (polish && qstrcmp(form.name, "Drukuj") == 0)
-            QCOMPARE(widget->findChild<QPushButton *>("pushButton_CANCEL")->text(), QStringLiteral("Anuluj"));
+            QCOMPARE(widget->findChild<QPushButton *>("pushButton_CANCEL")->text(),
+                     QStringLiteral("Anuluj"));
         problems << shownFormProblems(widget.get());
         if (widget->size() != form.size)
-            problems << QStringLiteral("%1 is %2x%3").arg(QLatin1String(form.name))
-                            .arg(widget->width()).arg(widget->height());
+            problems << QStringLiteral("%1 is %2x%3")
+                            .arg(QLatin1String(form.name))
+                            .arg(widget->width())
+                            .arg(widget->height());
         const QMap<QString, QRect> now = geometries(widget.get());
         const QMap<QString, QRect> before = drawn.value(QLatin1String(form.name));
         for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -479,7 +506,8 @@ void FormFitTest::formsFitTheFont()
     QCOMPARE(boxes.titles(), QStringList());
     for (const QString &problem : qAsConst(problems))
         qWarning("%s", qPrintable(problem));
-    QVERIFY2(problems.isEmpty(), qPrintable(font.toString() + QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(font.toString() + QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
 
 // The form font keeps the desktop's family, is never larger than the desktop's font, keeps
@@ -521,8 +549,9 @@ void FormFitTest::boldBottomButtonsStay()
     BoxRecorder boxes;
     useDesktop(QStringLiteral("Noto Sans"), 10, QString(), false);
     Quillmere window;
-    for (const char *name : {"pushButton_FIRST", "pushButton_PREV", "pushButton_NEXT", "pushButton_LAST",
-                             "pushButton_NEW", "pushButton_SAVE", "pushButton_DEL"}) {
+    for (const char *name :
+         {"pushButton_FIRST", "pushButton_PREV", "pushButton_NEXT", "pushButton_LAST",
+          "pushButton_NEW", "pushButton_SAVE", "pushButton_DEL"}) {
         const QFont font = window.findChild<QPushButton *>(name)->font();
         QVERIFY2(font.bold(), name);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("Noto Sans"));

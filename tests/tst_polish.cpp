@@ -118,7 +118,8 @@ void PolishTest::textsUsersActOn_data()
         {"About", "pushButton_OK", "OK"},
     };
     for (const auto &row : rows)
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(row[0]), QLatin1String(row[1]))))
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(row[0]), QLatin1String(row[1]))))
             << row[0] << row[1] << QString::fromUtf8(row[2]);
 }
 
@@ -130,7 +131,8 @@ void PolishTest::textsUsersActOn()
 
     ScratchDir dir;
     BoxRecorder boxes;
-    QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"), QStringLiteral("quillmere_pl.qm")));
+    QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"),
+                        QStringLiteral("quillmere_pl.qm")));
     QTranslator toolkit;
     QTranslator application;
     installTranslators(*qApp, toolkit, application, QStringLiteral("pl_PL"));
@@ -161,15 +163,26 @@ void PolishTest::programSpeaksTheLocale_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("LANG Polish: search") << "pl_PL.UTF-8" << "" << true << "search" << "QMR - Wyszukiwanie";
-    QTest::newRow("LANG Polish: system print dialog") << "pl_PL.UTF-8" << "" << true << "print" << "Drukowanie";
-    QTest::newRow("LC_ALL Polish over English LANG") << "en_US.UTF-8" << "pl_PL.UTF-8" << true << "search"
+    QTest::newRow("LANG Polish: search") << "pl_PL.UTF-8"
+                                         << "" << true << "search"
+                                         << "QMR - Wyszukiwanie";
+    QTest::newRow("LANG Polish: system print dialog") << "pl_PL.UTF-8"
+                                                      << "" << true << "print"
+                                                      << "Drukowanie";
+    QTest::newRow("LC_ALL Polish over English LANG") << "en_US.UTF-8"
+                                                     << "pl_PL.UTF-8" << true << "search"
                                                      << "QMR - Wyszukiwanie";
-    QTest::newRow("English: search") << "en_US.UTF-8" << "" << true << "search" << "QMR - Search";
-    QTest::newRow("English: system print dialog") << "en_US.UTF-8" << "" << true << "print" << "Print";
-    QTest::newRow("Polish without quillmere_pl.qm: search") << "pl_PL.UTF-8" << "" << false << "search"
+    QTest::newRow("English: search") << "en_US.UTF-8"
+                                     << "" << true << "search"
+                                     << "QMR - Search";
+    QTest::newRow("English: system print dialog") << "en_US.UTF-8"
+                                                  << "" << true << "print"
+                                                  << "Print";
+    QTest::newRow("Polish without quillmere_pl.qm: search") << "pl_PL.UTF-8"
+                                                            << "" << false << "search"
                                                             << "QMR - Search";
-    QTest::newRow("Polish without quillmere_pl.qm: print dialog") << "pl_PL.UTF-8" << "" << false << "print"
+    QTest::newRow("Polish without quillmere_pl.qm: print dialog") << "pl_PL.UTF-8"
+                                                                  << "" << false << "print"
                                                                   << "Drukowanie";
 }
 
@@ -187,7 +200,8 @@ void PolishTest::programSpeaksTheLocale()
                             QStringLiteral("quillmere_pl.qm")));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "DISPLAY"})
+    for (const char *name :
+         {"QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "DISPLAY"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("LANG"), lang);
     if (!lcAll.isEmpty())
@@ -197,12 +211,15 @@ void PolishTest::programSpeaksTheLocale()
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QStringLiteral("xvfb-run"),
-              {"-a", "-s", "-screen 0 1280x1024x24 -dpi 96", "sh", "-c", QLatin1String(ObserveScript), "observe",
+              {"-a", "-s", "-screen 0 1280x1024x24 -dpi 96", "sh", "-c",
+               QLatin1String(ObserveScript), "observe",
                QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere"), window});
-    QVERIFY2(run.waitForStarted(), "xvfb-run is missing (scripts/test.sh installs xvfb and xdotool)");
+    QVERIFY2(run.waitForStarted(),
+             "xvfb-run is missing (scripts/test.sh installs xvfb and xdotool)");
     QVERIFY(run.waitForFinished(120000));
     const QString output = QString::fromUtf8(run.readAll());
-    QVERIFY2(output.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')),
+             qPrintable(output));
 }
 
 QTEST_MAIN(PolishTest)
