@@ -28,7 +28,7 @@ const FixedCaption FixedCaptions[] = {
     {"Quillmere", "Record", 36},
     {"Quillmere", "of", 12},
     {"Quillmere", "Name & Lastname", 90},
-    {"Quillmere", "Adress", 36},
+    {"Quillmere", "Adress", 36}, // the owner's; the shop's has 48
     {"Quillmere", "Name", 48},
     {"Quillmere", "WWW", 48},
     {"Quillmere", "Pages count", 102},
