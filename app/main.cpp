@@ -1,3 +1,4 @@
+#include "app/formlook.h"
 #include "app/translators.h"
 #include "mainwindow/quillmere.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QTranslator toolkitTranslator;
     QTranslator appTranslator;
     installTranslators(app, toolkitTranslator, appTranslator, QLocale::system().name());
+    FormLook::apply(app);
 
     Quillmere window;
     window.show();

@@ -1,6 +1,7 @@
 #include "mainwindow/quillmere.h"
 
 #include "about/about.h"
+#include "app/formlook.h"
 #include "details/detailtables.h"
 #include "mainwindow/bookfields.h"
 #include "print/drukuj.h"
@@ -15,6 +16,9 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                 ui.tableWidget_BIBLIO_WypoIN})
         allowLongCellTexts(table);
+    for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
+                                ui.tableWidget_BIBLIO_WypoIN, ui.tableWidget_BooksList})
+        FormLook::widenHeaderSections(table->horizontalHeader());
     isNewRec = false;
     recAkt = 0;
     if (!DatabaseFileExists())

@@ -6,7 +6,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 
 DIR="$(realpath -m "${1:-$PWD}")"
-ensure_packages
+# Qt's own Polish texts (standard buttons, the print dialog) for a Polish locale.
+ensure_packages qttranslations5-l10n
 BUILD="$ROOT/build"
 BUILD_TARGETS="quillmere translations" build_tree "$BUILD" RelWithDebInfo
 mkdir -p "$DIR"

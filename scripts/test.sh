@@ -4,8 +4,11 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 
-# What the test of run.sh's VNC run needs besides the build.
-ensure_packages socat iproute2 util-linux procps
+# The desktop fonts the forms are checked with, Qt's own Polish texts, an X display on which
+# tst_polish starts the program and opens its windows, and what the test of run.sh's VNC run
+# needs besides the build.
+ensure_packages fonts-dejavu-core fonts-noto-core fonts-cantarell qttranslations5-l10n xvfb xauth xdotool \
+    socat iproute2 util-linux procps
 BUILD="$ROOT/build"
 build_tree "$BUILD" RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
 cd "$BUILD"

@@ -1,6 +1,7 @@
 #include "search/wyszukaj.h"
 
 #include "app/failurebox.h"
+#include "app/formlook.h"
 #include "mainwindow/bookfields.h"
 #include "storage/catalogue.h"
 
@@ -25,6 +26,7 @@ constexpr int ResultColumnCount = 4;
 Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
+    FormLook::widenHeaderSections(ui.tableWidget_Wyniki->horizontalHeader());
     connect(ui.tableWidget_Wyniki, SIGNAL(cellClicked(int,int)), this, SLOT(ITEM_CLICKED(int,int)));
     connect(ui.pushButton_Search, SIGNAL(clicked()), this, SLOT(BTN_SEARCH_CLICKED()));
 }

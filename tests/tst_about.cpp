@@ -81,7 +81,7 @@ void TestAbout::form_data()
     QTest::newRow("label_2") << "label_2"
                              << "QLabel" << QRect(160, 52, 217, 16) << Maker::copyrightLine();
     QTest::newRow("label_4") << "label_4"
-                             << "QLabel" << QRect(160, 72, 89, 16) << Maker::webAddress();
+                             << "QLabel" << QRect(160, 72, 94, 16) << Maker::webAddress();
     QTest::newRow("label_3")
         << "label_3"
         << "QLabel" << QRect(160, 88, 285, 45)

@@ -408,8 +408,9 @@ void MainWindowFormTest::booksListIsNotEditable()
     QVERIFY(!list->dragDropOverwriteMode());
     QVERIFY(list->alternatingRowColors());
     QCOMPARE(list->horizontalHeader()->defaultSectionSize(), 65);
+    // A column is wider only when its header text needs more room in the font of the run.
     for (int column = 0; column < list->columnCount(); ++column)
-        QCOMPARE(list->columnWidth(column), 65);
+        QCOMPARE(list->columnWidth(column), qMax(65, list->horizontalHeader()->sectionSizeHint(column)));
     QVERIFY(!list->verticalHeader()->isHidden());
 
     // As the user meets it: a click selects one whole row, a double click or a key opens

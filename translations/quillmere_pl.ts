@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>Borrows register</source>
-        <translation>Rejestr wypożyczeń</translation>
+        <translation>Wypożyczenia</translation>
     </message>
     <message>
         <source>Authors</source>

@@ -1,0 +1,133 @@
+// Screenshots of the four forms as a desktop shows them, for scripts/screenshots.sh:
+//
+//   formshots OUTDIR PREFIX [FAMILY POINTS]
+//
+// It starts as the program does (the translators of the system locale, read from LANG or
+// LC_ALL, with quillmere_<locale>.qm from the working directory, then the form font), after
+// setting FAMILY at POINTS as the desktop's font when given; without them the platform's own
+// font stays. Each form is shown with a few sample values (descenders, Polish letters) and
+// grabbed from the screen into OUTDIR/PREFIX-<form>.png.
+
+#include "about/about.h"
+#include "app/formlook.h"
+#include "app/translators.h"
+#include "mainwindow/quillmere.h"
+#include "print/drukuj.h"
+#include "search/wyszukaj.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+QString outDir;
+QString prefix;
+
+// Grabs the form's area of the screen, at least `least` of it (a popup may reach further).
+bool shoot(QWidget *form, const QString &name, const QSize &least = QSize())
+{
+    form->move(0, 0);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        return false;
+    QTest::qWait(300);
+    const QString file =
+        QDir(outDir).filePath(prefix + QLatin1Char('-') + name + QStringLiteral(".png"));
+    const QSize size = form->frameGeometry().size().expandedTo(least);
+    const QPixmap shot =
+        form->screen()->grabWindow(0, form->x(), form->y(), size.width(), size.height());
+    const bool saved = shot.save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+    return saved;
+}
+
+void fillSamples(QWidget *form)
+{
+    const QString sample = QStringLiteral("Gąszcz, jeżyk; pypeć gżegżółka");
+    for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+        if (!edit->isReadOnly())
+            edit->setText(sample);
+    if (auto description = form->findChild<QTextEdit *>())
+        description->setPlainText(sample);
+    for (QTableWidget *table : form->findChildren<QTableWidget *>()) {
+        if (table->rowCount() == 0)
+            table->setRowCount(2);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                table->setItem(row, column, new QTableWidgetItem(sample.left(8 + column)));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: formshots OUTDIR PREFIX [FAMILY POINTS]\n");
+        return 2;
+    }
+    outDir = QString::fromLocal8Bit(argv[1]);
+    prefix = QString::fromLocal8Bit(argv[2]);
+    if (argc == 5)
+        QApplication::setFont(
+            QFont(QString::fromLocal8Bit(argv[3]), QString::fromLatin1(argv[4]).toInt()));
+
+    QTranslator toolkitTranslator;
+    QTranslator appTranslator;
+    installTranslators(app, toolkitTranslator, appTranslator, QLocale::system().name());
+    const QFont desktop = QApplication::font();
+    FormLook::apply(app);
+    std::printf("%s: desktop font %s %d px, form font %s %d px, locale %s\n", qPrintable(prefix),
+                qPrintable(QFontInfo(desktop).family()), QFontInfo(desktop).pixelSize(),
+                qPrintable(QFontInfo(QApplication::font()).family()),
+                QFontInfo(QApplication::font()).pixelSize(), qPrintable(QLocale::system().name()));
+
+    bool ok = true;
+    {
+        Quillmere window;
+        fillSamples(&window);
+        auto tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        const char *pages[] = {"main-description", "main-info", "main-librarian"};
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            ok = shoot(&window, QLatin1String(pages[page])) && ok;
+        }
+        // The columns past the right edge of the borrows table and of the books list.
+        for (const char *name : {"tableWidget_BIBLIO_WypoIN", "tableWidget_BooksList"}) {
+            QScrollBar *bar =
+                window.findChild<QTableWidget *>(QLatin1String(name))->horizontalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+        ok = shoot(&window, QStringLiteral("main-librarian-right")) && ok;
+    }
+    {
+        Wyszukaj search;
+        fillSamples(&search);
+        ok = shoot(&search, QStringLiteral("search")) && ok;
+        search.findChild<QComboBox *>()->showPopup();
+        ok = shoot(&search, QStringLiteral("search-fields"), QSize(487, 640)) && ok;
+    }
+    {
+        Drukuj print(nullptr, Qt::WindowFlags(), 0);
+        ok = shoot(&print, QStringLiteral("print")) && ok;
+    }
+    {
+        About about;
+        ok = shoot(&about, QStringLiteral("about")) && ok;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,226 @@
+// Polish for the user: the texts of everything a user acts on, as the translators that
+// start-up installs for pl_PL render them, and the built program itself, started under a
+// locale on an X display, opening its windows with Polish titles.
+
+#include "testsupport.h"
+
+#include "about/about.h"
+#include "app/translators.h"
+#include "mainwindow/quillmere.h"
+#include "print/drukuj.h"
+#include "search/wyszukaj.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Starts the program on a fresh X display, opens one of its windows through the menus
+// with the mouse and the keyboard, and prints the title of the window that opened:
+//   search  File, Search: the search dialog
+//   print   File, Print, "All", Print: the system's print dialog over the print options
+const char *const ObserveScript = R"sh(
+program="$1"; what="$2"
+"$program" & app=$!
+trap 'kill $app 2>/dev/null' EXIT
+window() { for i in $(seq 1 150); do w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+           [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
+main=$(window '^Quillmere$') || { echo "no main window"; exit 1; }
+sleep 0.5
+xdotool mousemove --window "$main" 12 8 click 1
+sleep 0.3
+if [ "$what" = search ]; then
+    xdotool key Down Return
+    opened=$(window '^QMR - ') || { echo "no search dialog"; exit 1; }
+else
+    xdotool key Down Down Down Return
+    options=$(window '^QMR - Drukuj$') || { echo "no print options"; exit 1; }
+    sleep 0.3
+    xdotool mousemove --window "$options" 45 48 click 1
+    sleep 0.2
+    xdotool mousemove --window "$options" 281 231 click 1
+    opened=$(window '^(Print|Drukowanie)$') || { echo "no print dialog"; exit 1; }
+fi
+echo "title: $(xdotool getwindowname "$opened")"
+)sh";
+
+QString textOf(QObject *object)
+{
+    if (auto button = qobject_cast<QAbstractButton *>(object))
+        return button->text();
+    if (auto action = qobject_cast<QAction *>(object))
+        return action->text();
+    if (auto menu = qobject_cast<QMenu *>(object))
+        return menu->title();
+    return QStringLiteral("<no text>");
+}
+
+} // namespace
+
+class PolishTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textsUsersActOn_data();
+    void textsUsersActOn();
+    void programSpeaksTheLocale_data();
+    void programSpeaksTheLocale();
+};
+
+void PolishTest::textsUsersActOn_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("polish");
+
+    const char *const rows[][3] = {
+        {"Quillmere", "pushButton_NEW", "Nowy"},
+        {"Quillmere", "pushButton_SAVE", "Zapisz"},
+        {"Quillmere", "pushButton_DEL", "Usuń"},
+        {"Quillmere", "pushButton_AUT_NOWY", "Nowy"},
+        {"Quillmere", "pushButton", "Zapisz"},
+        {"Quillmere", "pushButton_AUT_USUN", "Usuń"},
+        {"Quillmere", "pushButton_WYD_NOWY", "Nowy"},
+        {"Quillmere", "pushButton_PUB_SAVE", "Zapisz"},
+        {"Quillmere", "pushButton_WYD_USUN", "Usuń"},
+        {"Quillmere", "pushButton_BIBLIO_Nowy", "Nowy"},
+        {"Quillmere", "pushButton_B_SAVE", "Zapisz"},
+        {"Quillmere", "pushButton_BIBLIO_USUN", "Usuń"},
+        {"Quillmere", "pushButton_FIRST", "|<"},
+        {"Quillmere", "pushButton_PREV", "<"},
+        {"Quillmere", "pushButton_NEXT", ">"},
+        {"Quillmere", "pushButton_LAST", ">|"},
+        {"Quillmere", "menuPlik", "Plik"},
+        {"Quillmere", "actionWyszukaj", "Wyszukaj"},
+        {"Quillmere", "actionUstawienia", "Ustawienia"},
+        {"Quillmere", "actionDrukuj", "Drukuj"},
+        {"Quillmere", "actionKoniec", "Zakończ"},
+        {"Quillmere", "menuPomoc", "Pomoc"},
+        {"Quillmere", "actionO_programie", "O programie"},
+        {"Quillmere", "actionPomoc", "Pomoc"},
+        {"Wyszukaj", "pushButton_Search", "S Z U K A J"},
+        {"Drukuj", "radioButton_ALL", "Wszystkie"},
+        {"Drukuj", "radioButton_CUR", "Bieżący rekord"},
+        {"Drukuj", "checkBox_BASIC", "Informacje podstawowe"},
+        {"Drukuj", "checkBox_BORROWS", "Wypożyczenia"},
+        {"Drukuj", "checkBox_AUTHORS", "Autorzy"},
+        {"Drukuj", "checkBox_PUBS", "Wydania"},
+        {"Drukuj", "pushButton_PRINT", "Drukuj"},
+        {"Drukuj", "pushButton_CANCEL", "Anuluj"},
+        {"About", "pushButton_OK", "OK"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(row[0]), QLatin1String(row[1]))))
+            << row[0] << row[1] << QString::fromUtf8(row[2]);
+}
+
+void PolishTest::textsUsersActOn()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, object);
+    QFETCH(QString, polish);
+
+    ScratchDir dir;
+    BoxRecorder boxes;
+    QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"),
+                        QStringLiteral("quillmere_pl.qm")));
+    QTranslator toolkit;
+    QTranslator application;
+    installTranslators(*qApp, toolkit, application, QStringLiteral("pl_PL"));
+
+    std::unique_ptr<QWidget> widget;
+    if (form == QLatin1String("Quillmere"))
+        widget = std::make_unique<Quillmere>();
+    else if (form == QLatin1String("Wyszukaj"))
+        widget = std::make_unique<Wyszukaj>();
+    else if (form == QLatin1String("Drukuj"))
+        widget = std::make_unique<Drukuj>(nullptr, Qt::WindowFlags(), 0);
+    else
+        widget = std::make_unique<About>();
+    QObject *target = widget->findChild<QObject *>(object);
+    QVERIFY2(target, qPrintable(object));
+    QCOMPARE(textOf(target), polish);
+    QCOMPARE(boxes.titles(), QStringList());
+
+    QCoreApplication::removeTranslator(&application);
+    QCoreApplication::removeTranslator(&toolkit);
+}
+
+void PolishTest::programSpeaksTheLocale_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<bool>("translationFile");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("LANG Polish: search") << "pl_PL.UTF-8"
+                                         << "" << true << "search"
+                                         << "QMR - Wyszukiwanie";
+    QTest::newRow("LANG Polish: system print dialog") << "pl_PL.UTF-8"
+                                                      << "" << true << "print"
+                                                      << "Drukowanie";
+    QTest::newRow("LC_ALL Polish over English LANG") << "en_US.UTF-8"
+                                                     << "pl_PL.UTF-8" << true << "search"
+                                                     << "QMR - Wyszukiwanie";
+    QTest::newRow("English: search") << "en_US.UTF-8"
+                                     << "" << true << "search"
+                                     << "QMR - Search";
+    QTest::newRow("English: system print dialog") << "en_US.UTF-8"
+                                                  << "" << true << "print"
+                                                  << "Print";
+    QTest::newRow("Polish without quillmere_pl.qm: search") << "pl_PL.UTF-8"
+                                                            << "" << false << "search"
+                                                            << "QMR - Search";
+    QTest::newRow("Polish without quillmere_pl.qm: print dialog") << "pl_PL.UTF-8"
+                                                                  << "" << false << "print"
+                                                                  << "Drukowanie";
+}
+
+void PolishTest::programSpeaksTheLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, lcAll);
+    QFETCH(bool, translationFile);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+
+    ScratchDir dir;
+    if (translationFile)
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"),
+                            QStringLiteral("quillmere_pl.qm")));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "DISPLAY"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LANG"), lang);
+    if (!lcAll.isEmpty())
+        environment.insert(QStringLiteral("LC_ALL"), lcAll);
+
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("xvfb-run"),
+              {"-a", "-s", "-screen 0 1280x1024x24 -dpi 96", "sh", "-c",
+               QLatin1String(ObserveScript), "observe",
+               QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere"), window});
+    QVERIFY2(run.waitForStarted(),
+             "xvfb-run is missing (scripts/test.sh installs xvfb and xdotool)");
+    QVERIFY(run.waitForFinished(120000));
+    const QString output = QString::fromUtf8(run.readAll());
+    QVERIFY2(output.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')),
+             qPrintable(output));
+}
+
+QTEST_MAIN(PolishTest)
+#include "tst_polish.moc"
