@@ -26,3 +26,6 @@ build_tree() {
     [ -n "${BUILD_TARGETS:-}" ] && targets=(--target $BUILD_TARGETS)
     cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
+
+# The installation test checks the menu entry and the metainfo with Debian's validators.
+QUILLMERE_PACKAGES="$QUILLMERE_PACKAGES desktop-file-utils appstream"
