@@ -8,8 +8,8 @@
 # nothing of it is left.
 #     scripts/package-check.sh [DEB]
 # It installs and removes the package quillmere system-wide (as root, or with sudo): do not
-# run it on a machine where you use an installed Quillmere. It takes about two minutes with
-# the build, and is not part of scripts/test.sh for both reasons.
+# run it on a machine where you use an installed Quillmere. scripts/test.sh runs it after
+# the tests (about two minutes with the build).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"

@@ -11,5 +11,11 @@ ensure_packages fonts-dejavu-core fonts-noto-core fonts-cantarell qttranslations
     socat iproute2 util-linux procps
 BUILD="$ROOT/build"
 build_tree "$BUILD" RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
-cd "$BUILD"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"
+(cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@")
+
+# The Debian package as a user meets it: built, checked by lintian, installed with apt,
+# started from its menu entry, purged. It installs and removes the package system-wide, so
+# a machine where Quillmere is in use skips it with QUILLMERE_SKIP_PACKAGE_CHECK=1.
+if [ "${QUILLMERE_SKIP_PACKAGE_CHECK:-0}" != 1 ]; then
+    bash "$ROOT/scripts/package-check.sh"
+fi
