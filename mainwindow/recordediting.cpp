@@ -56,8 +56,7 @@ int Quillmere::LastId(int table)
 // catalogue did not open and the caller did not ask for that to be reported.
 bool Quillmere::SaveRec(bool reportClosedCatalogue)
 {
-    BookListCache::OwnWrite write(bookList, recAkt);
-    CatalogueConnection catalogue;
+    BookListCache::CatalogueWrite catalogue(bookList, recAkt);
     if (!catalogue.isOpen()) {
         if (reportClosedCatalogue)
             FailureBox::show(this, QStringLiteral("Fail REC qmrmain SAVE"), catalogue.errorText());
@@ -81,8 +80,7 @@ bool Quillmere::SaveRec(bool reportClosedCatalogue)
 
 bool Quillmere::AddNewRec()
 {
-    BookListCache::OwnWrite write(bookList);
-    CatalogueConnection catalogue;
+    BookListCache::CatalogueWrite catalogue(bookList);
     if (!catalogue.isOpen()) {
         FailureBox::show(this, QStringLiteral("Fail Add new rec"), QStringLiteral("Cant open db"));
         return false;
@@ -97,7 +95,7 @@ bool Quillmere::AddNewRec()
         FailureBox::show(this, QStringLiteral("Fail Add new rec"), query.lastError().text());
         return false;
     }
-    write.setBookId(query.lastInsertId().toInt());
+    catalogue.setBookId(query.lastInsertId().toInt());
     return true;
 }
 
@@ -105,8 +103,7 @@ bool Quillmere::AddNewRec()
 bool Quillmere::DeleteRec()
 {
     {
-        BookListCache::OwnWrite write(bookList, recAkt);
-        CatalogueConnection catalogue;
+        BookListCache::CatalogueWrite catalogue(bookList, recAkt);
         if (catalogue.isOpen()) {
             // The four deletes stand or fall together, so that a crash between them never
             // leaves the detail rows of a book that is gone. One that fails still does

@@ -35,7 +35,13 @@ private:
 // True when a status query on "qmrmain.db" succeeds.
 bool DatabaseFileExists();
 
-// Creates the file and the four tables of an empty catalogue; failures are shown in boxes.
+// Creates the file and the four tables of an empty catalogue, with the detail tables'
+// indexes; failures to create a table are shown in boxes.
 void CreateDatabase(QWidget *parent);
+
+// Gives the detail tables of an existing catalogue their indexes on id_m when they lack
+// them. Silent: a catalogue that is read-only, locked, incomplete or not a database is left
+// exactly as it is.
+void AddDetailIndexes();
 
 #endif
