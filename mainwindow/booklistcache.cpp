@@ -32,6 +32,10 @@ void BookListCache::noteOwnWrite(const CatalogueStamp &before, const CatalogueSt
         invalidate();
         return;
     }
+    // Every committed write moves the counter: an equal stamp means nothing was written (a
+    // save of the values already stored), and the rows need not be read again.
+    if (after == before)
+        return;
     m_stamp = after;
     if (bookId > 0) {
         m_stale.insert(bookId);

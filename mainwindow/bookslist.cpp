@@ -1,5 +1,6 @@
 #include "mainwindow/quillmere.h"
 
+#include "mainwindow/tablefill.h"
 #include "storage/catalogue.h"
 
 #include <QSqlError>
@@ -33,6 +34,7 @@ void setRowTexts(QTableWidget *list, int row, const BooksListRow &texts)
 void showRows(QTableWidget *list, const std::vector<BooksListRow> &rows)
 {
     list->setRowCount(int(rows.size()));
+    const TableFill fill(list);
     for (int row = 0; row < int(rows.size()); ++row)
         setRowTexts(list, row, rows[row]);
 }

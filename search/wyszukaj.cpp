@@ -2,6 +2,7 @@
 
 #include "app/failurebox.h"
 #include "mainwindow/bookfields.h"
+#include "mainwindow/tablefill.h"
 #include "storage/catalogue.h"
 
 #include <QSqlError>
@@ -72,9 +73,12 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     table->setRowCount(0);
     resultIds.clear();
     table->setRowCount(ids.size());
-    for (int row = 0; row < ids.size(); ++row) {
-        for (int column = 0; column < ResultColumnCount; ++column)
-            table->setItem(row, column, new QTableWidgetItem(cells.at(row * ResultColumnCount + column)));
+    {
+        const TableFill fill(table);
+        for (int row = 0; row < ids.size(); ++row) {
+            for (int column = 0; column < ResultColumnCount; ++column)
+                table->setItem(row, column, new QTableWidgetItem(cells.at(row * ResultColumnCount + column)));
+        }
     }
     resultIds = std::move(ids);
     table->setUpdatesEnabled(true);
