@@ -23,7 +23,7 @@ void setRowTexts(QTableWidget *list, int row, const BooksListRow &texts)
         const QString &text = texts[column];
         QTableWidgetItem *item = list->item(row, column);
         if (!item)
-            list->setItem(row, column, new QTableWidgetItem(text));
+            list->setItem(row, column, new TextItem(text));
         else if (item->text() != text)
             item->setText(text);
     }

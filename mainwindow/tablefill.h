@@ -2,6 +2,8 @@
 #define QUILLMERE_TABLEFILL_H
 
 #include <QSignalBlocker>
+#include <QString>
+#include <QTableWidgetItem>
 
 class QTableWidget;
 
@@ -21,6 +23,30 @@ public:
 private:
     QTableWidget *m_table;
     QSignalBlocker m_quiet;
+};
+
+// An ordinary text cell that keeps its text in itself until the text is first changed.
+// A plain item keeps every role's value in a list of its own, one more allocation per cell,
+// which for the books list and a search that lists every book is tens of megabytes. It
+// answers every role exactly as a plain item made with the same text does, and once its
+// text is set anew it is one.
+class TextItem : public QTableWidgetItem
+{
+public:
+    explicit TextItem(const QString &text) : m_text(text) {}
+
+    QVariant data(int role) const override;
+    void setData(int role, const QVariant &value) override;
+    QTableWidgetItem *clone() const override;
+    void read(QDataStream &in) override;
+    void write(QDataStream &out) const override;
+
+private:
+    // Hands the text over to the item's own list of values.
+    void settle();
+
+    QString m_text;
+    bool m_holdsText = true;
 };
 
 #endif

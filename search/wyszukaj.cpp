@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QTableWidgetItem>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The chooser's entries follow the book columns of qmrmain in order, all but the last
@@ -36,10 +39,10 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     if (phrase.isEmpty())
         return;
 
-    // Rows come back in id order; they are gathered first so the table is filled in
+    // Rows come back in id order; their cells are made first so the table is filled in
     // one pass with its row count set once (a "%" search may list the whole catalogue).
     QStringList ids;
-    QStringList cells;
+    std::vector<std::unique_ptr<QTableWidgetItem>> cells;
     {
         CatalogueConnection catalogue;
         if (!catalogue.isOpen())
@@ -63,7 +66,7 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
             while (query.next()) {
                 ids << query.value(0).toString();
                 for (int column = 1; column <= ResultColumnCount; ++column)
-                    cells << query.value(column).toString();
+                    cells.emplace_back(new TextItem(query.value(column).toString()));
             }
         }
     }
@@ -77,7 +80,7 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
         const TableFill fill(table);
         for (int row = 0; row < ids.size(); ++row) {
             for (int column = 0; column < ResultColumnCount; ++column)
-                table->setItem(row, column, new QTableWidgetItem(cells.at(row * ResultColumnCount + column)));
+                table->setItem(row, column, cells[row * ResultColumnCount + column].release());
         }
     }
     resultIds = std::move(ids);
