@@ -35,10 +35,11 @@ QVariant TextItem::data(int role) const
 
 void TextItem::setData(int role, const QVariant &value)
 {
-    if (m_holdsText && isTextRole(role)) {
+    if (m_holdsText) {
         // A plain item ignores a value it already holds, without telling the view.
-        if (value.userType() == QMetaType::QString && value.toString() == m_text)
+        if (isTextRole(role) && value.userType() == QMetaType::QString && value.toString() == m_text)
             return;
+        // The text goes first, where a plain item keeps it.
         settle();
     }
     QTableWidgetItem::setData(role, value);
