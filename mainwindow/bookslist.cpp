@@ -100,10 +100,14 @@ void Quillmere::FillBooksList()
                 record.indexOf(QStringLiteral("id")), record.indexOf(QStringLiteral("tytul")),
                 record.indexOf(QStringLiteral("gatunek")),
                 record.indexOf(QStringLiteral("rok_wyd"))};
+            // Ids and titles rarely repeat; genres and dates often do.
+            SharedTexts shared[BooksListColumns];
             while (query.next()) {
                 BooksListRow row;
-                for (int column = 0; column < BooksListColumns; ++column)
-                    row[column] = query.value(positions[column]).toString();
+                for (int column = 0; column < BooksListColumns; ++column) {
+                    const QString text = query.value(positions[column]).toString();
+                    row[column] = column < 2 ? text : shared[column](text);
+                }
                 rows.push_back(std::move(row));
             }
             complete = complete && query.lastError().type() == QSqlError::NoError;

@@ -87,3 +87,16 @@ void TextItem::write(QDataStream &out) const
     plain.setData(Qt::DisplayRole, m_text);
     plain.write(out);
 }
+
+QString SharedTexts::operator()(const QString &text)
+{
+    // A null text and an empty one compare equal; each stays what it was.
+    if (text.isEmpty())
+        return text;
+    const auto known = m_texts.constFind(text);
+    if (known != m_texts.cend())
+        return *known;
+    if (m_texts.size() < Limit)
+        m_texts.insert(text);
+    return text;
+}

@@ -63,10 +63,13 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
             FailureBox::show(this, QStringLiteral("Fail Search index ") + QString::number(index),
                              query.lastError().text());
         } else {
+            // Titles rarely repeat; original titles, genres and dates often do.
+            SharedTexts shared[ResultColumnCount];
             while (query.next()) {
                 ids << query.value(0).toString();
-                for (int column = 1; column <= ResultColumnCount; ++column)
-                    cells.emplace_back(new TextItem(query.value(column).toString()));
+                cells.emplace_back(new TextItem(query.value(1).toString()));
+                for (int column = 2; column <= ResultColumnCount; ++column)
+                    cells.emplace_back(new TextItem(shared[column - 1](query.value(column).toString())));
             }
         }
     }
