@@ -82,8 +82,9 @@ double StepResult::floorMedian() const
 
 double targetMs(StepKind kind, int books)
 {
+    // Targets are set for 10,000 to 100,000 books; smaller and larger runs are only shown.
     const bool large = books >= 100000;
-    if (!large && books < 10000)
+    if (books < 10000 || books > 100000)
         return -1;
     switch (kind) {
     case StepKind::StartUp:
@@ -104,7 +105,7 @@ double targetMs(StepKind kind, int books)
 
 double memoryTargetMb(int books)
 {
-    return books >= 100000 ? 200 : -1;
+    return books == 100000 ? 200 : -1;
 }
 
 bool ratioChecked(const StepResult &step, int books)

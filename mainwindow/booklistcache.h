@@ -30,7 +30,8 @@ public:
 
     // True when the rows match the catalogue now (re-reading the touched books first).
     bool isCurrent();
-    void reset(std::vector<Row> rows, const CatalogueStamp &stamp);
+    // `ids` holds the id of each row, as read with it.
+    void reset(std::vector<Row> rows, std::vector<int> ids, const CatalogueStamp &stamp);
     void invalidate();
 
     const std::vector<Row> &rows() const { return m_rows; }

@@ -33,10 +33,18 @@ void setRowTexts(QTableWidget *list, int row, const BooksListRow &texts)
 // result is the same list as a fresh fill, with no selection and no current cell.
 void showRows(QTableWidget *list, const std::vector<BooksListRow> &rows)
 {
+    const int kept = list->rowCount();
     list->setRowCount(int(rows.size()));
     const TableFill fill(list);
-    for (int row = 0; row < int(rows.size()); ++row)
-        setRowTexts(list, row, rows[row]);
+    for (int row = 0; row < int(rows.size()); ++row) {
+        if (row < kept) {
+            setRowTexts(list, row, rows[row]);
+            continue;
+        }
+        // A row just added has no items yet.
+        for (int column = 0; column < BooksListColumns; ++column)
+            list->setItem(row, column, new TextItem(rows[row][column]));
+    }
 }
 
 int listedId(const QTableWidget *list, int row)
@@ -85,6 +93,7 @@ void Quillmere::FillBooksList()
         showChangedRows(list, bookList, bookList.takeUnshown());
     } else {
         std::vector<BooksListRow> rows;
+        std::vector<int> ids;
         bool complete = false;
         const CatalogueStamp stamp = CatalogueStamp::read();
         {
@@ -104,6 +113,7 @@ void Quillmere::FillBooksList()
             SharedTexts shared[BooksListColumns];
             while (query.next()) {
                 BooksListRow row;
+                ids.push_back(query.value(positions[0]).toInt());
                 for (int column = 0; column < BooksListColumns; ++column) {
                     const QString text = query.value(positions[column]).toString();
                     row[column] = column < 2 ? text : shared[column](text);
@@ -115,7 +125,7 @@ void Quillmere::FillBooksList()
         list->setUpdatesEnabled(false);
         showRows(list, rows);
         if (complete)
-            bookList.reset(std::move(rows), stamp);
+            bookList.reset(std::move(rows), std::move(ids), stamp);
         else
             bookList.invalidate();
     }
