@@ -51,6 +51,7 @@ int Quillmere::PrevId()
 // over the book recAkt; the move happens and the mode stays on.
 template <typename Move> void Quillmere::navigate(Move move)
 {
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (LastId(0) == 0)
         return;
     if (!isNewRec)

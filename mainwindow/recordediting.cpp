@@ -136,6 +136,7 @@ void Quillmere::BTN_NEW_CLICKED()
 // user can try again instead of losing the entry.
 void Quillmere::BTN_SAVE_CLICKED()
 {
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (isNewRec) {
         if (!AddNewRec())
             return;
@@ -161,6 +162,7 @@ void Quillmere::BTN_DEL_CLICKED()
             ShowRecPos();
         return;
     }
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (LastId(0) == 0)
         return;
     SaveRec();

@@ -147,6 +147,7 @@ bool Quillmere::ReadStartRec()
 
 void Quillmere::SetRecAkt(QString id)
 {
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     bool ok = false;
     recAkt = id.toInt(&ok, 10);
     if (!ok)

@@ -9,6 +9,11 @@ class QWidget;
 // Opens the catalogue file qmrmain.db in the working directory on the default
 // QSQLITE connection for the lifetime of one operation and closes it again.
 // Queries made on it must go out of scope before it does.
+//
+// One made while the connection is already open shares it and leaves the closing to the
+// first. A user action that runs several operations in a row holds one for its whole
+// length, so they share one opening instead of each opening the file and reading its
+// schema anew; one that fails to open leaves each operation to try for itself, as usual.
 class CatalogueConnection
 {
 public:
