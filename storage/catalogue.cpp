@@ -2,8 +2,8 @@
 
 #include "app/failurebox.h"
 
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 

@@ -46,7 +46,8 @@ void CreateDatabase(QWidget *parent);
 
 // Gives the detail tables of an existing catalogue their indexes on id_m when they lack
 // them. Silent: a catalogue that is read-only, locked, incomplete or not a database is left
-// exactly as it is.
+// exactly as it is. Runs on a connection of its own (not inside another operation), since
+// it stops the connection from waiting for locks.
 void AddDetailIndexes();
 
 #endif
