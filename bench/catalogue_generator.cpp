@@ -35,6 +35,9 @@ const char *const Schema[] = {
     "CREATE TABLE qmrb (id integer primary key autoincrement, id_m integer, osoba varchar "
     "(1024), data_wyp varchar (1024), data_odd varchar (1024), stan_wyp varchar (1024), "
     "stan_odd varchar (1024))",
+    "CREATE INDEX IF NOT EXISTS qmra_id_m ON qmra (id_m)",
+    "CREATE INDEX IF NOT EXISTS qmrp_id_m ON qmrp (id_m)",
+    "CREATE INDEX IF NOT EXISTS qmrb_id_m ON qmrb (id_m)",
 };
 
 const char *const InsertBook =

@@ -20,10 +20,11 @@ struct GeneratedCatalogue
 extern const char *const SearchPhrase;
 
 // Writes a fresh catalogue "qmrmain.db" into `directory` with the program's four tables and
-// `books` books: every field filled (titles of 20 to 60 characters, descriptions of about
-// 500, Polish letters in some), ids with a few gaps, and per book two authors, one edition
-// and one loan. One transaction with prepared statements on a connection of its own, which
-// is closed and removed before returning. Returns false with `error` set on failure.
+// detail indexes, as its first start creates them, and `books` books: every field filled
+// (titles of 20 to 60 characters, descriptions of about 500, Polish letters in some), ids
+// with a few gaps, and per book two authors, one edition and one loan. One transaction with
+// prepared statements on a connection of its own, which is closed and removed before
+// returning. Returns false with `error` set on failure.
 bool generateCatalogue(const QString &directory, int books, GeneratedCatalogue &result,
                        QString &error);
 

@@ -326,6 +326,9 @@ private:
     void typeTitle(const QString &text)
     {
         QLineEdit *title = widget<QLineEdit>("lineEdit_Tytul");
+        // A user clicks into the field before typing, so the keyboard focus moves there.
+        QTest::mouseClick(title, Qt::LeftButton);
+        settle();
         title->selectAll();
         QTest::keyClicks(title, text);
     }

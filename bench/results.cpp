@@ -44,14 +44,14 @@ const QVector<StepInfo> &allSteps()
         {"borrow_save", "Borrows: Save", StepKind::SingleBook,
          "one UPDATE per detail row shown + reload"},
         {"list_click", "Books list: click a row", StepKind::SingleBook, ReloadFloor},
-        {"search_1pct", "Search: phrase in ~1% of titles", StepKind::SingleBook,
+        {"search_1pct", "Search: phrase in ~1% of titles", StepKind::SearchSome,
          "LIKE select stepped (5 columns)"},
         {"search_result_click", "Search: click a result", StepKind::SingleBook, ReloadFloor},
         {"search_all", "Search: \"%\" (every book)", StepKind::SearchAll,
          "LIKE select stepped (5 columns)"},
         {"print_all", "Print \"All\", three sections", StepKind::PrintAll,
          "each of the four tables read once, every column"},
-        {"print_current", "Print \"Current record\"", StepKind::Other, ReloadFloor},
+        {"print_current", "Print \"Current record\"", StepKind::SingleBook, ReloadFloor},
     };
     return steps;
 }
@@ -82,28 +82,36 @@ double StepResult::floorMedian() const
 
 double targetMs(StepKind kind, int books)
 {
-    if (books >= 100000) {
-        switch (kind) {
-        case StepKind::StartUp:
-            return 1000;
-        case StepKind::SingleBook:
-            return 100;
-        case StepKind::SearchAll:
-            return 400;
-        case StepKind::PrintAll:
-            return 5000;
-        case StepKind::Other:
-            return -1;
-        }
+    // Targets are set for 10,000 to 100,000 books; smaller and larger runs are only shown.
+    const bool large = books >= 100000;
+    if (books < 10000 || books > 100000)
+        return -1;
+    switch (kind) {
+    case StepKind::StartUp:
+        return large ? 300 : 60;
+    case StepKind::SingleBook:
+        return large ? 16 : 5; // one frame at 60 Hz
+    case StepKind::SearchSome:
+        return large ? 60 : 10;
+    case StepKind::SearchAll:
+        return large ? 250 : 40;
+    case StepKind::PrintAll:
+        return large ? 2000 : 200;
+    case StepKind::Other:
+        break;
     }
-    if (books >= 10000 && kind == StepKind::SingleBook)
-        return 20;
     return -1;
 }
 
 double memoryTargetMb(int books)
 {
-    return books >= 100000 ? 250 : -1;
+    return books == 100000 ? 200 : -1;
+}
+
+bool ratioChecked(const StepResult &step, int books)
+{
+    return targetMs(step.kind, books) >= 0 && step.measured() &&
+           step.floorMedian() > FloorRatioFromMs;
 }
 
 StepResult *SizeResult::step(const QString &key)
@@ -153,11 +161,13 @@ void printLegend()
                 "stays open (prepared statements, forward-only), without any widget:\n");
     for (const StepInfo &info : allSteps())
         std::printf("  %-22s %s\n", info.key, info.floorText);
-    std::printf("Ratio: median of the action / median of its floor. Times: milliseconds, median\n"
+    std::printf("Ratio: median of the action / median of its floor (held to %.1fx where a step has a\n"
+                "target and its floor is above %.0f ms). Times: milliseconds, median\n"
                 "of the repetitions shown (cpu: CPU time of the process for the same span, less\n"
                 "sensitive to other load on the machine); each action is timed from the click until the events it\n"
                 "posted (repaints included) are processed. Peak MB: the process's peak resident\n"
-                "memory while the step ran (the window and its books list included).\n\n");
+                "memory while the step ran (the window and its books list included).\n\n",
+                FloorRatioTarget, FloorRatioFromMs);
 }
 
 void printSize(const SizeResult &size)
@@ -180,6 +190,8 @@ void printSize(const SizeResult &size)
                                   ? QString::number(median / floor, 'f', 1) + QLatin1Char('x')
                                   : QStringLiteral("-");
         QString remark = verdict(median, target);
+        if (ratioChecked(s, size.books) && median > FloorRatioTarget * floor)
+            remark += QStringLiteral(" ratio MISSED");
         if (s.checkFailures)
             remark += QStringLiteral(" [%1 check(s) failed]").arg(s.checkFailures);
         std::printf("%-34s %4d %10s %8s %10s %8s %9s %8.0f  %s\n", qPrintable(s.label), s.samples.size(),
@@ -222,6 +234,13 @@ QString summaryLine(const RunResult &run)
             if (s.median() > target) {
                 ++missed;
                 missedList << QStringLiteral("%1@%2").arg(s.key).arg(size.books);
+            }
+            if (ratioChecked(s, size.books)) {
+                ++checked;
+                if (s.median() > FloorRatioTarget * s.floorMedian()) {
+                    ++missed;
+                    missedList << QStringLiteral("%1@%2 ratio").arg(s.key).arg(size.books);
+                }
             }
         }
         const double memTarget = memoryTargetMb(size.books);
@@ -284,6 +303,8 @@ bool writeJson(const RunResult &run, const QString &path, QString &error)
                 step[QStringLiteral("target_ms")] = target;
                 if (s.measured())
                     step[QStringLiteral("met")] = s.median() <= target;
+                if (ratioChecked(s, size.books))
+                    step[QStringLiteral("ratio_met")] = s.median() <= FloorRatioTarget * s.floorMedian();
             }
             step[QStringLiteral("check_failures")] = s.checkFailures;
             if (s.peakRssMb >= 0)

@@ -11,6 +11,7 @@
 enum class StepKind {
     StartUp,     // window ready
     SingleBook,  // one book read or written
+    SearchSome,  // a search that lists about 1% of the books
     SearchAll,   // a search that lists every book
     PrintAll,    // the report of every book
     Other        // measured and shown, no target
@@ -48,6 +49,12 @@ struct StepResult
 
 // Target in milliseconds for a step at a catalogue size; negative when there is none.
 double targetMs(StepKind kind, int books);
+// Where a step has a target, its median may also be at most this many times its floor's,
+// once the floor is above floorRatioFromMs (below it, fixed costs of a window dominate).
+constexpr double FloorRatioTarget = 1.5;
+constexpr double FloorRatioFromMs = 5;
+// True when the step's ratio to its floor is held to FloorRatioTarget at this size.
+bool ratioChecked(const StepResult &step, int books);
 // Peak resident memory target in megabytes at a size; negative when there is none.
 double memoryTargetMb(int books);
 

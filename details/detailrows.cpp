@@ -35,8 +35,7 @@ void Quillmere::AddDetailRow(int bookId, int table)
 {
     if (table < 0 || table >= DetailTableCount)
         return;
-    BookListCache::OwnWrite write(bookList);
-    CatalogueConnection catalogue;
+    BookListCache::CatalogueWrite catalogue(bookList);
     if (!catalogue.isOpen())
         return;
     const DetailTable &info = detailTableInfo(table);
@@ -48,8 +47,7 @@ void Quillmere::AddDetailRow(int bookId, int table)
 
 void Quillmere::SaveDetailRows()
 {
-    BookListCache::OwnWrite write(bookList);
-    CatalogueConnection catalogue;
+    BookListCache::CatalogueWrite catalogue(bookList);
     if (!catalogue.isOpen())
         return;
     for (int table = 0; table < DetailTableCount; ++table) {
@@ -84,8 +82,7 @@ void Quillmere::DeleteDetailRow(int table)
 {
     if (table < 0 || table >= DetailTableCount)
         return;
-    BookListCache::OwnWrite write(bookList);
-    CatalogueConnection catalogue;
+    BookListCache::CatalogueWrite catalogue(bookList);
     if (!catalogue.isOpen())
         return;
     const QTableWidget *widget = detailTable(table);

@@ -32,6 +32,10 @@ void BookListCache::noteOwnWrite(const CatalogueStamp &before, const CatalogueSt
         invalidate();
         return;
     }
+    // Every committed write moves the counter: an equal stamp means nothing was written (a
+    // save of the values already stored), and the rows need not be read again.
+    if (after == before)
+        return;
     m_stamp = after;
     if (bookId > 0) {
         m_stale.insert(bookId);
@@ -88,15 +92,12 @@ bool BookListCache::rereadStale()
     return true;
 }
 
-void BookListCache::reset(std::vector<Row> rows, const CatalogueStamp &stamp)
+void BookListCache::reset(std::vector<Row> rows, std::vector<int> ids, const CatalogueStamp &stamp)
 {
     m_rows = std::move(rows);
-    m_ids.clear();
-    m_ids.reserve(m_rows.size());
-    for (const Row &row : m_rows)
-        m_ids.push_back(row[0].toInt());
+    m_ids = std::move(ids);
     // Rows must come in ascending id order for the lookups; anything else is not kept.
-    m_valid = stamp.isValid() && std::is_sorted(m_ids.begin(), m_ids.end()) &&
+    m_valid = stamp.isValid() && m_ids.size() == m_rows.size() && std::is_sorted(m_ids.begin(), m_ids.end()) &&
               std::adjacent_find(m_ids.begin(), m_ids.end()) == m_ids.end();
     m_stamp = stamp;
     m_stale.clear();

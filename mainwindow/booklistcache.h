@@ -1,6 +1,7 @@
 #ifndef QUILLMERE_BOOKLISTCACHE_H
 #define QUILLMERE_BOOKLISTCACHE_H
 
+#include "storage/catalogue.h"
 #include "storage/cataloguestamp.h"
 
 #include <QSet>
@@ -20,24 +21,17 @@ public:
     static constexpr int Columns = 4; // id, title, genre, publication date
     using Row = std::array<QString, Columns>;
 
-    // Notes one write operation of the window, from before it opens the catalogue until
-    // it is done; the book it touched (if any) is read again when next needed.
-    class OwnWrite
-    {
-    public:
-        OwnWrite(BookListCache &cache, int bookId = 0);
-        ~OwnWrite();
-        void setBookId(int bookId) { m_bookId = bookId; }
-
-    private:
-        BookListCache &m_cache;
-        CatalogueStamp m_before;
-        int m_bookId;
-    };
+    // Opens the catalogue for one write operation of the window, as CatalogueConnection
+    // does, and notes the write: the catalogue's stamp is taken before it opens and again
+    // after it closes, and the book it touched (if any) is read again when next needed.
+    // The window opens the catalogue for a write only through this, so no write of its
+    // own can leave the rows behind.
+    class CatalogueWrite;
 
     // True when the rows match the catalogue now (re-reading the touched books first).
     bool isCurrent();
-    void reset(std::vector<Row> rows, const CatalogueStamp &stamp);
+    // `ids` holds the id of each row, as read with it.
+    void reset(std::vector<Row> rows, std::vector<int> ids, const CatalogueStamp &stamp);
     void invalidate();
 
     const std::vector<Row> &rows() const { return m_rows; }
@@ -47,6 +41,23 @@ public:
     QSet<int> takeUnshown();
 
 private:
+    // Notes one write from its construction (before the catalogue opens) to its
+    // destruction (after it closed).
+    class OwnWrite
+    {
+    public:
+        OwnWrite(BookListCache &cache, int bookId);
+        ~OwnWrite();
+        OwnWrite(const OwnWrite &) = delete;
+        OwnWrite &operator=(const OwnWrite &) = delete;
+        void setBookId(int bookId) { m_bookId = bookId; }
+
+    private:
+        BookListCache &m_cache;
+        CatalogueStamp m_before;
+        int m_bookId;
+    };
+
     void noteOwnWrite(const CatalogueStamp &before, const CatalogueStamp &after, int bookId);
     bool rereadStale();
 
@@ -56,6 +67,16 @@ private:
     bool m_valid = false;
     QSet<int> m_stale;
     QSet<int> m_unshown;
+};
+
+// The marker is the first base, so it is made before the catalogue opens and destroyed
+// after it closed.
+class BookListCache::CatalogueWrite : private BookListCache::OwnWrite, public CatalogueConnection
+{
+public:
+    explicit CatalogueWrite(BookListCache &cache, int bookId = 0) : OwnWrite(cache, bookId) {}
+    // The book the write touched, when it is known only once written (a new book's id).
+    using OwnWrite::setBookId;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "mainwindow/quillmere.h"
 
+#include "mainwindow/tablefill.h"
 #include "storage/catalogue.h"
 
 #include <QHeaderView>
@@ -24,7 +25,7 @@ void setRowTexts(QTableWidget *list, int row, const BooksListRow &texts)
         const QString &text = texts[column];
         QTableWidgetItem *item = list->item(row, column);
         if (!item)
-            list->setItem(row, column, new QTableWidgetItem(text));
+            list->setItem(row, column, new TextItem(text));
         else if (item->text() != text)
             item->setText(text);
     }
@@ -34,9 +35,18 @@ void setRowTexts(QTableWidget *list, int row, const BooksListRow &texts)
 // result is the same list as a fresh fill, with no selection and no current cell.
 void showRows(QTableWidget *list, const std::vector<BooksListRow> &rows)
 {
+    const int kept = list->rowCount();
     list->setRowCount(int(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row)
-        setRowTexts(list, row, rows[row]);
+    const TableFill fill(list);
+    for (int row = 0; row < int(rows.size()); ++row) {
+        if (row < kept) {
+            setRowTexts(list, row, rows[row]);
+            continue;
+        }
+        // A row just added has no items yet.
+        for (int column = 0; column < BooksListColumns; ++column)
+            list->setItem(row, column, new TextItem(rows[row][column]));
+    }
 }
 
 int listedId(const QTableWidget *list, int row)
@@ -106,6 +116,7 @@ void Quillmere::FillBooksList()
         showChangedRows(list, bookList, bookList.takeUnshown());
     } else {
         std::vector<BooksListRow> rows;
+        std::vector<int> ids;
         bool complete = false;
         const CatalogueStamp stamp = CatalogueStamp::read();
         {
@@ -121,10 +132,15 @@ void Quillmere::FillBooksList()
                 record.indexOf(QStringLiteral("id")), record.indexOf(QStringLiteral("tytul")),
                 record.indexOf(QStringLiteral("gatunek")),
                 record.indexOf(QStringLiteral("rok_wyd"))};
+            // Ids and titles rarely repeat; genres and dates often do.
+            SharedTexts shared[BooksListColumns];
             while (query.next()) {
                 BooksListRow row;
-                for (int column = 0; column < BooksListColumns; ++column)
-                    row[column] = query.value(positions[column]).toString();
+                ids.push_back(query.value(positions[0]).toInt());
+                for (int column = 0; column < BooksListColumns; ++column) {
+                    const QString text = query.value(positions[column]).toString();
+                    row[column] = column < 2 ? text : shared[column](text);
+                }
                 rows.push_back(std::move(row));
             }
             complete = complete && query.lastError().type() == QSqlError::NoError;
@@ -132,7 +148,7 @@ void Quillmere::FillBooksList()
         list->setUpdatesEnabled(false);
         showRows(list, rows);
         if (complete)
-            bookList.reset(std::move(rows), stamp);
+            bookList.reset(std::move(rows), std::move(ids), stamp);
         else
             bookList.invalidate();
     }

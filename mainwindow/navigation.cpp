@@ -52,6 +52,7 @@ int Quillmere::PrevId()
 // as stored, so there is nothing more to write back).
 template <typename Move> void Quillmere::navigate(Move move)
 {
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (LastId(0) == 0)
         return;
     if (isNewRec) {

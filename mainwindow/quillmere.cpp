@@ -23,6 +23,8 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     recAkt = 0;
     if (!DatabaseFileExists())
         CreateDatabase(this);
+    else
+        AddDetailIndexes();
     ReadStartRec();
     FillBooksList();
 }

@@ -57,8 +57,7 @@ int Quillmere::LastId(int table)
 // catalogue did not open and the caller did not ask for that to be reported.
 bool Quillmere::SaveRec(bool reportClosedCatalogue)
 {
-    BookListCache::OwnWrite write(bookList, recAkt);
-    CatalogueConnection catalogue;
+    BookListCache::CatalogueWrite catalogue(bookList, recAkt);
     if (!catalogue.isOpen()) {
         if (reportClosedCatalogue)
             FailureBox::show(this, QStringLiteral("Fail REC qmrmain SAVE"), catalogue.errorText());
@@ -82,8 +81,7 @@ bool Quillmere::SaveRec(bool reportClosedCatalogue)
 
 bool Quillmere::AddNewRec()
 {
-    BookListCache::OwnWrite write(bookList);
-    CatalogueConnection catalogue;
+    BookListCache::CatalogueWrite catalogue(bookList);
     if (!catalogue.isOpen()) {
         FailureBox::show(this, QStringLiteral("Fail Add new rec"), QStringLiteral("Cant open db"));
         return false;
@@ -98,7 +96,7 @@ bool Quillmere::AddNewRec()
         FailureBox::show(this, QStringLiteral("Fail Add new rec"), query.lastError().text());
         return false;
     }
-    write.setBookId(query.lastInsertId().toInt());
+    catalogue.setBookId(query.lastInsertId().toInt());
     return true;
 }
 
@@ -106,8 +104,7 @@ bool Quillmere::AddNewRec()
 bool Quillmere::DeleteRec()
 {
     {
-        BookListCache::OwnWrite write(bookList, recAkt);
-        CatalogueConnection catalogue;
+        BookListCache::CatalogueWrite catalogue(bookList, recAkt);
         if (catalogue.isOpen()) {
             // The four deletes stand or fall together, so that a crash between them never
             // leaves the detail rows of a book that is gone. One that fails still does
@@ -140,6 +137,7 @@ void Quillmere::BTN_NEW_CLICKED()
 // user can try again instead of losing the entry.
 void Quillmere::BTN_SAVE_CLICKED()
 {
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (isNewRec) {
         leaveNewRecordMode(BlankEntry::Store);
         return;
@@ -207,6 +205,7 @@ void Quillmere::BTN_DEL_CLICKED()
             ShowRecPos();
         return;
     }
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (LastId(0) == 0)
         return;
     SaveRec();

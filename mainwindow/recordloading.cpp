@@ -15,7 +15,11 @@ const char *const ReadBookSql =
     "SELECT id, tytul, tytul_oryg, gatunek, ilosc, rok_wyd, wydawnictwo, jezyk_wydania, opis, "
     "WL_ImieNazw, WL_Adres, MZ_Nazwa, MZ_Adres, MZ_WWW, INFO_IloscStr, INFO_Format,  INFO_Oprawa, "
     "INFO_Ocena, ISBN FROM qmrmain WHERE id = '";
-const char *const BookIdsSql = "SELECT id from qmrmain";
+// The number of books, and the 1-based rank of recAkt in ascending id order when it is one
+// of them: the same figures as a walk over every id, counted by SQLite on the primary key.
+const char *const PositionSql = "SELECT (SELECT count(*) FROM qmrmain), "
+                                "(SELECT count(*) FROM qmrmain WHERE id <= :id), "
+                                "EXISTS (SELECT 1 FROM qmrmain WHERE id = :id)";
 const char *const StartRecSql = "SELECT * FROM qmrmain";
 
 } // namespace
@@ -103,18 +107,19 @@ void Quillmere::ShowRecPos()
         return;
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.exec(QLatin1String(BookIdsSql))) {
+    bool counted = query.prepare(QLatin1String(PositionSql));
+    if (counted) {
+        query.bindValue(QStringLiteral(":id"), recAkt);
+        counted = query.exec() && query.next();
+    }
+    if (!counted) {
         ui.lineEdit__RecNo->setText(QStringLiteral("0"));
         ui.lineEdit_RecCount->setText(QStringLiteral("0"));
         return;
     }
-    int count = 0;
-    while (query.next()) {
-        ++count;
-        if (query.value(0).toInt() == recAkt)
-            ui.lineEdit__RecNo->setText(QString::number(count));
-    }
-    ui.lineEdit_RecCount->setText(QString::number(count));
+    if (query.value(2).toBool())
+        ui.lineEdit__RecNo->setText(QString::number(query.value(1).toLongLong()));
+    ui.lineEdit_RecCount->setText(QString::number(query.value(0).toLongLong()));
 }
 
 // Returns true when it loaded a book (and so refreshed the position display).
@@ -144,6 +149,7 @@ bool Quillmere::ReadStartRec()
 // New is stored first.
 void Quillmere::SetRecAkt(QString id)
 {
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (!leaveNewRecordMode(BlankEntry::Drop))
         return;
     bool ok = false;

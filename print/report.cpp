@@ -121,19 +121,23 @@ void writeValue(QTextStream &out, const QString &value)
         out << value;
 }
 
-void writeRow(QTextStream &out, const QString &label, const QString &value)
+// `rowStart` is a row's markup up to its value (see rowStarts); a report of many books
+// writes the same few of them over and over, so each is put together only once.
+void writeRow(QTextStream &out, const QString &rowStart, const QString &value)
 {
-    out << QLatin1String("<tr><td><p>") << label << QLatin1String("</p></td><td>");
+    out << rowStart;
     writeValue(out, value);
-    out << QLatin1String("</td></tr>");
+    out << QStringLiteral("</td></tr>");
 }
 
-QStringList translatedLabels(const LabelledColumn *rows, int count)
+// "<tr><td><p>", the translated label and "</p></td><td>" for each row.
+QStringList rowStarts(const LabelledColumn *rows, int count)
 {
-    QStringList labels;
+    QStringList starts;
     for (int i = 0; i < count; ++i)
-        labels << QCoreApplication::translate("Drukuj", rows[i].label);
-    return labels;
+        starts << QLatin1String("<tr><td><p>") + QCoreApplication::translate("Drukuj", rows[i].label)
+                      + QLatin1String("</p></td><td>");
+    return starts;
 }
 
 // Positions of the named columns in a result, looked up once per statement; -1 for a
@@ -167,12 +171,12 @@ class BookBlocks
 public:
     BookBlocks(QTextStream &out, ReportWriter::Sections sections, const QSqlDatabase &db,
                bool manyBooks)
-        : m_out(out), m_db(db), m_bookLabels(translatedLabels(BookRows, BookRowCount))
+        : m_out(out), m_db(db), m_bookLabels(rowStarts(BookRows, BookRowCount))
     {
         const bool chosen[3] = {sections.authors, sections.editions, sections.borrows};
         for (int s = 0; s < 3; ++s) {
             m_detailLabels[s] =
-                translatedLabels(DetailSections[s].rows, DetailSections[s].rowCount);
+                rowStarts(DetailSections[s].rows, DetailSections[s].rowCount);
             m_details[s].chosen = chosen[s];
             if (chosen[s] && manyBooks)
                 startWalk(s);
@@ -312,7 +316,7 @@ private:
 
     QTextStream &m_out;
     QSqlDatabase m_db;
-    QStringList m_bookLabels;
+    QStringList m_bookLabels; // row starts, see rowStarts
     QStringList m_detailLabels[3];
     Detail m_details[3];
     int m_titlePosition = -1;

@@ -3,11 +3,15 @@
 #include "app/failurebox.h"
 #include "app/formlook.h"
 #include "mainwindow/bookfields.h"
+#include "mainwindow/tablefill.h"
 #include "storage/catalogue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidgetItem>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,10 +41,10 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     if (phrase.isEmpty())
         return;
 
-    // Rows come back in id order; they are gathered first so the table is filled in
+    // Rows come back in id order; their cells are made first so the table is filled in
     // one pass with its row count set once (a "%" search may list the whole catalogue).
     QStringList ids;
-    QStringList cells;
+    std::vector<std::unique_ptr<QTableWidgetItem>> cells;
     {
         CatalogueConnection catalogue;
         if (!catalogue.isOpen())
@@ -61,10 +65,13 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
             FailureBox::show(this, QStringLiteral("Fail Search index ") + QString::number(index),
                              query.lastError().text());
         } else {
+            // Titles rarely repeat; original titles, genres and dates often do.
+            SharedTexts shared[ResultColumnCount];
             while (query.next()) {
                 ids << query.value(0).toString();
-                for (int column = 1; column <= ResultColumnCount; ++column)
-                    cells << query.value(column).toString();
+                cells.emplace_back(new TextItem(query.value(1).toString()));
+                for (int column = 2; column <= ResultColumnCount; ++column)
+                    cells.emplace_back(new TextItem(shared[column - 1](query.value(column).toString())));
             }
         }
     }
@@ -74,9 +81,12 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     table->setRowCount(0);
     resultIds.clear();
     table->setRowCount(ids.size());
-    for (int row = 0; row < ids.size(); ++row) {
-        for (int column = 0; column < ResultColumnCount; ++column)
-            table->setItem(row, column, new QTableWidgetItem(cells.at(row * ResultColumnCount + column)));
+    {
+        const TableFill fill(table);
+        for (int row = 0; row < ids.size(); ++row) {
+            for (int column = 0; column < ResultColumnCount; ++column)
+                table->setItem(row, column, cells[row * ResultColumnCount + column].release());
+        }
     }
     resultIds = std::move(ids);
     table->setUpdatesEnabled(true);

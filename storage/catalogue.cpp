@@ -2,8 +2,10 @@
 
 #include "app/failurebox.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 #include <sys/stat.h>
 
@@ -44,6 +46,32 @@ const char *const CreateBorrowsSql =
     "CREATE TABLE qmrb (id integer primary key autoincrement, id_m integer, osoba varchar "
     "(1024), data_wyp varchar (1024), data_odd varchar (1024), stan_wyp varchar (1024), "
     "stan_odd varchar (1024))";
+
+// Each book's detail rows are read, and deleted, by id_m: without these indexes every such
+// statement reads its whole table. An index changes no table and no stored row.
+const char *const DetailIndexNames[] = {"qmra_id_m", "qmrp_id_m", "qmrb_id_m"};
+const char *const CreateDetailIndexSql[] = {"CREATE INDEX IF NOT EXISTS qmra_id_m ON qmra (id_m)",
+                                            "CREATE INDEX IF NOT EXISTS qmrp_id_m ON qmrp (id_m)",
+                                            "CREATE INDEX IF NOT EXISTS qmrb_id_m ON qmrb (id_m)"};
+const char *const CatalogueTableNames[] = {"qmrmain", "qmra", "qmrp", "qmrb"};
+const char *const SchemaNamesSql = "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')";
+// A catalogue another program holds locked is left alone at once instead of after the
+// driver's busy timeout; the setting lasts only until the connection closes.
+const char *const NoBusyWaitSql = "PRAGMA busy_timeout = 0";
+
+// Creates the indexes that are missing; any failure leaves the catalogue as it was.
+void createDetailIndexes(QSqlDatabase db)
+{
+    if (!db.transaction())
+        return;
+    bool created = true;
+    for (const char *sql : CreateDetailIndexSql) {
+        QSqlQuery query(db);
+        created = created && query.exec(QLatin1String(sql));
+    }
+    if (!created || !db.commit())
+        db.rollback();
+}
 
 } // namespace
 
@@ -97,4 +125,38 @@ void CreateDatabase(QWidget *parent)
         if (!query.exec(QLatin1String(sql)))
             FailureBox::show(parent, QStringLiteral("Fail"), query.lastError().text());
     }
+    // The indexes are no part of what the user is told about: without them the catalogue
+    // only reads more slowly.
+    createDetailIndexes(catalogue.database());
+}
+
+void AddDetailIndexes()
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return;
+    QSqlDatabase db = catalogue.database();
+    QSet<QString> names;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QLatin1String(NoBusyWaitSql)))
+            return;
+        if (!query.exec(QLatin1String(SchemaNamesSql)))
+            return;
+        while (query.next())
+            names.insert(query.value(0).toString());
+        if (query.lastError().isValid())
+            return;
+    }
+    // Only a whole catalogue gets them: a file without its tables is left as it is. One
+    // that has them all is only read, so a read-only catalogue is never written to.
+    for (const char *table : CatalogueTableNames)
+        if (!names.contains(QLatin1String(table)))
+            return;
+    bool missing = false;
+    for (const char *index : DetailIndexNames)
+        missing = missing || !names.contains(QLatin1String(index));
+    if (missing)
+        createDetailIndexes(db);
 }

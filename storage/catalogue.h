@@ -9,6 +9,11 @@ class QWidget;
 // Opens the catalogue file qmrmain.db in the working directory on the default
 // QSQLITE connection for the lifetime of one operation and closes it again.
 // Queries made on it must go out of scope before it does.
+//
+// One made while the connection is already open shares it and leaves the closing to the
+// first. A user action that runs several operations in a row holds one for its whole
+// length, so they share one opening instead of each opening the file and reading its
+// schema anew; one that fails to open leaves each operation to try for itself, as usual.
 class CatalogueConnection
 {
 public:
@@ -35,7 +40,14 @@ private:
 // True when a status query on "qmrmain.db" succeeds.
 bool DatabaseFileExists();
 
-// Creates the file and the four tables of an empty catalogue; failures are shown in boxes.
+// Creates the file and the four tables of an empty catalogue, with the detail tables'
+// indexes; failures to create a table are shown in boxes.
 void CreateDatabase(QWidget *parent);
+
+// Gives the detail tables of an existing catalogue their indexes on id_m when they lack
+// them. Silent: a catalogue that is read-only, locked, incomplete or not a database is left
+// exactly as it is. Runs on a connection of its own (not inside another operation), since
+// it stops the connection from waiting for locks.
+void AddDetailIndexes();
 
 #endif

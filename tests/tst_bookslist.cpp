@@ -22,6 +22,7 @@ private slots:
     void refillKeepsPlace_data();
     void refillKeepsPlace();
     void deleteAtTheEndKeepsEnd();
+    void writesOfAnotherProgramShowInWalMode();
     void clickOnAnyCellOpensBook_data();
     void clickOnAnyCellOpensBook();
     void clickThroughSignalOpensBook();
@@ -150,6 +151,44 @@ void TestBooksList::refillFollowsInsertsAndDeletes()
     while (bookCount() > 0)
         click(w, "pushButton_DEL");
     QCOMPARE(booksList(w)->rowCount(), 0);
+}
+
+// In WAL mode the file's change counter need not move on a write, so nothing read from
+// the file's header can tell that another program wrote the catalogue: its books must
+// still show in the record count and in the list.
+void TestBooksList::writesOfAnotherProgramShowInWalMode()
+{
+    for (int id : {1, 3, 7})
+        Fixture::addBook({{"tytul", QStringLiteral("Book %1").arg(id)}, {"gatunek", "g"}}, id);
+    QCOMPARE(Fixture::value(QStringLiteral("PRAGMA journal_mode = WAL")).toString(),
+             QStringLiteral("wal"));
+    Quillmere w;
+    QCOMPARE(recCount(w), QStringLiteral("3"));
+
+    // Another connection (another program) changes one book in place and adds one; the
+    // window keeps no connection open, so these are all it is told.
+    Fixture::exec(QStringLiteral("UPDATE qmrmain SET tytul = 'Book X' WHERE id = 3"));
+    Fixture::addBook(QStringLiteral("Added elsewhere"), 9);
+    QCOMPARE(Fixture::value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+
+    click(w, "pushButton_NEXT");
+    QCOMPARE(recNo(w), QStringLiteral("2"));
+    QCOMPARE(recCount(w), QStringLiteral("4"));
+    click(w, "pushButton_SAVE");
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    QCOMPARE(listIds(w), (QStringList{"1", "3", "7", "9"}));
+    QCOMPARE(booksList(w)->item(1, 1)->text(), QStringLiteral("Book X"));
+
+    // The window's own writes in WAL mode keep list and count right as well.
+    click(w, "pushButton_NEW");
+    lineEdit(w, "lineEdit_Tytul")->setText("Typed");
+    click(w, "pushButton_SAVE");
+    QCOMPARE(recCount(w), QStringLiteral("5"));
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    Fixture::exec(QStringLiteral("DELETE FROM qmrmain WHERE id = 1"));
+    click(w, "pushButton_LAST");
+    QCOMPARE(recNo(w), QStringLiteral("4"));
+    QCOMPARE(recCount(w), QStringLiteral("4"));
 }
 
 void TestBooksList::refillKeepsPlace_data()

@@ -1495,6 +1495,10 @@ private:
     void seedCatalogue(Rng &rng)
     {
         Fixture::createCatalogue();
+        // The detail tables carry their indexes on id_m, as every catalogue now does.
+        QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                               "'index' AND sql LIKE '%(id_m)'")).toInt(),
+                 3);
         const int bookCount = rng.below(7);
         int id = 0;
         for (int i = 0; i < bookCount; ++i) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QTranslator>
@@ -72,6 +73,32 @@ QStringList tableColumns(const QString &table)
     return columns;
 }
 
+// The detail tables that have an index whose only column is id_m.
+QStringList detailTablesIndexedOnBookId()
+{
+    QStringList tables;
+    for (const DetailTableNames &detail : DetailTables) {
+        const QString table = QLatin1String(detail.table);
+        bool indexed = false;
+        if (!userTables().contains(table))
+            continue;
+        for (const QVariantList &index : Fixture::rows(QStringLiteral("PRAGMA index_list(%1)").arg(table))) {
+            const auto columns = Fixture::rows(QStringLiteral("PRAGMA index_info('%1')").arg(index.value(1).toString()));
+            indexed = indexed || (columns.size() == 1 && columns[0].value(2).toString() == QLatin1String("id_m"));
+        }
+        if (indexed)
+            tables << table;
+    }
+    return tables;
+}
+
+// A catalogue as the program made it before it gave the detail tables their indexes.
+void dropIndexes()
+{
+    for (const QVariantList &row : Fixture::rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+        Fixture::exec(QStringLiteral("DROP INDEX \"%1\"").arg(row.value(0).toString()));
+}
+
 QByteArray fileBytes(const QString &name)
 {
     QFile file(name);
@@ -120,6 +147,9 @@ private slots:
     void eachWorkingDirectoryHasItsOwnCatalogue();
     void unusableCatalogueFile_data();
     void unusableCatalogueFile();
+    void olderCatalogueGetsItsIndexes();
+    void indexesNeverGetInTheWay_data();
+    void indexesNeverGetInTheWay();
     void failedTableCreationGoesOn_data();
     void failedTableCreationGoesOn();
     void translatorLookup_data();
@@ -144,7 +174,9 @@ void StartupTest::firstStartCreatesTheCatalogue()
     QCOMPARE(userTables(), QStringList({"qmra", "qmrb", "qmrmain", "qmrp"}));
     for (auto it = schema.cbegin(); it != schema.cend(); ++it)
         QCOMPARE(tableColumns(it.key()), it.value());
-    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type <> 'table'")).toInt(), 0);
+    // Besides the tables, only the detail tables' indexes on id_m.
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type <> 'table'")).toInt(), 3);
+    QCOMPARE(detailTablesIndexedOnBookId(), QStringList({"qmra", "qmrp", "qmrb"}));
     for (const QString &table : schema.keys())
         QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
 
@@ -280,6 +312,132 @@ void StartupTest::unusableCatalogueFile()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(window->findChild<QPushButton *>("pushButton_SAVE"));
+}
+
+// A catalogue written before the indexes existed gets them at the next start, silently,
+// with every row as it was.
+void StartupTest::olderCatalogueGetsItsIndexes()
+{
+    ScratchDir dir;
+    BoxRecorder boxes;
+    Fixture::createCatalogue();
+    dropIndexes();
+    QCOMPARE(detailTablesIndexedOnBookId(), QStringList());
+    const int id = Fixture::addBook(QStringLiteral("Lalka"));
+    Fixture::addAuthor(id, {"Bolesław Prus"});
+    Fixture::addEdition(id, {"1890"});
+    Fixture::addBorrow(id, {"Ola"});
+    QList<QList<QVariantList>> rowsBefore;
+    for (const QString &table : {"qmrmain", "qmra", "qmrp", "qmrb"})
+        rowsBefore << Fixture::rows(QStringLiteral("SELECT * FROM %1").arg(table));
+
+    {
+        Quillmere window;
+        QCOMPARE(boxesText(boxes.boxes), QString());
+        QVERIFY(!defaultConnectionOpen());
+        QCOMPARE(detailTablesIndexedOnBookId(), QStringList({"qmra", "qmrp", "qmrb"}));
+        QCOMPARE(window.currentRecordId(), id);
+        QCOMPARE(window.findChild<QTableWidget *>("tableWidget_Autorzy")->item(0, 2)->text(),
+                 QStringLiteral("Bolesław Prus"));
+    }
+    QList<QList<QVariantList>> rowsAfter;
+    for (const QString &table : {"qmrmain", "qmra", "qmrp", "qmrb"})
+        rowsAfter << Fixture::rows(QStringLiteral("SELECT * FROM %1").arg(table));
+    QCOMPARE(rowsAfter, rowsBefore);
+
+    // Once there, a start only reads the schema.
+    const QByteArray indexed = fileBytes(QStringLiteral("qmrmain.db"));
+    { Quillmere again; }
+    QCOMPARE(fileBytes(QStringLiteral("qmrmain.db")), indexed);
+    QCOMPARE(boxesText(boxes.boxes), QString());
+}
+
+// Where the indexes cannot be added, start-up goes on exactly as before: the same boxes
+// (or none), the same book shown, the file's bytes untouched. Once the obstacle is gone,
+// the next start adds them.
+void StartupTest::indexesNeverGetInTheWay_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QStringList>("expectedBoxes");
+    QTest::addColumn<bool>("laterIndexed");
+
+    QTest::newRow("read-only catalogue") << "read-only" << QStringList() << true;
+    QTest::newRow("another program writing") << "reserved" << QStringList() << true;
+    QTest::newRow("another program holding it locked") << "exclusive"
+        << QStringList{"FAIL read start rec / database is locked Unable to execute statement"} << true;
+    QTest::newRow("authors table missing") << "no authors"
+        << QStringList{"FAIL read rec qmra qry  / query to qmra failed"} << false;
+    QTest::newRow("zero-byte file") << "zero bytes"
+        << QStringList{"FAIL read start rec / no such table: qmrmain Unable to execute statement"} << false;
+}
+
+void StartupTest::indexesNeverGetInTheWay()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QStringList, expectedBoxes);
+    QFETCH(bool, laterIndexed);
+
+    ScratchDir dir;
+    const QString name = QStringLiteral("qmrmain.db");
+    int id = 0;
+    if (obstacle == QLatin1String("zero bytes")) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        Fixture::createCatalogue();
+        dropIndexes();
+        id = Fixture::addBook(QStringLiteral("Lalka"));
+        Fixture::addAuthor(id, {"Bolesław Prus"});
+        if (obstacle == QLatin1String("no authors"))
+            Fixture::exec(QStringLiteral("DROP TABLE qmra"));
+    }
+    const QByteArray before = fileBytes(name);
+
+    const QString lockerName = QStringLiteral("startup-locker");
+    auto unlock = [&] {
+        if (!QSqlDatabase::contains(lockerName))
+            return;
+        {
+            QSqlDatabase locker = QSqlDatabase::database(lockerName, false);
+            QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+            locker.close();
+        }
+        QSqlDatabase::removeDatabase(lockerName);
+    };
+    if (obstacle == QLatin1String("read-only")) {
+        // Root writes through permission bits, so the connection itself is read-only.
+        CatalogueConnection::setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    } else if (obstacle == QLatin1String("reserved") || obstacle == QLatin1String("exclusive")) {
+        CatalogueConnection::setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockerName);
+        locker.setDatabaseName(name);
+        QVERIFY(locker.open());
+        QSqlQuery lock(locker);
+        QVERIFY(lock.exec(obstacle == QLatin1String("reserved") ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                : QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+
+    BoxRecorder boxes;
+    {
+        Quillmere window;
+        QCOMPARE(boxesText(boxes.boxes), expectedBoxes.join(QLatin1Char('\n')));
+        QCOMPARE(window.currentRecordId(), expectedBoxes.isEmpty() || obstacle == QLatin1String("no authors") ? id : 0);
+        QVERIFY(!defaultConnectionOpen());
+    }
+    unlock();
+    CatalogueConnection::setConnectOptions(QString());
+    QCOMPARE(fileBytes(name), before);
+    QVERIFY(!QFile::exists(name + QLatin1String("-journal")));
+    if (obstacle == QLatin1String("zero bytes"))
+        return;
+    QCOMPARE(detailTablesIndexedOnBookId(), QStringList());
+
+    boxes.clear();
+    { Quillmere later; }
+    QCOMPARE(detailTablesIndexedOnBookId(),
+             laterIndexed ? QStringList({"qmra", "qmrp", "qmrb"}) : QStringList());
+    if (!laterIndexed)
+        QCOMPARE(fileBytes(name), before);
 }
 
 // CreateDatabase itself, called on a file that already holds some of the tables: each
