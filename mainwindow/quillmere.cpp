@@ -14,11 +14,11 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
 {
     ui.setupUi(this);
     for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
-                                ui.tableWidget_BIBLIO_WypoIN})
+                                ui.tableWidget_BIBLIO_WypoIN}) {
         allowLongCellTexts(table);
-    for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
-                                ui.tableWidget_BIBLIO_WypoIN, ui.tableWidget_BooksList})
         FormLook::widenHeaderSections(table->horizontalHeader());
+    }
+    FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
     isNewRec = false;
     recAkt = 0;
     if (!DatabaseFileExists())

@@ -171,11 +171,11 @@ class BookBlocks
 public:
     BookBlocks(QTextStream &out, ReportWriter::Sections sections, const QSqlDatabase &db,
                bool manyBooks)
-        : m_out(out), m_db(db), m_bookLabels(rowStarts(BookRows, BookRowCount))
+        : m_out(out), m_db(db), m_bookRowStarts(rowStarts(BookRows, BookRowCount))
     {
         const bool chosen[3] = {sections.authors, sections.editions, sections.borrows};
         for (int s = 0; s < 3; ++s) {
-            m_detailLabels[s] =
+            m_detailRowStarts[s] =
                 rowStarts(DetailSections[s].rows, DetailSections[s].rowCount);
             m_details[s].chosen = chosen[s];
             if (chosen[s] && manyBooks)
@@ -202,7 +202,7 @@ public:
             writeValue(out, textAt(*book, m_titlePosition));
         out << QLatin1String("</h1><table >");
         for (int i = 0; i < BookRowCount; ++i)
-            writeRow(out, m_bookLabels[i], book ? textAt(*book, m_bookPositions[i]) : QString());
+            writeRow(out, m_bookRowStarts[i], book ? textAt(*book, m_bookPositions[i]) : QString());
         out << QLatin1String("</table >");
 
         for (int s = 0; s < 3; ++s) {
@@ -273,12 +273,12 @@ private:
         while (detail.onRow && detail.rowBook < id)
             advance(detail); // entries of books that are not printed
         const DetailSection &section = DetailSections[s];
-        const QStringList &labels = m_detailLabels[s];
+        const QStringList &starts = m_detailRowStarts[s];
         QTextStream &out = m_out;
         out << QLatin1String(section.heading) << QLatin1String("</h1><table >");
         while (detail.onRow && detail.rowBook == id) {
             for (int i = 0; i < section.rowCount; ++i)
-                writeRow(out, labels[i], textAt(detail.walk, detail.walkPositions[i]));
+                writeRow(out, starts[i], textAt(detail.walk, detail.walkPositions[i]));
             advance(detail);
         }
         out << QLatin1String("</table>");
@@ -303,12 +303,12 @@ private:
             detail.positions = positionsOf(detail.query.record(), section.rows, section.rowCount);
             detail.located = true;
         }
-        const QStringList &labels = m_detailLabels[s];
+        const QStringList &starts = m_detailRowStarts[s];
         QTextStream &out = m_out;
         out << QLatin1String(section.heading) << QLatin1String("</h1><table >");
         while (detail.query.next()) {
             for (int i = 0; i < section.rowCount; ++i)
-                writeRow(out, labels[i], textAt(detail.query, detail.positions[i]));
+                writeRow(out, starts[i], textAt(detail.query, detail.positions[i]));
         }
         out << QLatin1String("</table>");
         detail.query.finish();
@@ -316,8 +316,8 @@ private:
 
     QTextStream &m_out;
     QSqlDatabase m_db;
-    QStringList m_bookLabels; // row starts, see rowStarts
-    QStringList m_detailLabels[3];
+    QStringList m_bookRowStarts; // see rowStarts
+    QStringList m_detailRowStarts[3];
     Detail m_details[3];
     int m_titlePosition = -1;
     int m_idPosition = -1;
