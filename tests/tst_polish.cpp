@@ -51,6 +51,20 @@ fi
 echo "title: $(xdotool getwindowname "$opened")"
 )sh";
 
+// Runs a command on an X server of its own. The server picks a free display itself
+// (-displayfd) and tells it once it accepts connections, so runs that follow each other
+// closely never start on a display whose previous server is still going away.
+const char *const XServerScript = R"sh(
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 -dpi 96 3>x-display 2>x-server.log &
+server=$!
+for i in $(seq 1 200); do [ -s x-display ] && break; sleep 0.05; done
+[ -s x-display ] || { echo "no X server: $(cat x-server.log)"; kill $server 2>/dev/null; exit 1; }
+DISPLAY=":$(cat x-display)" "$@"
+status=$?
+kill $server; wait $server 2>/dev/null
+exit $status
+)sh";
+
 QString textOf(QObject *object)
 {
     if (auto button = qobject_cast<QAbstractButton *>(object))
@@ -210,12 +224,11 @@ void PolishTest::programSpeaksTheLocale()
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("xvfb-run"),
-              {"-a", "-s", "-screen 0 1280x1024x24 -dpi 96", "sh", "-c",
+    run.start(QStringLiteral("sh"),
+              {"-c", QLatin1String(XServerScript), "xserver", "sh", "-c",
                QLatin1String(ObserveScript), "observe",
                QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere"), window});
-    QVERIFY2(run.waitForStarted(),
-             "xvfb-run is missing (scripts/test.sh installs xvfb and xdotool)");
+    QVERIFY(run.waitForStarted());
     QVERIFY(run.waitForFinished(120000));
     const QString output = QString::fromUtf8(run.readAll());
     QVERIFY2(output.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')),
