@@ -1,6 +1,6 @@
-#include "app/formlook.h"
-#include "app/translators.h"
-#include "mainwindow/quillmere.h"
+#include "forms/common/formlook.h"
+#include "forms/common/translators.h"
+#include "forms/mainwindow/quillmere.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -6,7 +6,7 @@
 //   quillmere_bench [N ...] [--reps N] [--json PATH] [--only KEY,...] [--profile KEY,...]
 //                   [--step-limit SECONDS] [--no-floor] [--keep] [--list]
 
-#include "app/failurebox.h"
+#include "forms/common/failurebox.h"
 #include "catalogue_generator.h"
 #include "floor.h"
 #include "harness.h"

@@ -1,7 +1,7 @@
 #include "harness.h"
 
-#include "mainwindow/quillmere.h"
-#include "print/printdialogseam.h"
+#include "forms/mainwindow/quillmere.h"
+#include "forms/print/printdialogseam.h"
 
 #include <QAbstractButton>
 #include <QAction>

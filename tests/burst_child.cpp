@@ -12,7 +12,7 @@
 
 #include "recordformtest.h"
 
-#include "app/failurebox.h"
+#include "forms/common/failurebox.h"
 
 #include <QApplication>
 

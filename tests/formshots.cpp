@@ -8,12 +8,12 @@
 // font stays. Each form is shown with a few sample values (descenders, Polish letters) and
 // grabbed from the screen into OUTDIR/PREFIX-<form>.png.
 
-#include "about/about.h"
-#include "app/formlook.h"
-#include "app/translators.h"
-#include "mainwindow/quillmere.h"
-#include "print/drukuj.h"
-#include "search/wyszukaj.h"
+#include "forms/about/about.h"
+#include "forms/common/formlook.h"
+#include "forms/common/translators.h"
+#include "forms/mainwindow/quillmere.h"
+#include "forms/print/drukuj.h"
+#include "forms/search/wyszukaj.h"
 
 #include <QApplication>
 #include <QComboBox>

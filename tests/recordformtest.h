@@ -4,7 +4,7 @@
 // Helpers shared by the record form tests: reading the form, the position display, the
 // books list and the detail tables of a Quillmere window, and clicking its widgets.
 
-#include "mainwindow/quillmere.h"
+#include "forms/mainwindow/quillmere.h"
 #include "testsupport.h"
 
 #include <QDir>

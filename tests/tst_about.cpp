@@ -2,9 +2,9 @@
 
 #include "testsupport.h"
 
-#include "about/about.h"
-#include "about/maker.h"
-#include "mainwindow/quillmere.h"
+#include "forms/about/about.h"
+#include "core/maker.h"
+#include "forms/mainwindow/quillmere.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,9 +7,9 @@
 
 #include "recordformtest.h"
 
-#include "print/drukuj.h"
-#include "print/printdialogseam.h"
-#include "search/wyszukaj.h"
+#include "forms/print/drukuj.h"
+#include "forms/print/printdialogseam.h"
+#include "forms/search/wyszukaj.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "mainwindow/quillmere.h"
+#include "forms/mainwindow/quillmere.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

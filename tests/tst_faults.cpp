@@ -8,10 +8,10 @@
 
 #include "recordformtest.h"
 
-#include "print/drukuj.h"
-#include "print/printdialogseam.h"
-#include "search/wyszukaj.h"
-#include "storage/catalogue.h"
+#include "forms/print/drukuj.h"
+#include "forms/print/printdialogseam.h"
+#include "forms/search/wyszukaj.h"
+#include "core/catalogue.h"
 
 #include <QAction>
 #include <QApplication>

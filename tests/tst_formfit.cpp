@@ -5,11 +5,11 @@
 
 #include "testsupport.h"
 
-#include "about/about.h"
-#include "app/formlook.h"
-#include "mainwindow/quillmere.h"
-#include "print/drukuj.h"
-#include "search/wyszukaj.h"
+#include "forms/about/about.h"
+#include "forms/common/formlook.h"
+#include "forms/mainwindow/quillmere.h"
+#include "forms/print/drukuj.h"
+#include "forms/search/wyszukaj.h"
 
 #include <QAbstractButton>
 #include <QApplication>

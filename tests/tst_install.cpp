@@ -4,8 +4,8 @@
 
 #include "testsupport.h"
 
-#include "app/translators.h"
-#include "mainwindow/quillmere.h"
+#include "forms/common/translators.h"
+#include "forms/mainwindow/quillmere.h"
 
 #include <QDir>
 #include <QFile>

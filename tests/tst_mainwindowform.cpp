@@ -4,7 +4,7 @@
 
 #include "testsupport.h"
 
-#include "mainwindow/quillmere.h"
+#include "forms/mainwindow/quillmere.h"
 
 #include <QAction>
 #include <QApplication>

@@ -32,8 +32,8 @@
 #include "recordformtest.h"
 #include "testsupport.h"
 
-#include "mainwindow/quillmere.h"
-#include "search/wyszukaj.h"
+#include "forms/mainwindow/quillmere.h"
+#include "forms/search/wyszukaj.h"
 
 #include <QAbstractButton>
 #include <QAction>

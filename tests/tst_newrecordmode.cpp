@@ -6,7 +6,7 @@
 
 #include "recordformtest.h"
 
-#include "search/wyszukaj.h"
+#include "forms/search/wyszukaj.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,12 +5,12 @@
 
 #include "testsupport.h"
 
-#include "about/maker.h"
-#include "mainwindow/quillmere.h"
-#include "print/drukuj.h"
-#include "print/printdialogseam.h"
-#include "print/report.h"
-#include "storage/catalogue.h"
+#include "core/maker.h"
+#include "forms/mainwindow/quillmere.h"
+#include "forms/print/drukuj.h"
+#include "forms/print/printdialogseam.h"
+#include "core/report.h"
+#include "core/catalogue.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
-#include "mainwindow/quillmere.h"
-#include "search/wyszukaj.h"
+#include "forms/mainwindow/quillmere.h"
+#include "forms/search/wyszukaj.h"
 
 #include <QAction>
 #include <QApplication>

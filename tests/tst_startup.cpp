@@ -3,9 +3,9 @@
 
 #include "testsupport.h"
 
-#include "app/translators.h"
-#include "mainwindow/quillmere.h"
-#include "storage/catalogue.h"
+#include "forms/common/translators.h"
+#include "forms/mainwindow/quillmere.h"
+#include "core/catalogue.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -460,18 +460,17 @@ void StartupTest::failedTableCreationGoesOn()
     for (const QString &table : present)
         Fixture::exec(QStringLiteral("CREATE TABLE %1 (keep varchar)").arg(table));
 
-    QWidget parent;
-    BoxRecorder boxes;
-    CreateDatabase(&parent);
+    const QVector<CatalogueFailure> failures = CreateDatabase();
 
     QStringList expected;
     for (const QString &table : {"qmrmain", "qmra", "qmrp", "qmrb"}) {
         if (present.contains(table))
             expected << QStringLiteral("Fail / table %1 already exists Unable to execute statement").arg(table);
     }
-    QCOMPARE(boxesText(boxes.boxes), expected.join(QLatin1Char('\n')));
-    for (const RecordedBox &box : boxes.boxes)
-        QCOMPARE(box.parent, &parent);
+    QStringList reported;
+    for (const CatalogueFailure &failure : failures)
+        reported << failure.title + QStringLiteral(" / ") + failure.text;
+    QCOMPARE(reported.join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')));
     QVERIFY(!defaultConnectionOpen());
 
     QCOMPARE(userTables(), QStringList({"qmra", "qmrb", "qmrmain", "qmrp"}));

@@ -2,7 +2,7 @@
 // and change exactly as a plain table item made with the same text, and a bulk fill must
 // still tell the view and its listeners about every cell.
 
-#include "mainwindow/tablefill.h"
+#include "forms/mainwindow/tablefill.h"
 
 #include <QBuffer>
 #include <QDataStream>

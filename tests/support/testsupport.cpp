@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
-#include "app/failurebox.h"
-#include "storage/catalogue.h"
+#include "forms/common/failurebox.h"
+#include "core/catalogue.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -114,10 +114,9 @@ QStringList Fixture::bookColumns()
 
 void Fixture::createCatalogue()
 {
-    BoxRecorder recorder;
-    CreateDatabase(nullptr);
-    if (!recorder.boxes.isEmpty())
-        qFatal("fixture: creating the catalogue failed: %s", qPrintable(recorder.boxes.first().text));
+    const QVector<CatalogueFailure> failures = CreateDatabase();
+    if (!failures.isEmpty())
+        qFatal("fixture: creating the catalogue failed: %s", qPrintable(failures.first().text));
 }
 
 int Fixture::addBook(const QMap<QString, QString> &fields, int id)

@@ -1,0 +1,21 @@
+#include "forms/about/about.h"
+
+#include "core/maker.h"
+
+#include <QCoreApplication>
+
+About::About(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    ui.setupUi(this);
+    // The maker's lines are build settings, so the form cannot hold them; they still pass
+    // through the translator in the form's context, as its other texts do.
+    ui.label_2->setText(QCoreApplication::translate("About", Maker::copyrightLineSource()));
+    ui.label_4->setText(QCoreApplication::translate("About", Maker::webAddressSource()));
+}
+
+About::~About() = default;
+
+void About::BTN_OK_CLICKED()
+{
+    close();
+}

@@ -1,0 +1,125 @@
+#include "forms/mainwindow/quillmere.h"
+
+#include "forms/about/about.h"
+#include "forms/common/failurebox.h"
+#include "forms/common/formlook.h"
+#include "forms/mainwindow/detailtables.h"
+#include "core/bookfields.h"
+#include "forms/print/drukuj.h"
+#include "forms/search/wyszukaj.h"
+#include "core/catalogue.h"
+
+#include <QTextDocument>
+
+Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+{
+    ui.setupUi(this);
+    for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
+                                ui.tableWidget_BIBLIO_WypoIN}) {
+        allowLongCellTexts(table);
+        FormLook::widenHeaderSections(table->horizontalHeader());
+    }
+    FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    isNewRec = false;
+    recAkt = 0;
+    if (!DatabaseFileExists()) {
+        for (const CatalogueFailure &failure : CreateDatabase())
+            FailureBox::show(this, failure.title, failure.text);
+    }
+    else
+        AddDetailIndexes();
+    ReadStartRec();
+    FillBooksList();
+}
+
+Quillmere::~Quillmere() = default;
+
+// The seventeen line edits in field order; the description (a text edit) stands at its
+// place as a null pointer.
+std::array<QLineEdit *, BookFieldCount> Quillmere::fieldEdits() const
+{
+    return {ui.lineEdit_Tytul,       ui.lineEdit_TytulOryg,      ui.lineEdit_Gatunek,
+            ui.lineEdit_Count,       ui.lineEdit_DatePub,        ui.lineEdit_Publisher,
+            ui.lineEdit_PubLang,     nullptr,                    ui.lineEdit_WL_Imienazw,
+            ui.lineEdit_WL_Adres,    ui.lineEdit_MZ_Nazwa,       ui.lineEdit__MZ_Adres,
+            ui.lineEdit_MZ_WWW,      ui.lineEdit_INFO_PageCount, ui.lineEdit_INFO_Format,
+            ui.lineEdit_INFO_Oprawa, ui.lineEdit_INFO_Cena,      ui.lineEdit_ISBN};
+}
+
+QStringList Quillmere::formValues() const
+{
+    QStringList values;
+    for (const QLineEdit *edit : fieldEdits())
+        values << (edit ? edit->text() : descriptionValue());
+    return values;
+}
+
+void Quillmere::setFormValues(const QStringList &values)
+{
+    const auto edits = fieldEdits();
+    for (int i = 0; i < BookFieldCount; ++i) {
+        const QString value = values.value(i);
+        if (edits[i])
+            edits[i]->setText(value);
+        else
+            setDescription(value);
+    }
+}
+
+// The text edit shows a description with every \r, \r\n and paragraph separator as a line
+// break, and its plain text would also turn non-breaking spaces and line separators into
+// blanks and line breaks. So its raw text is read, with only the breaks between paragraphs
+// made line breaks, and a description the user has not touched since it was loaded is
+// written back exactly as it was stored.
+void Quillmere::setDescription(const QString &value)
+{
+    ui.textEdit_Opis->setPlainText(value);
+    loadedDescription = value;
+    shownDescription = descriptionShown();
+}
+
+QString Quillmere::descriptionShown() const
+{
+    QString text = ui.textEdit_Opis->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+QString Quillmere::descriptionValue() const
+{
+    const QString shown = descriptionShown();
+    return shown == shownDescription ? loadedDescription : shown;
+}
+
+void Quillmere::ActionKoniec()
+{
+    close();
+}
+
+void Quillmere::ActionSettings() {}
+
+void Quillmere::ActionExport() {}
+
+void Quillmere::ActionHelp() {}
+
+void Quillmere::ActionSearch()
+{
+    auto *dialog = new Wyszukaj(nullptr, Qt::WindowFlags());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, SIGNAL(ustaw_rec(QString)), this, SLOT(SetRecAkt(QString)));
+    dialog->show();
+}
+
+void Quillmere::ActionPrint()
+{
+    auto *dialog = new Drukuj(nullptr, Qt::WindowFlags(), recAkt);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void Quillmere::ActionAbout()
+{
+    auto *dialog = new About(nullptr, Qt::WindowFlags());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}

@@ -1,0 +1,105 @@
+#ifndef QUILLMERE_QUILLMERE_H
+#define QUILLMERE_QUILLMERE_H
+
+#include "core/booklistcache.h"
+#include "core/bookfields.h"
+#include "ui_quillmere.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+
+class QSqlDatabase;
+class QTableWidget;
+class QTableWidgetItem;
+
+// The catalogue's main window: one book at a time in the record form, its authors,
+// editions and loans in three tables, and the list of all books beside them.
+class Quillmere : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Quillmere(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~Quillmere() override;
+
+    // Id of the book shown (0 names none) and whether the form holds an unsaved new book.
+    int currentRecordId() const { return recAkt; }
+    bool isNewRecordMode() const { return isNewRec; }
+
+public slots:
+    void BTN_FIRST_CLICKED();
+    void BTN_PREV_CLICKED();
+    void BTN_NEXT_CLICKED();
+    void BTN_LAST_CLICKED();
+    void BTN_NEW_CLICKED();
+    void BTN_SAVE_CLICKED();
+    void BTN_DEL_CLICKED();
+    void BTN_A_NEW_CLICKED();
+    void BTN_A_DEL_CLICKED();
+    void BTN_A_SAVE_CLICKED();
+    void BTN_W_NEW_CLICKED();
+    void BTN_W_DEL_CLICKED();
+    void BTN_W_SAVE_CLICKED();
+    void BTN_B_NEW_CLICKED();
+    void BTN_B_DEL_CLICKED();
+    void BTN_B_SAVE_CLICKED();
+    void ActionKoniec();
+    void ActionSettings();
+    void ActionExport();
+    void ActionSearch();
+    void ActionPrint();
+    void ActionHelp();
+    void ActionAbout();
+    void SetRecAkt(QString id);
+    void BooksListClicked(QTableWidgetItem *item);
+
+private:
+    // Current record loading and position.
+    bool ReadRec();
+    void ShowRecPos();
+    bool ReadStartRec();
+    void readDetailTable(QSqlDatabase &db, int table, const QString &bookId);
+
+    // Books list.
+    void FillBooksList();
+
+    // Saving, creating and deleting books.
+    int LastId(int table);
+    bool SaveRec(bool reportClosedCatalogue = false);
+    bool AddNewRec();
+    bool DeleteRec();
+    // Whether an entry with nothing typed in it is stored on the way out of new-record mode.
+    enum class BlankEntry { Drop, Store };
+    bool leaveNewRecordMode(BlankEntry blank);
+    bool newEntryIsBlank() const;
+    std::array<QLineEdit *, BookFieldCount> fieldEdits() const;
+    QStringList formValues() const;
+    void setFormValues(const QStringList &values);
+    void setDescription(const QString &value);
+    QString descriptionShown() const;
+    QString descriptionValue() const;
+
+    // Navigation.
+    int NextId();
+    int PrevId();
+    template <typename Move> void navigate(Move move);
+
+    // Detail rows.
+    void AddDetailRow(int bookId, int table);
+    void SaveDetailRows();
+    void DeleteDetailRow(int table);
+    QTableWidget *detailTable(int table) const;
+
+    Ui::Quillmere ui;
+    // The books as the catalogue holds them, kept exact through the window's own writes.
+    BookListCache bookList;
+    int recAkt = 0;
+    bool isNewRec = false;
+    // The description as last loaded into the form, and as the text edit then showed it.
+    QString loadedDescription;
+    QString shownDescription;
+};
+
+#endif
