@@ -9,8 +9,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 
 OUT="$(realpath -m "${1:-$PWD}")"
-# dpkg-shlibdeps (dpkg-dev) and file work out the libraries the package depends on.
-ensure_packages dpkg-dev file
+# dpkg-shlibdeps (dpkg-dev) and file work out the libraries the package depends on; the
+# manual's pictures of the forms are drawn with a desktop font.
+ensure_packages dpkg-dev file fonts-dejavu-core
 BUILD="$ROOT/build-package"
 
 # The release date in the changelog and the metainfo is the last commit's, so building the
@@ -22,7 +23,7 @@ fi
 
 # Hardening as Debian builds its own packages (stack protector, fortify, relro, bindnow).
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
-BUILD_TARGETS="quillmere translations quillmere_compressed_docs" build_tree "$BUILD" RelWithDebInfo \
+BUILD_TARGETS="quillmere translations manual quillmere_compressed_docs" build_tree "$BUILD" RelWithDebInfo \
     -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"

@@ -21,6 +21,149 @@
     </message>
 </context>
 <context>
+    <name>BookFields</name>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Original title</source>
+        <translation>Tytuł oryginalny</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Publication date</source>
+        <translation>Data wydania</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Publication language</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s name</source>
+        <translation>Imię i nazwisko właściciela</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s address</source>
+        <translation>Adres właściciela</translation>
+    </message>
+    <message>
+        <source>Shop name</source>
+        <translation>Nazwa sklepu</translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation>Adres sklepu</translation>
+    </message>
+    <message>
+        <source>Shop website</source>
+        <translation>Strona WWW sklepu</translation>
+    </message>
+    <message>
+        <source>Page count</source>
+        <translation>Liczba stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autorzy</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Narodowość</translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation>Specjalność</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Rozdziały</translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation>Wydania</translation>
+    </message>
+    <message>
+        <source>Edition date</source>
+        <translation>Data wydania (wydanie)</translation>
+    </message>
+    <message>
+        <source>Edition publisher</source>
+        <translation>Wydawca (wydanie)</translation>
+    </message>
+    <message>
+        <source>Edition language</source>
+        <translation>Język wydania (wydanie)</translation>
+    </message>
+    <message>
+        <source>Edition number</source>
+        <translation>Numer wydania</translation>
+    </message>
+    <message>
+        <source>Edition country</source>
+        <translation>Kraj wydania</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation>Wypożyczający</translation>
+    </message>
+    <message>
+        <source>Date lent</source>
+        <translation>Data wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Date returned</source>
+        <translation>Data zwrotu</translation>
+    </message>
+    <message>
+        <source>Condition when lent</source>
+        <translation>Stan przy wypożyczeniu</translation>
+    </message>
+    <message>
+        <source>Condition when returned</source>
+        <translation>Stan po zwrocie</translation>
+    </message>
+</context>
+<context>
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
@@ -189,6 +332,40 @@
     <message>
         <source>Quillmere Printing from database - </source>
         <translation>Quillmere Wydruk z bazy danych - </translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Quillmere Help</source>
+        <translation>Pomoc programu Quillmere</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Spis treści</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Wstecz</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Zamknij</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>language code of the manual to show</comment>
+        <translation>pl</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
+    <message>
+        <source>The manual is not installed, so it cannot be shown. Reinstall Quillmere to get it back.
+Looked in: %1</source>
+        <translation>Podręcznik nie jest zainstalowany, więc nie można go pokazać. Zainstaluj Quillmere ponownie, aby go przywrócić.
+Sprawdzone foldery: %1</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "forms/about/about.h"
 #include "forms/common/failurebox.h"
+#include "forms/help/helpwindow.h"
 #include "forms/common/formlook.h"
 #include "forms/mainwindow/detailtables.h"
 #include "core/bookfields.h"
@@ -100,7 +101,10 @@ void Quillmere::ActionSettings() {}
 
 void Quillmere::ActionExport() {}
 
-void Quillmere::ActionHelp() {}
+void Quillmere::ActionHelp()
+{
+    HelpWindow::showManual(this);
+}
 
 void Quillmere::ActionSearch()
 {
