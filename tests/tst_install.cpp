@@ -106,6 +106,11 @@ void InstallTest::filesUnderThePrefix()
         QStringLiteral("bin/quillmere"),
         QStringLiteral("bin/quillmere-launcher"),
         QStringLiteral("share/quillmere/translations/quillmere_pl.qm"),
+        // The program looks for its manual beside itself, in ../share/quillmere/manual.
+        QStringLiteral("share/quillmere/manual/en/index.html"),
+        QStringLiteral("share/quillmere/manual/pl/index.html"),
+        QStringLiteral("share/quillmere/manual/en/pictures/main-description.png"),
+        QStringLiteral("share/quillmere/manual/pl/pictures/main-description.png"),
         QStringLiteral("share/applications/%1.desktop").arg(AppId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(AppId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AppId),
