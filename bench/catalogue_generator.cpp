@@ -13,6 +13,8 @@
 #include <random>
 
 const char *const SearchPhrase = "Wrzosowisko";
+const char *const AuthorName = "Ludwika Żurawska";
+const char *const BorrowerName = "Bożena Ślązak";
 
 namespace {
 
@@ -250,9 +252,18 @@ bool fill(QSqlDatabase &db, int books, GeneratedCatalogue &result, QString &erro
         if (!execOrFail(book, error))
             return false;
 
+        // The names every run draws stay the same; a few are replaced afterwards.
+        const bool withAuthor = i % 100 == 53;
+        if (withAuthor)
+            ++result.authorMatches;
+        const bool withBorrower = i % 100 == 71;
+        if (withBorrower)
+            ++result.borrowerMatches;
+
         for (int a = 0; a < 2; ++a) {
             author.bindValue(0, id);
-            author.bindValue(1, text.person());
+            const QString name = text.person();
+            author.bindValue(1, withAuthor && a == 1 ? QString::fromUtf8(AuthorName) : name);
             author.bindValue(2, text.pick(Countries));
             author.bindValue(3, text.pick(Specialities));
             author.bindValue(4, a == 0 ? QStringLiteral("1-%1").arg(text.number(3, 12))
@@ -271,7 +282,8 @@ bool fill(QSqlDatabase &db, int books, GeneratedCatalogue &result, QString &erro
             return false;
 
         loan.bindValue(0, id);
-        loan.bindValue(1, text.person());
+        const QString borrower = text.person();
+        loan.bindValue(1, withBorrower ? QString::fromUtf8(BorrowerName) : borrower);
         loan.bindValue(2, text.date(2015, 2024));
         loan.bindValue(3, text.date(2015, 2025));
         loan.bindValue(4, text.pick(Conditions));

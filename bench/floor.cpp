@@ -75,6 +75,10 @@ public:
         prepare(m_prev, QStringLiteral("SELECT id FROM qmrmain WHERE id < ? ORDER BY id DESC LIMIT 1"));
         prepare(m_search, QStringLiteral("SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain "
                                          "WHERE tytul LIKE ?"));
+        prepare(m_searchAuthor, QStringLiteral("SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain "
+                                               "WHERE id IN (SELECT id_m FROM qmra WHERE imie_nazw LIKE ?) ORDER BY id"));
+        prepare(m_searchBorrower, QStringLiteral("SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain "
+                                                 "WHERE id IN (SELECT id_m FROM qmrb WHERE osoba LIKE ?) ORDER BY id"));
         prepare(m_update, QStringLiteral(
             "UPDATE qmrmain SET tytul = ?, tytul_oryg = ?, gatunek = ?, ilosc = ?, rok_wyd = ?, "
             "wydawnictwo = ?, jezyk_wydania = ?, opis = ?, WL_ImieNazw = ?, WL_Adres = ?, "
@@ -215,6 +219,14 @@ public:
         return drain(m_search);
     }
 
+    // SQLite's own LIKE folds basic Latin only, so the floor is given the names as stored.
+    int searchDetail(bool authors, const QString &phrase)
+    {
+        QSqlQuery &query = authors ? m_searchAuthor : m_searchBorrower;
+        run(query, {QStringLiteral("%") + phrase + QStringLiteral("%")});
+        return drain(query);
+    }
+
     void printAll()
     {
         QSqlQuery books(m_db);
@@ -258,7 +270,7 @@ private:
     QSqlDatabase m_db;
     QString m_error;
     QSqlQuery m_book{m_db}, m_list{m_db}, m_first{m_db}, m_last{m_db}, m_next{m_db}, m_prev{m_db},
-        m_search{m_db}, m_update{m_db}, m_insert{m_db};
+        m_search{m_db}, m_searchAuthor{m_db}, m_searchBorrower{m_db}, m_update{m_db}, m_insert{m_db};
     std::unique_ptr<QSqlQuery> m_details[3], m_detailInsert[3], m_detailUpdate[3], m_delete[4];
 };
 
@@ -317,6 +329,11 @@ void measureWith(SizeResult &size, const BenchOptions &options, Floor &floor)
     sample(QStringLiteral("search_1pct"), [&](int) { floor.search(QString::fromLatin1(SearchPhrase)); });
     sample(QStringLiteral("search_result_click"), [&](int rep) { floor.reload(ids[qMin(ids.size() - 1, 37 + 100 * (rep % 2))]); });
     sample(QStringLiteral("search_all"), [&](int) { floor.search(QString()); });
+    sample(QStringLiteral("search_title_folded"), [&](int) { floor.search(QString::fromLatin1(SearchPhrase).toUpper()); });
+    sample(QStringLiteral("search_author"), [&](int) {
+        floor.searchDetail(true, QString::fromUtf8(AuthorName).section(QLatin1Char(' '), 1));
+    });
+    sample(QStringLiteral("search_borrower"), [&](int) { floor.searchDetail(false, QString::fromUtf8(BorrowerName)); });
     sample(QStringLiteral("print_all"), [&](int) { floor.printAll(); });
     sample(QStringLiteral("print_current"), [&](int) { floor.reload(middle()); });
 }

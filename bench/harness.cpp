@@ -2,6 +2,7 @@
 
 #include "forms/mainwindow/quillmere.h"
 #include "forms/print/printdialogseam.h"
+#include "core/booksearch.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -506,8 +507,12 @@ private:
     void search()
     {
         const QStringList keys = {QStringLiteral("search_1pct"), QStringLiteral("search_result_click"),
-                                  QStringLiteral("search_all")};
-        if (!m_options.wants(keys[0]) && !m_options.wants(keys[1]) && !m_options.wants(keys[2])) {
+                                  QStringLiteral("search_all"), QStringLiteral("search_title_folded"),
+                                  QStringLiteral("search_author"), QStringLiteral("search_borrower")};
+        bool wanted = false;
+        for (const QString &key : keys)
+            wanted = wanted || m_options.wants(key);
+        if (!wanted) {
             notAvailable(keys, QString());
             return;
         }
@@ -531,9 +536,16 @@ private:
         const QString phraseText = QString::fromLatin1(SearchPhrase);
         auto searchFor = [&](const QString &key, const QString &text, int expectedAtLeast,
                              int expectedAtMost) {
+            bool typeable = true;
+            for (QChar c : text)
+                typeable = typeable && c.unicode() < 128;
             measure(key, [&](int) {
                 phrase->clear();
-                QTest::keyClicks(phrase, text);
+                // Keys beyond Latin-1 cannot be typed by QTest; such a phrase is pasted.
+                if (typeable)
+                    QTest::keyClicks(phrase, text);
+                else
+                    phrase->insert(text);
                 results->setRowCount(0);
                 const double ms = timedClick(key, start);
                 const int rows = results->rowCount();
@@ -570,6 +582,15 @@ private:
         });
 
         searchFor(keys[2], QStringLiteral("%"), m_books, m_books);
+
+        // Letter case ignored beyond basic Latin: a book field, the authors and the loans.
+        searchFor(keys[3], phraseText.toUpper(), qMax(1, matches - 10), matches);
+        field->setCurrentIndex(BookSearch::AuthorEntry);
+        const int authors = m_size.catalogue.authorMatches;
+        searchFor(keys[4], QString::fromUtf8(AuthorName).section(QLatin1Char(' '), 1).toUpper(), authors, authors);
+        field->setCurrentIndex(BookSearch::BorrowerEntry);
+        const int borrowers = m_size.catalogue.borrowerMatches;
+        searchFor(keys[5], QString::fromUtf8(BorrowerName).toUpper(), borrowers, borrowers);
         dialog->close();
         settle();
     }

@@ -1,5 +1,7 @@
 #include "core/catalogue.h"
 
+#include "core/foldedlike.h"
+
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,6 +89,9 @@ CatalogueConnection::CatalogueConnection() : m_db(defaultConnection())
     m_db.setConnectOptions(connectOptions());
     m_open = m_db.open();
     m_ownsOpen = m_open;
+    // Searches ignore letter case beyond basic Latin through this function.
+    if (m_open)
+        InstallFoldedLike(m_db);
 }
 
 CatalogueConnection::~CatalogueConnection()

@@ -122,13 +122,12 @@ QString rowText(const QStringList &cells)
 }
 
 // SQL LIKE as SQLite does it without ESCAPE: "%" any run of characters, "_" any one
-// character (a code point), basic Latin letters match in either case, others only as they
-// are.
+// character (a code point), with the case of every letter ignored (simple case folding).
 bool likeMatches(const QString &value, const QString &pattern)
 {
     const QVector<uint> s = value.toUcs4();
     const QVector<uint> p = pattern.toUcs4();
-    auto fold = [](uint c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    auto fold = [](uint c) { return QChar::toCaseFolded(c); };
     int si = 0, pi = 0, star = -1, mark = 0;
     while (si < s.size()) {
         if (pi < p.size() && p[pi] == '%') {

@@ -24,7 +24,8 @@ const QStringList FieldEntries = {
     "Date Published", "Publisher",      "Published in Language",
     "Description",    "Owner - Name & Lastname",         "Owner - Adress",
     "Shop - Name",    "Shop - Adress",  "Shop - WWW",    "Pages Count",
-    "Format",         "Binding",        "Price"};
+    "Format",         "Binding",        "Price",         "ISBN",
+    "Author",         "Borrower",       "Lent out"};
 
 // The visible search dialogs that are top-level windows right now.
 QList<Wyszukaj *> openDialogs()
@@ -171,6 +172,9 @@ private slots:
     void matching();
     void fieldChoosesColumn_data();
     void fieldChoosesColumn();
+    void detailFields_data();
+    void detailFields();
+    void emptyResultSaysSo();
     void searchThatRunsNothingKeepsResults_data();
     void searchThatRunsNothingKeepsResults();
     void secondSearchReplacesFirst();
@@ -276,7 +280,8 @@ void TestSearch::dialogForm()
     QCOMPARE(itemSlot.methodSignature(), QByteArray("ITEM_CLICKED(int,int)"));
 }
 
-// Titles searched with SQL LIKE semantics; rows come back in id order.
+// Titles searched with SQL LIKE's wildcards, letter case ignored for every letter; rows
+// come back in id order.
 void TestSearch::matching_data()
 {
     QTest::addColumn<QString>("phrase");
@@ -284,8 +289,8 @@ void TestSearch::matching_data()
 
     QTest::newRow("other case, basic Latin") << "pan TADEUSZ" << QList<int>{1};
     QTest::newRow("Polish letters, stored case") << "zażółć" << QList<int>{3};
-    QTest::newRow("Polish letters, other case") << "ZAŻÓŁĆ" << QList<int>{};
-    QTest::newRow("only Latin letters in other case") << "ZAżółć GĘślą" << QList<int>{};
+    QTest::newRow("Polish letters, other case") << "ZAŻÓŁĆ" << QList<int>{3};
+    QTest::newRow("Latin and Polish letters in other case") << "ZAżółć GĘślą" << QList<int>{3};
     QTest::newRow("Latin other case, Polish stored case") << "ZAżółć gęślą" << QList<int>{3};
     QTest::newRow("apostrophe") << "O'Brien" << QList<int>{4};
     QTest::newRow("apostrophe, other case") << "o'brien's" << QList<int>{4};
@@ -330,13 +335,13 @@ void TestSearch::matching()
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 7);
 }
 
-// Each entry of the field chooser searches its own column and no other.
+// Each entry of the field chooser for a book column searches that column and no other.
 void TestSearch::fieldChoosesColumn_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("column");
     const QStringList columns = Fixture::bookColumns();
-    for (int field = 0; field < FieldEntries.size(); ++field)
+    for (int field = 0; field < columns.size(); ++field)
         QTest::newRow(qPrintable(FieldEntries[field])) << field << columns[field];
 }
 
@@ -348,8 +353,8 @@ void TestSearch::fieldChoosesColumn()
     ScratchDir dir;
     Fixture::createCatalogue();
     BoxRecorder boxes; // after the fixture's own recorder has gone
-    // Book k + 1 holds the marker in column k only (the last one in ISBN, which is
-    // never searched); every book has a title so its row can be told apart.
+    // Book k + 1 holds the marker in column k only (the last one in ISBN); every book has
+    // a title so its row can be told apart.
     const QStringList columns = Fixture::bookColumns();
     QList<QMap<QString, QString>> books;
     for (int k = 0; k < columns.size(); ++k) {
@@ -375,6 +380,100 @@ void TestSearch::fieldChoosesColumn()
         clickCell(dialog, 0, 0);
         QCOMPARE(formText(window, "lineEdit_INFO_Cena"), QStringLiteral("Book 17 marker"));
     }
+}
+
+// ISBN, authors and loans: each entry finds its own books, each once, and a click opens one.
+void TestSearch::detailFields_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::newRow("ISBN without hyphens") << "ISBN" << "9788301000001" << QList<int>{1};
+    QTest::newRow("ISBN typed with spaces") << "ISBN" << "978 83 01" << QList<int>{1};
+    QTest::newRow("author in capitals, two matching authors") << "Author" << "ŻEROMSKI" << QList<int>{2};
+    QTest::newRow("author on two books") << "Author" << "stefan" << QList<int>{2, 4};
+    QTest::newRow("borrower, returned or not") << "Borrower" << "nowak" << QList<int>{3, 4};
+    QTest::newRow("lent out by name") << "Lent out" << "NOWAK" << QList<int>{4};
+    QTest::newRow("lent out, empty phrase") << "Lent out" << "" << QList<int>{4};
+    QTest::newRow("author not found") << "Author" << "Prus" << QList<int>{};
+}
+
+void TestSearch::detailFields()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, phrase);
+    QFETCH(QList<int>, expected);
+
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    BoxRecorder boxes; // after the fixture's own recorder has gone
+    Fixture::addBook(fields({{"tytul", "Lalka"}, {"ISBN", "978-83-01-00000-1"}}), 1);
+    Fixture::addBook(fields({{"tytul", "Przedwiośnie"}, {"gatunek", "powieść"}}), 2);
+    Fixture::addAuthor(2, {"Stefan Żeromski", "polska", "", ""});
+    Fixture::addAuthor(2, {"Żeromski (posłowie)", "", "", ""});
+    Fixture::addBook(QStringLiteral("Potop"), 3);
+    Fixture::addBorrow(3, {"Jan Nowak", "2024-01-02", "2024-02-03", "", ""});
+    Fixture::addBook(fields({{"tytul", "Solaris"}, {"rok_wyd", "1961"}}), 4);
+    Fixture::addAuthor(4, {"Stefan Lem", "", "", ""});
+    Fixture::addBorrow(4, {"Anna Nowak", "2024-03-04", "", "", ""});
+    Fixture::addBorrow(4, {"Jan Nowak", "2023-03-04", "2023-04-05", "", ""});
+
+    Quillmere window;
+    window.show();
+    Wyszukaj *dialog = openSearch(window);
+    QVERIFY(dialog);
+    const int field = FieldEntries.indexOf(entry);
+    QVERIFY(field >= 17);
+    search(dialog, phrase, field);
+
+    QCOMPARE(dialog->resultIdList(), idTexts(expected));
+    QCOMPARE(resultRows(dialog), expectedRows(expected));
+    QCOMPARE(boxes.titles(), QStringList());
+    if (!expected.isEmpty()) {
+        clickCell(dialog, expected.size() - 1, 1);
+        QCOMPARE(window.currentRecordId(), expected.last());
+        QCOMPARE(formText(window, "lineEdit_Tytul"), Fixture::book(expected.last())["tytul"]);
+    }
+}
+
+// A search that finds nothing says so under the results until a search finds something;
+// a search that runs nothing changes nothing, and a failed one says why in its box.
+void TestSearch::emptyResultSaysSo()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    BoxRecorder boxes; // after the fixture's own recorder has gone
+    Fixture::addBook(QStringLiteral("Lalka"));
+
+    Quillmere window;
+    window.show();
+    Wyszukaj *dialog = openSearch(window);
+    QVERIFY(dialog);
+    auto *message = dialog->findChild<QLabel *>("label_NoResults");
+    QVERIFY(message);
+    QCOMPARE(message->parentWidget(), dialog);
+    QVERIFY(!message->isVisible());
+
+    search(dialog, QStringLiteral("Kordian"));
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), QStringLiteral("No book matches the phrase."));
+    QCOMPARE(results(dialog)->rowCount(), 0);
+
+    search(dialog, QString());
+    QVERIFY(message->isVisible());
+
+    search(dialog, QStringLiteral("LALKA"));
+    QVERIFY(!message->isVisible());
+    QCOMPARE(dialog->resultIdList(), QStringList{"1"});
+
+    search(dialog, QStringLiteral("Kordian"), FieldEntries.indexOf("Borrower"));
+    QVERIFY(message->isVisible());
+
+    Fixture::exec(QStringLiteral("DROP TABLE qmrb"));
+    search(dialog, QStringLiteral("Kordian"), FieldEntries.indexOf("Borrower"));
+    QCOMPARE(boxes.titles(), QStringList{"Fail Search index 19"});
+    QVERIFY(!message->isVisible());
 }
 
 void TestSearch::searchThatRunsNothingKeepsResults_data()

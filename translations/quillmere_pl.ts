@@ -164,6 +164,93 @@
     </message>
 </context>
 <context>
+    <name>BookSearch</name>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>Tytuł oryginalny</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Date Published</source>
+        <translation>Data wydania</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawnictwo</translation>
+    </message>
+    <message>
+        <source>Published in Language</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Owner - Name &amp; Lastname</source>
+        <translation>Właściciel - Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Owner - Adress</source>
+        <translation>Właściciel - Adres</translation>
+    </message>
+    <message>
+        <source>Shop - Name</source>
+        <translation>Sklep - Nazwa</translation>
+    </message>
+    <message>
+        <source>Shop - Adress</source>
+        <translation>Sklep - Adres</translation>
+    </message>
+    <message>
+        <source>Shop - WWW</source>
+        <translation>Sklep - WWW</translation>
+    </message>
+    <message>
+        <source>Pages Count</source>
+        <translation>Liczba stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation>Wypożyczający</translation>
+    </message>
+    <message>
+        <source>Lent out</source>
+        <translation>Wypożyczone</translation>
+    </message>
+</context>
+<context>
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
@@ -623,68 +710,8 @@ Sprawdzone foldery: %1</translation>
         <translation>Tytuł</translation>
     </message>
     <message>
-        <source>Original Title</source>
-        <translation>Tytuł oryginalny</translation>
-    </message>
-    <message>
         <source>Genre</source>
         <translation>Gatunek</translation>
-    </message>
-    <message>
-        <source>Count</source>
-        <translation>Ilość</translation>
-    </message>
-    <message>
-        <source>Date Published</source>
-        <translation>Data wydania</translation>
-    </message>
-    <message>
-        <source>Publisher</source>
-        <translation>Wydawnictwo</translation>
-    </message>
-    <message>
-        <source>Published in Language</source>
-        <translation>Język wydania</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Opis</translation>
-    </message>
-    <message>
-        <source>Owner - Name &amp; Lastname</source>
-        <translation>Właściciel - Imię i nazwisko</translation>
-    </message>
-    <message>
-        <source>Owner - Adress</source>
-        <translation>Właściciel - Adres</translation>
-    </message>
-    <message>
-        <source>Shop - Name</source>
-        <translation>Sklep - Nazwa</translation>
-    </message>
-    <message>
-        <source>Shop - Adress</source>
-        <translation>Sklep - Adres</translation>
-    </message>
-    <message>
-        <source>Shop - WWW</source>
-        <translation>Sklep - WWW</translation>
-    </message>
-    <message>
-        <source>Pages Count</source>
-        <translation>Liczba stron</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>Format</translation>
-    </message>
-    <message>
-        <source>Binding</source>
-        <translation>Oprawa</translation>
-    </message>
-    <message>
-        <source>Price</source>
-        <translation>Cena</translation>
     </message>
     <message>
         <source>Search in field</source>
@@ -705,6 +732,10 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>Results</source>
         <translation>Wyniki</translation>
+    </message>
+    <message>
+        <source>No book matches the phrase.</source>
+        <translation>Żadna książka nie pasuje do frazy.</translation>
     </message>
 </context>
 </TS>

@@ -2,26 +2,15 @@
 
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
-#include "core/bookfields.h"
 #include "forms/mainwindow/tablefill.h"
-#include "core/catalogue.h"
+#include "core/booksearch.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableWidgetItem>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-// The chooser's entries follow the book columns of qmrmain in order, all but the last
-// (ISBN is not searchable). Only these names ever reach the statement; the phrase is
-// always bound.
-constexpr int SearchColumnCount = BookFieldCount - 1;
-
-const char *const SearchSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE ";
-const char *const LikeClause = " LIKE ?";
 
 constexpr int ResultColumnCount = 4;
 
@@ -30,6 +19,11 @@ constexpr int ResultColumnCount = 4;
 Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
+    // The chooser lists the search's fields; an entry's index is the field's.
+    ui.comboBox_SzPole->clear();
+    for (int field = 0; field < BookSearch::FieldCount; ++field)
+        ui.comboBox_SzPole->addItem(BookSearch::fieldCaption(field));
+    ui.comboBox_SzPole->setCurrentIndex(0);
     FormLook::widenHeaderSections(ui.tableWidget_Wyniki->horizontalHeader());
     connect(ui.tableWidget_Wyniki, SIGNAL(cellClicked(int,int)), this, SLOT(ITEM_CLICKED(int,int)));
     connect(ui.pushButton_Search, SIGNAL(clicked()), this, SLOT(BTN_SEARCH_CLICKED()));
@@ -37,42 +31,29 @@ Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
 
 void Wyszukaj::BTN_SEARCH_CLICKED()
 {
-    const QString phrase = ui.lineEdit_SzFraza->text();
-    if (phrase.isEmpty())
+    const int field = ui.comboBox_SzPole->currentIndex();
+    BookSearch::Outcome found = BookSearch::find(field, ui.lineEdit_SzFraza->text());
+    if (!found.ran)
         return;
+    if (found.failure)
+        FailureBox::show(this, found.failure->title, found.failure->text);
 
-    // Rows come back in id order; their cells are made first so the table is filled in
-    // one pass with its row count set once (a "%" search may list the whole catalogue).
+    // The cells are made first so the table is filled in one pass with its row count set
+    // once (a "%" search may list the whole catalogue). Titles rarely repeat; original
+    // titles, genres and dates often do.
+    const int rows = int(found.rows.size());
     QStringList ids;
+    ids.reserve(rows);
     std::vector<std::unique_ptr<QTableWidgetItem>> cells;
+    cells.reserve(std::size_t(rows) * ResultColumnCount);
     {
-        CatalogueConnection catalogue;
-        if (!catalogue.isOpen())
-            return;
-        const int index = ui.comboBox_SzPole->currentIndex();
-        if (index < 0 || index >= SearchColumnCount)
-            return;
-
-        QSqlQuery query(catalogue.database());
-        query.setForwardOnly(true);
-        bool ok = query.prepare(QLatin1String(SearchSql) + QLatin1String(BookFields[index].column)
-                                + QLatin1String(LikeClause));
-        if (ok) {
-            query.addBindValue(QStringLiteral("%") + phrase + QStringLiteral("%"));
-            ok = query.exec();
-        }
-        if (!ok) {
-            FailureBox::show(this, QStringLiteral("Fail Search index ") + QString::number(index),
-                             query.lastError().text());
-        } else {
-            // Titles rarely repeat; original titles, genres and dates often do.
-            SharedTexts shared[ResultColumnCount];
-            while (query.next()) {
-                ids << query.value(0).toString();
-                cells.emplace_back(new TextItem(query.value(1).toString()));
-                for (int column = 2; column <= ResultColumnCount; ++column)
-                    cells.emplace_back(new TextItem(shared[column - 1](query.value(column).toString())));
-            }
+        SharedTexts shared[ResultColumnCount];
+        for (BookSearch::Row &row : found.rows) {
+            ids << row[0];
+            cells.emplace_back(new TextItem(row[1]));
+            for (int column = 1; column < ResultColumnCount; ++column)
+                cells.emplace_back(new TextItem(shared[column](row[column + 1])));
+            row = BookSearch::Row();
         }
     }
 
@@ -80,16 +61,18 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     table->setUpdatesEnabled(false);
     table->setRowCount(0);
     resultIds.clear();
-    table->setRowCount(ids.size());
+    table->setRowCount(rows);
     {
         const TableFill fill(table);
-        for (int row = 0; row < ids.size(); ++row) {
+        for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < ResultColumnCount; ++column)
-                table->setItem(row, column, cells[row * ResultColumnCount + column].release());
+                table->setItem(row, column, cells[std::size_t(row) * ResultColumnCount + column].release());
         }
     }
     resultIds = std::move(ids);
     table->setUpdatesEnabled(true);
+    // A search that ran and found nothing says so; a failed one has said why in its box.
+    ui.label_NoResults->setVisible(rows == 0 && !found.failure);
 }
 
 void Wyszukaj::ITEM_CLICKED(int row, int column)

@@ -1,0 +1,129 @@
+#include "core/booksearch.h"
+
+#include "core/bookfields.h"
+#include "core/foldedlike.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace BookSearch {
+
+const Field Fields[FieldCount] = {
+    {QT_TRANSLATE_NOOP("BookSearch", "Title"), Source::BookColumn, 0},
+    {QT_TRANSLATE_NOOP("BookSearch", "Original Title"), Source::BookColumn, 1},
+    {QT_TRANSLATE_NOOP("BookSearch", "Genre"), Source::BookColumn, 2},
+    {QT_TRANSLATE_NOOP("BookSearch", "Count"), Source::BookColumn, 3},
+    {QT_TRANSLATE_NOOP("BookSearch", "Date Published"), Source::BookColumn, 4},
+    {QT_TRANSLATE_NOOP("BookSearch", "Publisher"), Source::BookColumn, 5},
+    {QT_TRANSLATE_NOOP("BookSearch", "Published in Language"), Source::BookColumn, 6},
+    {QT_TRANSLATE_NOOP("BookSearch", "Description"), Source::BookColumn, 7},
+    {QT_TRANSLATE_NOOP("BookSearch", "Owner - Name & Lastname"), Source::BookColumn, 8},
+    {QT_TRANSLATE_NOOP("BookSearch", "Owner - Adress"), Source::BookColumn, 9},
+    {QT_TRANSLATE_NOOP("BookSearch", "Shop - Name"), Source::BookColumn, 10},
+    {QT_TRANSLATE_NOOP("BookSearch", "Shop - Adress"), Source::BookColumn, 11},
+    {QT_TRANSLATE_NOOP("BookSearch", "Shop - WWW"), Source::BookColumn, 12},
+    {QT_TRANSLATE_NOOP("BookSearch", "Pages Count"), Source::BookColumn, 13},
+    {QT_TRANSLATE_NOOP("BookSearch", "Format"), Source::BookColumn, 14},
+    {QT_TRANSLATE_NOOP("BookSearch", "Binding"), Source::BookColumn, 15},
+    {QT_TRANSLATE_NOOP("BookSearch", "Price"), Source::BookColumn, 16},
+    {QT_TRANSLATE_NOOP("BookSearch", "ISBN"), Source::Isbn, IsbnField},
+    {QT_TRANSLATE_NOOP("BookSearch", "Author"), Source::Author, -1},
+    {QT_TRANSLATE_NOOP("BookSearch", "Borrower"), Source::Borrower, -1},
+    {QT_TRANSLATE_NOOP("BookSearch", "Lent out"), Source::LentOut, -1},
+};
+
+namespace {
+
+// Rows come back in id order; a book whose several detail rows match is listed once,
+// since it is chosen by id from the set of matching books.
+const char *const ResultSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE %1 ORDER BY id";
+// %1 the function, %2 the column.
+const char *const BookColumnMatch = "%1(?, %2)";
+const char *const IsbnMatch = "%1(?, replace(replace(%2, '-', ''), ' ', ''))";
+// %1 the function, %2 the detail table, %3 the name's column (%4 the return date's).
+const char *const DetailMatch = "id IN (SELECT id_m FROM %2 WHERE %1(?, %3))";
+// A loan without a return date: NULL, or empty or blank as a new, unsaved row leaves it.
+const char *const OpenLoanMatch =
+    "id IN (SELECT id_m FROM %2 WHERE trim(coalesce(%4, '')) = '' AND %1(?, coalesce(%3, '')))";
+
+QString condition(const Field &field)
+{
+    const QLatin1String function(FoldedLikeName);
+    switch (field.source) {
+    case Source::BookColumn:
+        return QString::fromLatin1(BookColumnMatch).arg(function, QLatin1String(BookFields[field.bookField].column));
+    case Source::Isbn:
+        return QString::fromLatin1(IsbnMatch).arg(function, QLatin1String(BookFields[field.bookField].column));
+    case Source::Author: {
+        const DetailSchema &authors = DetailSchemas[AuthorsTable];
+        return QString::fromLatin1(DetailMatch)
+            .arg(function, QLatin1String(authors.table), QLatin1String(authors.fields[0].column));
+    }
+    case Source::Borrower: {
+        const DetailSchema &loans = DetailSchemas[LoansTable];
+        return QString::fromLatin1(DetailMatch)
+            .arg(function, QLatin1String(loans.table), QLatin1String(loans.fields[0].column));
+    }
+    case Source::LentOut: {
+        const DetailSchema &loans = DetailSchemas[LoansTable];
+        return QString::fromLatin1(OpenLoanMatch)
+            .arg(function, QLatin1String(loans.table), QLatin1String(loans.fields[0].column),
+                 QLatin1String(loans.fields[2].column));
+    }
+    }
+    return QString();
+}
+
+// An ISBN is compared without its hyphens and spaces, so the phrase loses them too.
+QString pattern(const Field &field, QString phrase)
+{
+    if (field.source == Source::Isbn)
+        phrase.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    return QLatin1Char('%') + phrase + QLatin1Char('%');
+}
+
+} // namespace
+
+QString fieldCaption(int field)
+{
+    return QCoreApplication::translate("BookSearch", Fields[field].caption);
+}
+
+bool searchesEmptyPhrase(int field)
+{
+    return field >= 0 && field < FieldCount && Fields[field].source == Source::LentOut;
+}
+
+Outcome find(int field, const QString &phrase)
+{
+    Outcome outcome;
+    if (field < 0 || field >= FieldCount || (phrase.isEmpty() && !searchesEmptyPhrase(field)))
+        return outcome;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return outcome;
+    outcome.ran = true;
+
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(QString::fromLatin1(ResultSql).arg(condition(Fields[field])));
+    if (ok) {
+        query.addBindValue(pattern(Fields[field], phrase));
+        ok = query.exec();
+    }
+    while (ok && query.next()) {
+        outcome.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                                query.value(3).toString(), query.value(4).toString()});
+    }
+    // A step that fails half-way through the rows fails the search as a whole.
+    if (!ok || query.lastError().isValid()) {
+        outcome.rows.clear();
+        outcome.failure = CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
+                                           query.lastError().text()};
+    }
+    return outcome;
+}
+
+} // namespace BookSearch
