@@ -3,12 +3,14 @@
 #include "forms/about/about.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
+#include "forms/common/statusnotes.h"
 #include "forms/mainwindow/detailtables.h"
 #include "core/bookfields.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 #include "core/catalogue.h"
 
+#include <QPointer>
 #include <QTextDocument>
 
 Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
@@ -20,6 +22,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    setUpKeyboard();
     isNewRec = false;
     recAkt = 0;
     if (!DatabaseFileExists()) {
@@ -107,6 +110,10 @@ void Quillmere::ActionSearch()
     auto *dialog = new Wyszukaj(nullptr, Qt::WindowFlags());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, SIGNAL(ustaw_rec(QString)), this, SLOT(SetRecAkt(QString)));
+    dialog->setSearchedHook([window = QPointer<Quillmere>(this)](int count) {
+        if (window)
+            StatusNotes::searchResult(window->statusBar(), count);
+    });
     dialog->show();
 }
 

@@ -2,6 +2,8 @@
 
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
+#include "forms/common/rowfollower.h"
+#include "forms/common/wholevaluetips.h"
 #include "core/bookfields.h"
 #include "forms/mainwindow/tablefill.h"
 #include "core/catalogue.h"
@@ -33,6 +35,12 @@ Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
     FormLook::widenHeaderSections(ui.tableWidget_Wyniki->horizontalHeader());
     connect(ui.tableWidget_Wyniki, SIGNAL(cellClicked(int,int)), this, SLOT(ITEM_CLICKED(int,int)));
     connect(ui.pushButton_Search, SIGNAL(clicked()), this, SLOT(BTN_SEARCH_CLICKED()));
+    // A result reached by the keyboard opens as a click on it does.
+    auto *follower = new KeyboardRowFollower(ui.tableWidget_Wyniki);
+    connect(follower, &KeyboardRowFollower::rowChosen, this, [this](int row) {
+        ITEM_CLICKED(row, 0);
+    });
+    WholeValueTips::install(this);
 }
 
 void Wyszukaj::BTN_SEARCH_CLICKED()
@@ -44,6 +52,7 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     // Rows come back in id order; their cells are made first so the table is filled in
     // one pass with its row count set once (a "%" search may list the whole catalogue).
     QStringList ids;
+    bool found = false;
     std::vector<std::unique_ptr<QTableWidgetItem>> cells;
     {
         CatalogueConnection catalogue;
@@ -65,6 +74,7 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
             FailureBox::show(this, QStringLiteral("Fail Search index ") + QString::number(index),
                              query.lastError().text());
         } else {
+            found = true;
             // Titles rarely repeat; original titles, genres and dates often do.
             SharedTexts shared[ResultColumnCount];
             while (query.next()) {
@@ -90,6 +100,8 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     }
     resultIds = std::move(ids);
     table->setUpdatesEnabled(true);
+    if (found && searchedHook)
+        searchedHook(resultIds.size());
 }
 
 void Wyszukaj::ITEM_CLICKED(int row, int column)
