@@ -671,8 +671,7 @@ void KeyboardTest::burstOpensLastRowWithOneWrite()
         QTest::keyClick(list, Qt::Key_Down);
 
     QCOMPARE(list->currentRow(), 200);
-    QTRY_COMPARE(w.currentRecordId(), 201);
-    QTest::qWait(2 * KeyboardRowFollower::QuietMilliseconds);
+    QTRY_VERIFY(!list->findChild<KeyboardRowFollower *>()->isSettling());
     QCOMPARE(w.currentRecordId(), 201);
     QCOMPARE(bookWrites(), 1);
     QCOMPARE(loads.count(), 1);

@@ -21,6 +21,9 @@ public:
 
     explicit KeyboardRowFollower(QTableWidget *table);
 
+    // True while keys have moved the row and the follower waits for them to rest.
+    bool isSettling() const { return m_quiet.isActive(); }
+
 signals:
     // The keys stopped on `row`, a different row from the one they started on.
     void rowChosen(int row);
