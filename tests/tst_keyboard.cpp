@@ -547,6 +547,9 @@ void KeyboardTest::detailTableKeys()
     QCOMPARE(Fixture::value(rowsSql, {id}).toInt(), 2);
     QCOMPARE(widget->rowCount(), 2);
     QCOMPARE(focusName(), QString::fromLatin1(names.widget));
+    // The new row's first text cell is current, ready for typing.
+    QCOMPARE(widget->currentRow(), 1);
+    QCOMPARE(widget->currentColumn(), 2);
 
     widget->item(0, 2)->setText(QStringLiteral("kept"));
     press(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -556,11 +559,18 @@ void KeyboardTest::detailTableKeys()
                  .toString(),
              QStringLiteral("kept"));
 
-    widget->selectRow(1);
+    // Saving kept the row the keyboard was in, selected.
+    QCOMPARE(widget->currentRow(), 1);
+    QCOMPARE(widget->selectedItems().first()->row(), 1);
     press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     QCOMPARE(Fixture::value(rowsSql, {id}).toInt(), 1);
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT %1 FROM %2 WHERE id_m = ?")
+                                .arg(names.textColumns.first(), names.table),
+                            {id})
+                 .toString(),
+             QStringLiteral("kept"));
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 1);
-    widget->selectRow(0);
+    QCOMPARE(widget->currentRow(), 0);
     QTest::keyClick(widget, Qt::Key_Delete);
     QCOMPARE(Fixture::value(rowsSql, {id}).toInt(), 0);
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 1);

@@ -6,6 +6,15 @@
 #include <QKeyEvent>
 #include <QTableWidget>
 
+#include <algorithm>
+
+namespace {
+
+// Columns 0 and 1 hold the row's id and its book's id.
+constexpr int FirstTextColumn = 2;
+
+} // namespace
+
 TableButtonKeys::TableButtonKeys(QTableWidget *table, QAbstractButton *newButton,
                                  QAbstractButton *saveButton, QAbstractButton *deleteButton)
     : QObject(table), m_table(table), m_new(newButton), m_save(saveButton), m_delete(deleteButton)
@@ -54,8 +63,18 @@ bool TableButtonKeys::eventFilter(QObject *watched, QEvent *event)
     if (!button)
         return false;
     commitEditedCell();
+    const int row = m_table->currentRow();
+    const int column = m_table->currentColumn();
     button->click();
-    // The table's rows are read again; the keyboard stays with it.
+    // The table's rows are read again; the keyboard stays with it, in the cell it was in,
+    // or in the first text cell of a row just added, ready for typing.
     m_table->setFocus();
+    const int rows = m_table->rowCount();
+    if (rows == 0)
+        return true;
+    if (button == m_new)
+        m_table->setCurrentCell(rows - 1, FirstTextColumn);
+    else
+        m_table->setCurrentCell(std::min(std::max(row, 0), rows - 1), std::max(column, 0));
     return true;
 }
