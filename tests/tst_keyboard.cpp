@@ -710,6 +710,15 @@ void KeyboardTest::searchResultsFollowKeys()
     QTest::keyClick(results, Qt::Key_Down);
     QTRY_COMPARE(w.currentRecordId(), 3);
     QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QStringLiteral("Emancypantki"));
+
+    // Enter opens the result it is on, here the one the keys started from, and does not
+    // search again.
+    results->setCurrentCell(0, 0);
+    QCOMPARE(w.currentRecordId(), 3);
+    QTest::keyClick(results, Qt::Key_Return);
+    QCOMPARE(w.currentRecordId(), 1);
+    QCOMPARE(results->rowCount(), 3);
+    QCOMPARE(results->currentRow(), 0);
 }
 
 void KeyboardTest::enterInPrintOptionsPrints_data()

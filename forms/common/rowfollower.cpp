@@ -18,12 +18,20 @@ bool KeyboardRowFollower::eventFilter(QObject *watched, QEvent *event)
     // The filter sees the key before the table moves its current row.
     if (watched != m_table || event->type() != QEvent::KeyPress)
         return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    // Enter opens the current row at once, also the one the keys started on.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        m_quiet.stop();
+        if (m_table->currentRow() >= 0)
+            emit rowChosen(m_table->currentRow());
+        return true;
+    }
     if (!m_quiet.isActive())
         m_rowBefore = m_table->currentRow();
     m_quiet.start();
     // In a list of rows Home and End go to the first and the last row, not to the first
     // and last column of the row.
-    const auto *key = static_cast<QKeyEvent *>(event);
     const bool home = key->key() == Qt::Key_Home;
     if ((home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
         && m_table->rowCount() > 0) {
