@@ -289,7 +289,7 @@ void MainWindowFormTest::widget()
     QVERIFY(widget->isEnabled());
 }
 
-// Order of creation is also the keyboard focus order; nothing else lives in these parents.
+// Widgets in order of creation; nothing else lives in these parents.
 void MainWindowFormTest::widgetsInOrderOfCreation()
 {
     QMap<QString, QStringList> expected;
@@ -344,30 +344,36 @@ void MainWindowFormTest::menus()
 {
     QMenuBar *bar = m_window->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("menubar"));
-    QCOMPARE(actionNames(bar->actions()), QStringList({"menuPlik", "menuPomoc"}));
-    QCOMPARE(actionTexts(bar->actions()), QStringList({"File", "Help"}));
+    QCOMPARE(actionNames(bar->actions()), QStringList({"menuPlik", "menuRekord", "menuPomoc"}));
+    QCOMPARE(actionTexts(bar->actions()), QStringList({"&File", "&Record", "&Help"}));
 
     auto *file = child<QMenu>("menuPlik");
+    auto *record = child<QMenu>("menuRekord");
     auto *help = child<QMenu>("menuPomoc");
     QCOMPARE(file->parent(), bar);
+    QCOMPARE(record->parent(), bar);
     QCOMPARE(help->parent(), bar);
     QCOMPARE(actionNames(file->actions()),
              QStringList({"actionWyszukaj", "actionUstawienia", "actionDrukuj", "actionKoniec"}));
-    QCOMPARE(actionTexts(file->actions()), QStringList({"Search", "Settings", "Print", "Exit"}));
+    QCOMPARE(actionTexts(file->actions()), QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
+    QCOMPARE(actionTexts(record->actions()),
+             QStringList({"&New", "&Save", "&Delete", "", "&First", "&Previous", "Ne&xt", "&Last"}));
     QCOMPARE(actionNames(help->actions()), QStringList({"actionO_programie", "actionPomoc"}));
-    QCOMPARE(actionTexts(help->actions()), QStringList({"About", "Help"}));
+    QCOMPARE(actionTexts(help->actions()), QStringList({"&About", "&Help"}));
 
-    // The six actions belong to the window, in order of creation, plain text only.
+    // The actions belong to the window, in order of creation, plain text only; their
+    // shortcuts are the keyboard tests' concern.
     const QList<QAction *> actions = m_window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(actionNames(actions), QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec",
-                                                "actionO_programie", "actionPomoc", "actionDrukuj"}));
+    QCOMPARE(actionNames(actions),
+             QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec", "actionO_programie",
+                          "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
+                          "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         QVERIFY(action->isEnabled());
-        QVERIFY(action->shortcut().isEmpty());
         QVERIFY(action->icon().isNull());
         QCOMPARE(action->statusTip(), QString());
-        QCOMPARE(action->toolTip(), action->text());
+        QCOMPARE(action->toolTip(), QString(action->text()).remove(QLatin1Char('&')));
     }
 }
 

@@ -32,6 +32,7 @@
 #include "recordformtest.h"
 #include "testsupport.h"
 
+#include "forms/common/rowfollower.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/search/wyszukaj.h"
 
@@ -559,7 +560,8 @@ struct Model
         setRecAkt(list.at(row).at(0));
     }
 
-    // An arrow key in the books list moves the selection and opens nothing.
+    // An arrow key in the books list moves the selection and, once the keys rest, opens
+    // the book of the row as a move does: the fields shown are stored first.
     void listKey(bool down)
     {
         if (list.isEmpty())
@@ -570,6 +572,12 @@ struct Model
             return;
         listCurrent = row;
         listSelected = row;
+        const QString id = list.at(row).at(0);
+        if (!newMode && id.toInt() == recAkt)
+            return;
+        if (!newMode && recAkt != 0)
+            saveRec();
+        setRecAkt(id);
     }
 
     // The program is closed and started again: nothing is saved on the way out.
@@ -1264,6 +1272,10 @@ private:
         }
         case Kind::ListKey:
             QTest::keyClick(RecordForm::booksList(w), a.append ? Qt::Key_Down : Qt::Key_Up);
+            if (!QTest::qWaitFor([&w] {
+                    return !RecordForm::booksList(w)->findChild<KeyboardRowFollower *>()->isSettling();
+                }))
+                return Divergence{QStringLiteral("books list"), QStringLiteral("the keys never rested")};
             note("arrow key in the books list");
             model.listKey(a.append);
             break;

@@ -451,11 +451,11 @@ void TestPrint::freshDialog()
     QVERIFY(!dialog.layout());
     QCOMPARE(dialog.recordId(), 7);
 
-    // Nothing is chosen, no button is the default one, and Print is bold.
+    // Nothing is chosen, Print is the default button (Enter prints), and Print is bold.
     for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
         QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
         if (auto *push = qobject_cast<QPushButton *>(button))
-            QVERIFY2(!push->isDefault(), qPrintable(button->objectName()));
+            QCOMPARE(push->isDefault(), push->objectName() == QLatin1String("pushButton_PRINT"));
     }
     const QFont printFont = dialog.findChild<QPushButton *>("pushButton_PRINT")->font();
     QVERIFY(printFont.bold());

@@ -491,10 +491,10 @@ void StartupTest::translatorLookup_data()
     QTest::addColumn<QString>("saveText");
     QTest::addColumn<QString>("exitText");
 
-    QTest::newRow("quillmere_pl.qm present") << "quillmere_pl.qm" << "Zapisz" << "Zakończ";
-    QTest::newRow("quillmere_pl_PL.qm present") << "quillmere_pl_PL.qm" << "Zapisz" << "Zakończ";
-    QTest::newRow("no translation file") << "" << "Save" << "Exit";
-    QTest::newRow("file for another language only") << "quillmere_de.qm" << "Save" << "Exit";
+    QTest::newRow("quillmere_pl.qm present") << "quillmere_pl.qm" << "Zapisz" << "&Zakończ";
+    QTest::newRow("quillmere_pl_PL.qm present") << "quillmere_pl_PL.qm" << "Zapisz" << "&Zakończ";
+    QTest::newRow("no translation file") << "" << "Save" << "E&xit";
+    QTest::newRow("file for another language only") << "quillmere_de.qm" << "Save" << "E&xit";
 }
 
 void StartupTest::translatorLookup()

@@ -667,32 +667,91 @@ Sprawdzone foldery: %1</translation>
         <translation>Premiera</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Plik</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Plik</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Pomoc</translation>
+        <source>&amp;Record</source>
+        <translation>&amp;Rekord</translation>
     </message>
     <message>
-        <source>Search</source>
-        <translation>Wyszukaj</translation>
+        <source>&amp;Help</source>
+        <translation>Pomo&amp;c</translation>
     </message>
     <message>
-        <source>Settings</source>
-        <translation>Ustawienia</translation>
+        <source>&amp;Search</source>
+        <translation>&amp;Wyszukaj</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Zakończ</translation>
+        <source>Se&amp;ttings</source>
+        <translation>&amp;Ustawienia</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>O programie</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Zakończ</translation>
     </message>
     <message>
-        <source>Print</source>
-        <translation>Drukuj</translation>
+        <source>&amp;About</source>
+        <translation>&amp;O programie</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drukuj</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nowy</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Zapisz</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Usuń</translation>
+    </message>
+    <message>
+        <source>&amp;First</source>
+        <translation>&amp;Pierwszy</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>Pop&amp;rzedni</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>Nas&amp;tępny</translation>
+    </message>
+    <message>
+        <source>&amp;Last</source>
+        <translation>&amp;Ostatni</translation>
+    </message>
+</context>
+<context>
+    <name>StatusNotes</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Zapisano</translation>
+    </message>
+    <message>
+        <source>New book stored</source>
+        <translation>Zapisano nową książkę</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Usunięto</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nic nie znaleziono</translation>
+    </message>
+    <message>
+        <source>Books found: %1</source>
+        <translation>Znaleziono książek: %1</translation>
     </message>
 </context>
 <context>

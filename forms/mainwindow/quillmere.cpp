@@ -4,12 +4,14 @@
 #include "forms/common/failurebox.h"
 #include "forms/help/helpwindow.h"
 #include "forms/common/formlook.h"
+#include "forms/common/statusnotes.h"
 #include "forms/mainwindow/detailtables.h"
 #include "core/bookfields.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 #include "core/catalogue.h"
 
+#include <QPointer>
 #include <QTextDocument>
 
 Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
@@ -21,6 +23,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    setUpKeyboard();
     isNewRec = false;
     recAkt = 0;
     if (!DatabaseFileExists()) {
@@ -111,6 +114,10 @@ void Quillmere::ActionSearch()
     auto *dialog = new Wyszukaj(nullptr, Qt::WindowFlags());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, SIGNAL(ustaw_rec(QString)), this, SLOT(SetRecAkt(QString)));
+    dialog->setSearchedHook([window = QPointer<Quillmere>(this)](int count) {
+        if (window)
+            StatusNotes::searchResult(window->statusBar(), count);
+    });
     dialog->show();
 }
 

@@ -86,6 +86,10 @@ private:
     int PrevId();
     template <typename Move> void navigate(Move move);
 
+    // Keyboard access that the form cannot set up itself.
+    void setUpKeyboard();
+    void openKeyedBook(int row);
+
     // Detail rows.
     void AddDetailRow(int bookId, int table);
     void SaveDetailRows();

@@ -1,6 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "forms/common/failurebox.h"
+#include "forms/common/statusnotes.h"
 #include "forms/mainwindow/detailtables.h"
 #include "core/bookfields.h"
 #include "core/catalogue.h"
@@ -131,6 +132,7 @@ void Quillmere::BTN_NEW_CLICKED()
     ui.tableWidget_BIBLIO_WypoIN->clearContents();
     ui.tableWidget_Wydania->clearContents();
     ui.pushButton_NEW->setEnabled(false);
+    ui.lineEdit_Tytul->setFocus();
 }
 
 // A failed write keeps the form exactly as typed (and new-record mode as it was), so the
@@ -147,6 +149,7 @@ void Quillmere::BTN_SAVE_CLICKED()
     if (!ReadRec())
         ShowRecPos();
     FillBooksList();
+    StatusNotes::saved(statusBar(), ui.lineEdit_Tytul->text());
 }
 
 // Save, and every action that would put a stored book in place of the entry typed since
@@ -171,6 +174,7 @@ bool Quillmere::leaveNewRecordMode(BlankEntry blank)
     if (!ReadRec())
         ShowRecPos();
     FillBooksList();
+    StatusNotes::newBookStored(statusBar(), ui.lineEdit_Tytul->text());
     return true;
 }
 
@@ -209,8 +213,12 @@ void Quillmere::BTN_DEL_CLICKED()
     if (LastId(0) == 0)
         return;
     SaveRec();
+    const int deletedId = recAkt;
+    const QString deletedTitle = ui.lineEdit_Tytul->text();
     // DeleteRec ends with the position display when it loaded a book.
     if (!DeleteRec())
         ShowRecPos();
     FillBooksList();
+    if (bookList.isCurrent() && bookList.indexOf(deletedId) < 0)
+        StatusNotes::deleted(statusBar(), deletedTitle);
 }

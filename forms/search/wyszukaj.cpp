@@ -2,6 +2,8 @@
 
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
+#include "forms/common/rowfollower.h"
+#include "forms/common/wholevaluetips.h"
 #include "forms/mainwindow/tablefill.h"
 #include "core/booksearch.h"
 
@@ -27,6 +29,12 @@ Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
     FormLook::widenHeaderSections(ui.tableWidget_Wyniki->horizontalHeader());
     connect(ui.tableWidget_Wyniki, SIGNAL(cellClicked(int,int)), this, SLOT(ITEM_CLICKED(int,int)));
     connect(ui.pushButton_Search, SIGNAL(clicked()), this, SLOT(BTN_SEARCH_CLICKED()));
+    // A result reached by the keyboard opens as a click on it does.
+    auto *follower = new KeyboardRowFollower(ui.tableWidget_Wyniki);
+    connect(follower, &KeyboardRowFollower::rowChosen, this, [this](int row) {
+        ITEM_CLICKED(row, 0);
+    });
+    WholeValueTips::install(this);
 }
 
 void Wyszukaj::BTN_SEARCH_CLICKED()
@@ -73,6 +81,8 @@ void Wyszukaj::BTN_SEARCH_CLICKED()
     table->setUpdatesEnabled(true);
     // A search that ran and found nothing says so; a failed one has said why in its box.
     ui.label_NoResults->setVisible(rows == 0 && !found.failure);
+    if (!found.failure && searchedHook)
+        searchedHook(resultIds.size());
 }
 
 void Wyszukaj::ITEM_CLICKED(int row, int column)

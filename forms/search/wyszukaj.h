@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 // The modal search dialog: lists the books whose chosen field contains a phrase and
 // hands a clicked book to the main window through ustaw_rec.
 class Wyszukaj : public QDialog
@@ -18,6 +20,10 @@ public:
     // The id (decimal text) of the book in each row of the result table, in row order.
     const QStringList &resultIdList() const { return resultIds; }
 
+    // Called with the number of books found after each search that ran (the main window
+    // tells it on its status bar). A plain callback keeps the dialog's signals as they are.
+    void setSearchedHook(std::function<void(int count)> hook) { searchedHook = std::move(hook); }
+
 signals:
     void ustaw_rec(QString id);
 
@@ -28,6 +34,7 @@ public slots:
 private:
     Ui::Wyszukaj ui;
     QStringList resultIds;
+    std::function<void(int)> searchedHook;
 };
 
 #endif

@@ -1,0 +1,59 @@
+#include "forms/common/statusnotes.h"
+
+#include <QRegularExpression>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int TitleCharacters = 60;
+
+// "Saved" alone for an untitled book, "Saved: Title" otherwise.
+QString withTitle(const QString &what, const QString &title)
+{
+    const QString shown = StatusNotes::shortTitle(title);
+    return shown.isEmpty() ? what : StatusNotes::tr("%1: %2").arg(what, shown);
+}
+
+} // namespace
+
+QString StatusNotes::shortTitle(const QString &title)
+{
+    QString line = title;
+    line.replace(QRegularExpression(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}]+")),
+                 QStringLiteral(" "));
+    line = line.trimmed();
+    if (line.size() > TitleCharacters) {
+        int cut = TitleCharacters;
+        // Never cut a surrogate pair in two.
+        if (line.at(cut - 1).isHighSurrogate())
+            --cut;
+        line = line.left(cut) + QChar(0x2026);
+    }
+    return line;
+}
+
+void StatusNotes::saved(QStatusBar *bar, const QString &title)
+{
+    show(bar, withTitle(tr("Saved"), title));
+}
+
+void StatusNotes::newBookStored(QStatusBar *bar, const QString &title)
+{
+    show(bar, withTitle(tr("New book stored"), title));
+}
+
+void StatusNotes::deleted(QStatusBar *bar, const QString &title)
+{
+    show(bar, withTitle(tr("Deleted"), title));
+}
+
+void StatusNotes::searchResult(QStatusBar *bar, int count)
+{
+    show(bar, count == 0 ? tr("Nothing found") : tr("Books found: %1").arg(count));
+}
+
+void StatusNotes::show(QStatusBar *bar, const QString &text)
+{
+    if (bar)
+        bar->showMessage(text, ShownMilliseconds);
+}
