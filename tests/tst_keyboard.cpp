@@ -6,6 +6,7 @@
 #include "recordformtest.h"
 
 #include "forms/about/about.h"
+#include "forms/help/helpwindow.h"
 #include "forms/common/rowfollower.h"
 #include "forms/print/drukuj.h"
 #include "forms/print/printdialogseam.h"
@@ -121,7 +122,7 @@ QWidget *visibleTopLevel(const char *className)
 void closeDialogs()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QDialog") && widget->isVisible())
+        if ((widget->inherits("QDialog") || widget->inherits("HelpWindow")) && widget->isVisible())
             widget->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -211,6 +212,7 @@ void KeyboardTest::init()
     m_dir = std::make_unique<ScratchDir>();
     m_boxes = std::make_unique<BoxRecorder>();
     Fixture::createCatalogue();
+    HelpWindow::setSearchRoots({QStringLiteral(QUILLMERE_BUILD_DIR "/manual")});
 }
 
 void KeyboardTest::cleanup()
@@ -393,7 +395,7 @@ void KeyboardTest::shortcutsAct_data()
     QTest::newRow("Ctrl+F") << "Ctrl+F" << "lineEdit_Tytul" << "Wyszukaj";
     QTest::newRow("Ctrl+P") << "Ctrl+P" << "lineEdit_Tytul" << "Drukuj";
     QTest::newRow("Ctrl+Q") << "Ctrl+Q" << "lineEdit_Tytul" << "closed";
-    QTest::newRow("F1") << "F1" << "lineEdit_Tytul" << "help";
+    QTest::newRow("F1") << "F1" << "lineEdit_Tytul" << "HelpWindow";
 }
 
 // Pressing the keys does what the button or menu entry does. The book shown is the
@@ -428,9 +430,8 @@ void KeyboardTest::shortcutsAct()
         QCOMPARE(Fixture::book(2).value("tytul"), QStringLiteral("two edited"));
     } else if (outcome == QLatin1String("closed")) {
         QVERIFY(!w.isVisible());
-    } else if (outcome == QLatin1String("help")) {
-        QCOMPARE(help.count(), 1);
     } else {
+        QCOMPARE(help.count(), outcome == QLatin1String("HelpWindow") ? 1 : 0);
         QVERIFY2(visibleTopLevel(qPrintable(outcome)), qPrintable(outcome));
     }
 }
