@@ -21,6 +21,149 @@
     </message>
 </context>
 <context>
+    <name>BookFields</name>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Original title</source>
+        <translation>Tytuł oryginalny</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Publication date</source>
+        <translation>Data wydania</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawnictwo</translation>
+    </message>
+    <message>
+        <source>Publication language</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s name</source>
+        <translation>Imię i nazwisko właściciela</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s address</source>
+        <translation>Adres właściciela</translation>
+    </message>
+    <message>
+        <source>Shop name</source>
+        <translation>Miejsce zakupu</translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation>Adres miejsca zakupu</translation>
+    </message>
+    <message>
+        <source>Shop website</source>
+        <translation>Strona miejsca zakupu</translation>
+    </message>
+    <message>
+        <source>Page count</source>
+        <translation>Liczba stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autorzy</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Narodowość</translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation>Dziedzina</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Rozdziały</translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation>Wydania</translation>
+    </message>
+    <message>
+        <source>Edition date</source>
+        <translation>Data wydania</translation>
+    </message>
+    <message>
+        <source>Edition publisher</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Edition language</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Edition number</source>
+        <translation>Numer wydania</translation>
+    </message>
+    <message>
+        <source>Edition country</source>
+        <translation>Kraj wydania</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation>Wypożyczający</translation>
+    </message>
+    <message>
+        <source>Date lent</source>
+        <translation>Data wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Date returned</source>
+        <translation>Data zwrotu</translation>
+    </message>
+    <message>
+        <source>Condition when lent</source>
+        <translation>Stan przy wypożyczeniu</translation>
+    </message>
+    <message>
+        <source>Condition when returned</source>
+        <translation>Stan po zwrocie</translation>
+    </message>
+</context>
+<context>
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
@@ -28,7 +171,7 @@
     </message>
     <message>
         <source>Select how many book records to print</source>
-        <translation>Wybierz, ile rekordów książek wydrukować</translation>
+        <translation>Które książki wydrukować</translation>
     </message>
     <message>
         <source>All</source>
@@ -40,7 +183,7 @@
     </message>
     <message>
         <source>Select what data to print</source>
-        <translation>Wybierz, jakie dane wydrukować</translation>
+        <translation>Co wydrukować</translation>
     </message>
     <message>
         <source>Basic information</source>
@@ -192,6 +335,229 @@
     </message>
 </context>
 <context>
+    <name>FailureBox</name>
+    <message>
+        <source>FAIL</source>
+        <comment>title</comment>
+        <translation>Nie można utworzyć katalogu</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>title</comment>
+        <translation>Nie można przygotować katalogu</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić książki</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić książki</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić autorów</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić wydań</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić wypożyczeń</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>title</comment>
+        <translation>Nie można otworzyć katalogu</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać książki</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>title</comment>
+        <translation>Nie można dodać książki</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>title</comment>
+        <translation>Nie można dodać autora</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>title</comment>
+        <translation>Nie można dodać wydania</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>title</comment>
+        <translation>Nie można dodać wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać autora</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać wydania</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>title</comment>
+        <translation>Nie można wyszukać</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>title</comment>
+        <translation>Nie można zachować ustawień</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <comment>explanation</comment>
+        <translation>W bieżącym folderze nie udało się utworzyć nowego pliku katalogu. Sprawdź, czy folder istnieje i czy masz prawo w nim zapisywać, a potem uruchom program ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>explanation</comment>
+        <translation>Części nowego katalogu nie udało się przygotować. Plik qmrmain.db może być uszkodzony, tylko do odczytu albo otwarty w innym programie.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się otworzyć katalogu. Sprawdź, czy plik qmrmain.db jest w folderze programu i czy masz prawo go czytać.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać książki z katalogu. Katalog może być otwarty w innym programie albo plik może być uszkodzony. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać autorów książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać wydań książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać wypożyczeń książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać pierwszej książki. Katalog może być otwarty w innym programie albo plik qmrmain.db może być uszkodzony lub nie być katalogiem.</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w książce nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>explanation</comment>
+        <translation>Nowa książka nie została dodana do katalogu. Katalog może być otwarty w innym programie albo dysk może być pełny lub tylko do odczytu. Zamknij tamten program i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>explanation</comment>
+        <translation>Nowy autor nie został dodany. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>explanation</comment>
+        <translation>Nowe wydanie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>explanation</comment>
+        <translation>Nowe wypożyczenie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany u jednego z autorów nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w jednym z wydań nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w jednym z wypożyczeń nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się przeszukać katalogu. Katalog może być otwarty w innym programie: spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>explanation</comment>
+        <translation>Ustawienia obowiązują do zamknięcia programu, ale nie udało się ich zapisać w pliku podanym niżej. Sprawdź, czy masz prawo zapisu w swoim folderze konfiguracji.</translation>
+    </message>
+    <message>
+        <source>Fail conn not established</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>DB OPEN FAILED</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>Fail cant open db</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>Cant open db</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>query to qmrmain failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o książkę.</translation>
+    </message>
+    <message>
+        <source>query to qmra failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o autorów.</translation>
+    </message>
+    <message>
+        <source>query to qmrp failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o wydania.</translation>
+    </message>
+    <message>
+        <source>query to qmrb failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o wypożyczenia.</translation>
+    </message>
+</context>
+<context>
     <name>Quillmere</name>
     <message>
         <source>Quillmere</source>
@@ -251,7 +617,7 @@
     </message>
     <message>
         <source>Interests</source>
-        <translation>Specjalność</translation>
+        <translation>Dziedzina</translation>
     </message>
     <message>
         <source>Chapters</source>
@@ -291,7 +657,7 @@
     </message>
     <message>
         <source>Owner Data</source>
-        <translation>Dane właściciela</translation>
+        <translation>Właściciel</translation>
     </message>
     <message>
         <source>Adress</source>
@@ -299,7 +665,7 @@
     </message>
     <message>
         <source>Shop Data</source>
-        <translation>Dane sklepu</translation>
+        <translation>Miejsce zakupu</translation>
     </message>
     <message>
         <source>Name</source>
@@ -311,7 +677,7 @@
     </message>
     <message>
         <source>Additional Info</source>
-        <translation>Dodatkowe informacje</translation>
+        <translation>Więcej o książce</translation>
     </message>
     <message>
         <source>Price</source>
@@ -331,7 +697,7 @@
     </message>
     <message>
         <source>Librarian</source>
-        <translation>Bibliotekarz</translation>
+        <translation>Wypożyczenia</translation>
     </message>
     <message>
         <source>Borrows</source>
@@ -339,7 +705,7 @@
     </message>
     <message>
         <source>Person</source>
-        <translation>Osoba</translation>
+        <translation>Wypożyczający</translation>
     </message>
     <message>
         <source>Date borrowed</source>
@@ -432,6 +798,41 @@
     </message>
 </context>
 <context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>QMR - Settings</source>
+        <translation>QMR - Ustawienia</translation>
+    </message>
+    <message>
+        <source>Form size</source>
+        <translation>Rozmiar okien</translation>
+    </message>
+    <message>
+        <source>&amp;Size of the windows:</source>
+        <translation>&amp;Rozmiar okien programu:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatyczny</translation>
+    </message>
+    <message>
+        <source>Automatic makes the text as large as the desktop&apos;s own, as far as the screen has room.</source>
+        <translation>Automatyczny pokazuje tekst tak duży jak na pulpicie, o ile ekran ma na to miejsce.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>&amp;Language of the program:</source>
+        <translation>&amp;Język programu:</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Systemowy</translation>
+    </message>
+</context>
+<context>
     <name>Wyszukaj</name>
     <message>
         <source>QMR - Search</source>
@@ -483,15 +884,15 @@
     </message>
     <message>
         <source>Shop - Name</source>
-        <translation>Sklep - Nazwa</translation>
+        <translation>Miejsce zakupu - Nazwa</translation>
     </message>
     <message>
         <source>Shop - Adress</source>
-        <translation>Sklep - Adres</translation>
+        <translation>Miejsce zakupu - Adres</translation>
     </message>
     <message>
         <source>Shop - WWW</source>
-        <translation>Sklep - WWW</translation>
+        <translation>Miejsce zakupu - WWW</translation>
     </message>
     <message>
         <source>Pages Count</source>
@@ -523,7 +924,7 @@
     </message>
     <message>
         <source>S E A R C H</source>
-        <translation>S Z U K A J</translation>
+        <translation>Szukaj</translation>
     </message>
     <message>
         <source>Results</source>

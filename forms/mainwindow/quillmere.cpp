@@ -7,6 +7,7 @@
 #include "core/bookfields.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
+#include "forms/settings/settingsdialog.h"
 #include "core/catalogue.h"
 
 #include <QTextDocument>
@@ -17,6 +18,9 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                 ui.tableWidget_BIBLIO_WypoIN}) {
         allowLongCellTexts(table);
+        // The row ids stay in the table for the code that reads them; the user never needs them.
+        table->hideColumn(0);
+        table->hideColumn(1);
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
@@ -59,9 +63,11 @@ void Quillmere::setFormValues(const QStringList &values)
     const auto edits = fieldEdits();
     for (int i = 0; i < BookFieldCount; ++i) {
         const QString value = values.value(i);
-        if (edits[i])
+        if (edits[i]) {
             edits[i]->setText(value);
-        else
+            // A long value shows its start, which is how a book is recognised.
+            edits[i]->setCursorPosition(0);
+        } else
             setDescription(value);
     }
 }
@@ -96,7 +102,10 @@ void Quillmere::ActionKoniec()
     close();
 }
 
-void Quillmere::ActionSettings() {}
+void Quillmere::ActionSettings()
+{
+    SettingsDialog::openOver(this);
+}
 
 void Quillmere::ActionExport() {}
 

@@ -35,6 +35,15 @@ Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
     connect(ui.pushButton_Search, SIGNAL(clicked()), this, SLOT(BTN_SEARCH_CLICKED()));
 }
 
+void Wyszukaj::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        FormLook::widenHeaderSections(ui.tableWidget_Wyniki->horizontalHeader());
+    }
+    QDialog::changeEvent(event);
+}
+
 void Wyszukaj::BTN_SEARCH_CLICKED()
 {
     const QString phrase = ui.lineEdit_SzFraza->text();
