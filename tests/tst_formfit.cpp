@@ -273,8 +273,8 @@ void FormFitTest::boldBottomButtonsStay()
 }
 
 // The rooms the fitting allows each fixed caption are those the built forms give it: the
-// distance from the caption's left edge to the field beside it, the narrowest where a
-// caption appears twice.
+// distance from the caption's left edge to the field beside it (its own width where none
+// is), the narrowest where a caption appears twice.
 void FormFitTest::fixedCaptionRoomsMatchTheForms()
 {
     ScratchDir dir;
@@ -302,8 +302,8 @@ void FormFitTest::fixedCaptionRoomsMatchTheForms()
                 if (fieldLeft < 0 || g.x() < fieldLeft)
                     fieldLeft = g.x();
             }
-            QVERIFY2(fieldLeft >= 0, caption.text);
-            const int here = fieldLeft - label->x();
+            // With no field beside it, its own width.
+            const int here = fieldLeft >= 0 ? fieldLeft - label->x() : label->width();
             room = room < 0 ? here : qMin(room, here);
         }
         QVERIFY2(room >= 0, caption.text);

@@ -550,12 +550,12 @@ void MainWindowFormTest::exitClosesWithoutAsking()
     QCOMPARE(Fixture::book(id).value(QStringLiteral("tytul")), QStringLiteral("Lalka"));
 }
 
-// Settings, Help and the unreachable export slot leave everything as it was.
+// Help and the unreachable export slot leave everything as it was (Settings opens its
+// dialog: tst_settings).
 void MainWindowFormTest::emptySlotsDoNothing_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("slot");
-    QTest::newRow("File, Settings") << "actionUstawienia" << "";
     QTest::newRow("Help, Help") << "actionPomoc" << "";
     QTest::newRow("ActionExport") << "" << "ActionExport";
 }

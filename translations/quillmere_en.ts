@@ -597,7 +597,7 @@
     </message>
     <message>
         <source>Decription</source>
-        <translation>Description</translation>
+        <translation>Synopsis</translation>
     </message>
     <message>
         <source>ID</source>
@@ -924,7 +924,7 @@
     </message>
     <message>
         <source>S E A R C H</source>
-        <translation>Search</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Results</source>

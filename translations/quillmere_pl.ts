@@ -924,7 +924,7 @@
     </message>
     <message>
         <source>S E A R C H</source>
-        <translation>Szukaj</translation>
+        <translation>S Z U K A J</translation>
     </message>
     <message>
         <source>Results</source>

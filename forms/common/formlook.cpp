@@ -30,6 +30,7 @@ const FormLook::FixedCaption FixedCaptions[] = {
     {"Quillmere", "Adress", 36}, // the owner's; the shop's has 48
     {"Quillmere", "Name", 48},
     {"Quillmere", "WWW", 48},
+    {"Quillmere", "Decription", 49}, // nothing beside it, but it has no more room than its own
     {"Quillmere", "Pages count", 102},
     {"Quillmere", "Format", 102},
     {"Quillmere", "Binding", 102},
@@ -47,14 +48,15 @@ const char *const DrawnMaximum = "quillmereDrawnMaximum";
 const char *const DrawnSection = "quillmereDrawnSection";
 const char *const AppliedLook = "quillmereAppliedLook";
 
-// Rounding each edge, not each size, keeps neighbours that touch at 100 % touching.
+// Rounding the first and the last pixel, not the size, keeps widgets that share a pixel row
+// at 100 % (a table's frame and the buttons under it) sharing just that one.
 QRect scaled(const QRect &rect, qreal factor)
 {
     const int left = qRound(rect.left() * factor);
     const int top = qRound(rect.top() * factor);
-    const int right = qRound((rect.left() + rect.width()) * factor);
-    const int bottom = qRound((rect.top() + rect.height()) * factor);
-    return QRect(left, top, right - left, bottom - top);
+    const int right = qRound(rect.right() * factor);
+    const int bottom = qRound(rect.bottom() * factor);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 int scaled(int length, qreal factor)
@@ -135,15 +137,27 @@ QList<FormLook::FixedCaption> FormLook::fixedCaptions()
     return QList<FixedCaption>(std::begin(FixedCaptions), std::end(FixedCaptions));
 }
 
+// A length of n pixels at 100 % is at least this many once scaled: its first and last
+// pixel are rounded on their own.
+static int scaledAtLeast(int pixels, qreal factor)
+{
+    return int(std::floor((pixels - 1) * factor + 1e-9)) + 1;
+}
+
 bool FormLook::fits(const QFont &font, qreal factor)
 {
+    // Measured as a label measures its text.
     const QFontMetrics metrics(font);
-    // A scaled room is never less than the room times the factor, rounded down.
-    if (metrics.height() > int(std::floor(FormLinePixels * factor + 1e-9)))
+    const QRect space(0, 0, 4096, 4096);
+    const int line = qMax(metrics.height(),
+                          metrics.boundingRect(space, Qt::AlignLeft, QStringLiteral("Ągjpy,")).height());
+    if (line > scaledAtLeast(FormLinePixels, factor))
         return false;
     for (const FixedCaption &caption : FixedCaptions) {
         const QString text = QCoreApplication::translate(caption.context, caption.text);
-        if (metrics.horizontalAdvance(text) > int(std::floor(caption.room * factor + 1e-9)))
+        const int width = qMax(metrics.horizontalAdvance(text),
+                               metrics.boundingRect(space, Qt::AlignLeft, text).width());
+        if (width > scaledAtLeast(caption.room, factor))
             return false;
     }
     return true;
@@ -151,14 +165,13 @@ bool FormLook::fits(const QFont &font, qreal factor)
 
 QFont FormLook::formFont(const QFont &platformFont, qreal factor, int ceilingPixels)
 {
-    const int floorPixels = qRound(FloorPixels * factor);
     QFont font = platformFont;
-    for (int pixels = ceilingPixels; pixels > floorPixels; --pixels) {
+    for (int pixels = ceilingPixels; pixels > FloorPixels; --pixels) {
         font.setPixelSize(pixels);
         if (fits(font, factor))
             return font;
     }
-    font.setPixelSize(qMin(floorPixels, ceilingPixels));
+    font.setPixelSize(qMin(int(FloorPixels), ceilingPixels));
     return font;
 }
 

@@ -50,7 +50,7 @@ struct Look
 // installed translators render them: the same family at the largest pixel size that fits,
 // never larger than the desktop's own size and never below the floor.
 QFont formFont(const QFont &platformFont);
-// The same at `factor`, at most `ceilingPixels` and at least the floor scaled.
+// The same at `factor`, at most `ceilingPixels` and never below the floor.
 QFont formFont(const QFont &platformFont, qreal factor, int ceilingPixels);
 // Whether a font keeps every line and fixed caption whole at `factor`.
 bool fits(const QFont &font, qreal factor);
