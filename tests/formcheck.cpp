@@ -8,7 +8,10 @@
 // from the working directory) and, for each combination, stands the font in for the
 // desktop's, sizes the forms as start-up does, shows each one and prints:
 //
-//   ROW font=F lang=L size=S factor=X pixels=N desktop=N capped=0|1 dpr=R fits=0|1 drawn=0|1
+//   ROW font=F lang=L size=S factor=X pixels=N desktop=N capped=0|1 dpr=R drawn=0|1 cap=X
+//
+// (capped: Automatic stopped at the largest factor the screen allows, cap, short of the
+// desktop's font; drawn: every form exactly as built without FormLook)
 //   PROBLEM <text>            (one per problem found on that row)
 
 #include "formchecks.h"
@@ -101,13 +104,14 @@ QStringList checkRow(int size, QString *summary)
                                          rectText(page->rect()));
         }
     }
-    *summary = QStringLiteral("factor=%1 pixels=%2 desktop=%3 capped=%4 dpr=%5 drawn=%6")
+    *summary = QStringLiteral("factor=%1 pixels=%2 desktop=%3 capped=%4 dpr=%5 drawn=%6 cap=%7")
                    .arg(look.factor)
                    .arg(QFontInfo(look.font).pixelSize())
                    .arg(desktopPixels)
                    .arg(capped ? 1 : 0)
                    .arg(screen->devicePixelRatio())
-                   .arg(drawn ? 1 : 0);
+                   .arg(drawn ? 1 : 0)
+                   .arg(FormLook::largestFactor(available.size()));
     problems.removeDuplicates();
     return problems;
 }
