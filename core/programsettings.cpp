@@ -20,7 +20,7 @@ QStringList ProgramSettings::languages()
 }
 
 ProgramSettings::ProgramSettings()
-    : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quillmere"),
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quillmere"),
                  QStringLiteral("quillmere"))
 {
 }

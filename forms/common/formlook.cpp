@@ -236,6 +236,18 @@ void FormLook::applyLook(QWidget *form, const Look &look)
         form->setStyleSheet(QString());
     form->setFont(look.font);
     form->setStyleSheet(styleSheet());
+    // Some parts (a view's headers) keep the font they had; they get the family and size,
+    // and keep what the form set on them (the bold of the bottom buttons).
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (widget->isWindow())
+            continue;
+        QFont font = widget->font();
+        if (font.family() == look.font.family() && font.pixelSize() == look.font.pixelSize())
+            continue;
+        font.setFamily(look.font.family());
+        font.setPixelSize(look.font.pixelSize());
+        widget->setFont(font);
+    }
 
     for (QWidget *widget : form->findChildren<QWidget *>()) {
         if (!isPlaced(widget))

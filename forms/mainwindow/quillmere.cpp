@@ -3,6 +3,7 @@
 #include "forms/about/about.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
+#include "forms/mainwindow/detailcolumns.h"
 #include "forms/mainwindow/detailtables.h"
 #include "core/bookfields.h"
 #include "forms/print/drukuj.h"
@@ -18,9 +19,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                 ui.tableWidget_BIBLIO_WypoIN}) {
         allowLongCellTexts(table);
-        // The row ids stay in the table for the code that reads them; the user never needs them.
-        table->hideColumn(0);
-        table->hideColumn(1);
+        showTextColumnsOnly(table);
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
