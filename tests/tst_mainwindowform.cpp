@@ -464,7 +464,10 @@ void MainWindowFormTest::detailTablesAndDescription()
     QVERIFY(authors->isCornerButtonEnabled());
     QCOMPARE(authors->horizontalHeader()->defaultSectionSize(), 100);
     QCOMPARE(editions->horizontalHeader()->defaultSectionSize(), 100);
-    QCOMPARE(borrows->horizontalHeader()->defaultSectionSize(), 150);
+    // Drawn 150 wide, the five text columns narrowed to fit side by side beside the row
+    // numbers and a scroll bar.
+    QVERIFY(borrows->horizontalHeader()->defaultSectionSize() <= 150);
+    QVERIFY(borrows->horizontalHeader()->defaultSectionSize() * 5 <= borrows->width() - 18);
     QCOMPARE(editions->minimumSize(), QSize(733, 0));
     QVERIFY(!editions->showDropIndicator());
     QVERIFY(editions->dragDropOverwriteMode());
