@@ -1,18 +1,14 @@
-#include "forms/common/formlook.h"
-#include "forms/common/translators.h"
+#include "forms/common/startup.h"
 #include "forms/mainwindow/quillmere.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    Startup::prepareHighDpi();
     QApplication app(argc, argv);
-    QTranslator toolkitTranslator;
-    QTranslator appTranslator;
-    installTranslators(app, toolkitTranslator, appTranslator, QLocale::system().name());
-    FormLook::apply(app);
+    // The translators, the user's settings and the form size, before any window is built.
+    Startup::begin(app);
 
     Quillmere window;
     window.show();

@@ -1,15 +1,17 @@
 // Screenshots of the four forms as a desktop shows them, for scripts/screenshots.sh:
 //
-//   formshots OUTDIR PREFIX [FAMILY POINTS]
+//   formshots OUTDIR PREFIX [FAMILY POINTS [SIZE]]
 //
 // It starts as the program does (the translators of the system locale, read from LANG or
 // LC_ALL, with quillmere_<locale>.qm from the working directory, then the form font), after
 // setting FAMILY at POINTS as the desktop's font when given; without them the platform's own
-// font stays. Each form is shown with a few sample values (descenders, Polish letters) and
+// font stays. SIZE is the form size in percent, 0 for Automatic (default 100). High-DPI
+// scaling is on, as in the program. Each form is shown with a few sample values (descenders, Polish letters) and
 // grabbed from the screen into OUTDIR/PREFIX-<form>.png.
 
 #include "forms/about/about.h"
 #include "forms/common/formlook.h"
+#include "forms/common/startup.h"
 #include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/print/drukuj.h"
@@ -75,14 +77,15 @@ void fillSamples(QWidget *form)
 
 int main(int argc, char *argv[])
 {
+    Startup::prepareHighDpi();
     QApplication app(argc, argv);
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: formshots OUTDIR PREFIX [FAMILY POINTS]\n");
+    if (argc != 3 && argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: formshots OUTDIR PREFIX [FAMILY POINTS [SIZE]]\n");
         return 2;
     }
     outDir = QString::fromLocal8Bit(argv[1]);
     prefix = QString::fromLocal8Bit(argv[2]);
-    if (argc == 5)
+    if (argc >= 5)
         QApplication::setFont(
             QFont(QString::fromLocal8Bit(argv[3]), QString::fromLatin1(argv[4]).toInt()));
 
@@ -90,11 +93,14 @@ int main(int argc, char *argv[])
     QTranslator appTranslator;
     installTranslators(app, toolkitTranslator, appTranslator, QLocale::system().name());
     const QFont desktop = QApplication::font();
-    FormLook::apply(app);
-    std::printf("%s: desktop font %s %d px, form font %s %d px, locale %s\n", qPrintable(prefix),
-                qPrintable(QFontInfo(desktop).family()), QFontInfo(desktop).pixelSize(),
-                qPrintable(QFontInfo(QApplication::font()).family()),
-                QFontInfo(QApplication::font()).pixelSize(), qPrintable(QLocale::system().name()));
+    FormLook::apply(app, argc == 6 ? QString::fromLatin1(argv[5]).toInt() : 100);
+    const FormLook::Look look = FormLook::current();
+    std::printf("%s: desktop font %s %d px, form font %s %d px at %g, locale %s, %g device "
+                "pixels a pixel\n",
+                qPrintable(prefix), qPrintable(QFontInfo(desktop).family()),
+                QFontInfo(desktop).pixelSize(), qPrintable(QFontInfo(look.font).family()),
+                QFontInfo(look.font).pixelSize(), look.factor,
+                qPrintable(QLocale::system().name()), app.devicePixelRatio());
 
     bool ok = true;
     {

@@ -61,6 +61,28 @@ QString desktopValue(const QString &text, const QString &key)
     return line.match(text).captured(1);
 }
 
+// Starts a program on an X server of its own in the folder given, opens File, Search with the
+// keyboard and prints the title of the window that opened.
+const char *const SearchTitleScript = R"sh(
+program="$1"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 -dpi 96 3>x-display 2>x-server.log &
+server=$!
+for i in $(seq 1 200); do [ -s x-display ] && break; sleep 0.05; done
+[ -s x-display ] || { echo "no X server: $(cat x-server.log)"; kill $server; exit 1; }
+export DISPLAY=":$(cat x-display)"
+"$program" & app=$!
+trap 'kill $app 2>/dev/null; kill $server 2>/dev/null' EXIT
+window() { for i in $(seq 1 150); do w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+           [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
+main=$(window '^Quillmere$') || { echo "no main window"; exit 1; }
+sleep 0.5
+xdotool mousemove --window "$main" 12 8 click 1
+sleep 0.3
+xdotool key Down Return
+opened=$(window '^QMR - ') || { echo "no search dialog"; exit 1; }
+echo "title: $(xdotool getwindowname "$opened")"
+)sh";
+
 } // namespace
 
 class InstallTest : public QObject
@@ -76,6 +98,7 @@ private slots:
     void launcherOpensTheUsersCatalogue();
     void launcherKeepsTheUsersOwnTranslation();
     void programStartedDirectlyWorksInTheCurrentDirectory();
+    void programFindsItsInstalledTranslation();
 
 private:
     // Starts a program from the installation in `workDir` with a home of its own and a
@@ -172,6 +195,7 @@ void InstallTest::startAndWaitForCatalogue(const QString &program, const QString
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     if (!xdgDataHome.isNull())
         env.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome);
     env.insert(QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8"));
@@ -289,6 +313,32 @@ void InstallTest::programStartedDirectlyWorksInTheCurrentDirectory()
         return;
     QVERIFY2(!QFileInfo::exists(home + QStringLiteral("/.local/share/quillmere")),
              "the program alone does not touch the data folder");
+}
+
+// Started from a terminal in a folder of the user's, under a Polish locale, the installed
+// program finds its translation where the installation put it.
+void InstallTest::programFindsItsInstalledTranslation()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "LANGUAGE", "LC_MESSAGES"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("HOME"), scratch.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pl_PL.UTF-8"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(scratch.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QLatin1String(SearchTitleScript),
+                                         QStringLiteral("observe"),
+                                         m_prefix + QStringLiteral("/bin/quillmere")});
+    QVERIFY(process.waitForFinished(120000));
+    const QString output = QString::fromUtf8(process.readAll());
+    QVERIFY2(output.contains(QStringLiteral("title: QMR - Wyszukiwanie\n")), qPrintable(output));
+    QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("quillmere_pl.qm"))));
 }
 
 QTEST_MAIN(InstallTest)

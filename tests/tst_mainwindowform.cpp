@@ -470,7 +470,10 @@ void MainWindowFormTest::detailTablesAndDescription()
     QVERIFY(authors->isCornerButtonEnabled());
     QCOMPARE(authors->horizontalHeader()->defaultSectionSize(), 100);
     QCOMPARE(editions->horizontalHeader()->defaultSectionSize(), 100);
-    QCOMPARE(borrows->horizontalHeader()->defaultSectionSize(), 150);
+    // Drawn 150 wide, the five text columns narrowed to fit side by side beside the row
+    // numbers and a scroll bar.
+    QVERIFY(borrows->horizontalHeader()->defaultSectionSize() <= 150);
+    QVERIFY(borrows->horizontalHeader()->defaultSectionSize() * 5 <= borrows->width() - 18);
     QCOMPARE(editions->minimumSize(), QSize(733, 0));
     QVERIFY(!editions->showDropIndicator());
     QVERIFY(editions->dragDropOverwriteMode());
@@ -556,12 +559,12 @@ void MainWindowFormTest::exitClosesWithoutAsking()
     QCOMPARE(Fixture::book(id).value(QStringLiteral("tytul")), QStringLiteral("Lalka"));
 }
 
-// Settings and the unreachable export slot leave everything as it was.
+// The unreachable export slot leaves everything as it was (Settings opens its dialog:
+// tst_settings; Help the manual: tst_manual).
 void MainWindowFormTest::emptySlotsDoNothing_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("slot");
-    QTest::newRow("File, Settings") << "actionUstawienia" << "";
     QTest::newRow("ActionExport") << "" << "ActionExport";
 }
 

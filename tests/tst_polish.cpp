@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -209,6 +210,13 @@ void PolishTest::programSpeaksTheLocale()
     QFETCH(QString, title);
 
     ScratchDir dir;
+    // Settings of its own: the forms as drawn, where the clicks below land.
+    QVERIFY(QDir().mkpath(QStringLiteral("config/quillmere")));
+    {
+        QFile conf(QStringLiteral("config/quillmere/quillmere.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[forms]\nsize=100\n");
+    }
     if (translationFile)
         QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"),
                             QStringLiteral("quillmere_pl.qm")));
@@ -218,6 +226,7 @@ void PolishTest::programSpeaksTheLocale()
          {"QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "DISPLAY"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("LANG"), lang);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     if (!lcAll.isEmpty())
         environment.insert(QStringLiteral("LC_ALL"), lcAll);
 

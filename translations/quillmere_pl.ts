@@ -44,7 +44,7 @@
     </message>
     <message>
         <source>Publisher</source>
-        <translation>Wydawca</translation>
+        <translation>Wydawnictwo</translation>
     </message>
     <message>
         <source>Publication language</source>
@@ -64,15 +64,15 @@
     </message>
     <message>
         <source>Shop name</source>
-        <translation>Nazwa sklepu</translation>
+        <translation>Miejsce zakupu</translation>
     </message>
     <message>
         <source>Shop address</source>
-        <translation>Adres sklepu</translation>
+        <translation>Adres miejsca zakupu</translation>
     </message>
     <message>
         <source>Shop website</source>
-        <translation>Strona WWW sklepu</translation>
+        <translation>Strona miejsca zakupu</translation>
     </message>
     <message>
         <source>Page count</source>
@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Interests</source>
-        <translation>Specjalność</translation>
+        <translation>Dziedzina</translation>
     </message>
     <message>
         <source>Chapters</source>
@@ -120,15 +120,15 @@
     </message>
     <message>
         <source>Edition date</source>
-        <translation>Data wydania (wydanie)</translation>
+        <translation>Data wydania</translation>
     </message>
     <message>
         <source>Edition publisher</source>
-        <translation>Wydawca (wydanie)</translation>
+        <translation>Wydawca</translation>
     </message>
     <message>
         <source>Edition language</source>
-        <translation>Język wydania (wydanie)</translation>
+        <translation>Język wydania</translation>
     </message>
     <message>
         <source>Edition number</source>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>Select how many book records to print</source>
-        <translation>Wybierz, ile rekordów książek wydrukować</translation>
+        <translation>Które książki wydrukować</translation>
     </message>
     <message>
         <source>All</source>
@@ -270,7 +270,7 @@
     </message>
     <message>
         <source>Select what data to print</source>
-        <translation>Wybierz, jakie dane wydrukować</translation>
+        <translation>Co wydrukować</translation>
     </message>
     <message>
         <source>Basic information</source>
@@ -422,6 +422,229 @@
     </message>
 </context>
 <context>
+    <name>FailureBox</name>
+    <message>
+        <source>FAIL</source>
+        <comment>title</comment>
+        <translation>Nie można utworzyć katalogu</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>title</comment>
+        <translation>Nie można przygotować katalogu</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić książki</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić książki</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić autorów</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić wydań</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić wypożyczeń</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>title</comment>
+        <translation>Nie można otworzyć katalogu</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać książki</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>title</comment>
+        <translation>Nie można dodać książki</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>title</comment>
+        <translation>Nie można dodać autora</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>title</comment>
+        <translation>Nie można dodać wydania</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>title</comment>
+        <translation>Nie można dodać wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać autora</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać wydania</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>title</comment>
+        <translation>Nie można wyszukać</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>title</comment>
+        <translation>Nie można zachować ustawień</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <comment>explanation</comment>
+        <translation>W bieżącym folderze nie udało się utworzyć nowego pliku katalogu. Sprawdź, czy folder istnieje i czy masz prawo w nim zapisywać, a potem uruchom program ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>explanation</comment>
+        <translation>Części nowego katalogu nie udało się przygotować. Plik qmrmain.db może być uszkodzony, tylko do odczytu albo otwarty w innym programie.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się otworzyć katalogu. Sprawdź, czy plik qmrmain.db jest w folderze programu i czy masz prawo go czytać.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać książki z katalogu. Katalog może być otwarty w innym programie albo plik może być uszkodzony. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać autorów książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać wydań książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać wypożyczeń książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać pierwszej książki. Katalog może być otwarty w innym programie albo plik qmrmain.db może być uszkodzony lub nie być katalogiem.</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w książce nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>explanation</comment>
+        <translation>Nowa książka nie została dodana do katalogu. Katalog może być otwarty w innym programie albo dysk może być pełny lub tylko do odczytu. Zamknij tamten program i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>explanation</comment>
+        <translation>Nowy autor nie został dodany. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>explanation</comment>
+        <translation>Nowe wydanie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>explanation</comment>
+        <translation>Nowe wypożyczenie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany u jednego z autorów nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w jednym z wydań nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w jednym z wypożyczeń nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się przeszukać katalogu. Katalog może być otwarty w innym programie: spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>explanation</comment>
+        <translation>Ustawienia obowiązują do zamknięcia programu, ale nie udało się ich zapisać w pliku podanym niżej. Sprawdź, czy masz prawo zapisu w swoim folderze konfiguracji.</translation>
+    </message>
+    <message>
+        <source>Fail conn not established</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>DB OPEN FAILED</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>Fail cant open db</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>Cant open db</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>query to qmrmain failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o książkę.</translation>
+    </message>
+    <message>
+        <source>query to qmra failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o autorów.</translation>
+    </message>
+    <message>
+        <source>query to qmrp failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o wydania.</translation>
+    </message>
+    <message>
+        <source>query to qmrb failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o wypożyczenia.</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>Quillmere Help</source>
@@ -515,7 +738,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Interests</source>
-        <translation>Specjalność</translation>
+        <translation>Dziedzina</translation>
     </message>
     <message>
         <source>Chapters</source>
@@ -555,7 +778,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Owner Data</source>
-        <translation>Dane właściciela</translation>
+        <translation>Właściciel</translation>
     </message>
     <message>
         <source>Adress</source>
@@ -563,7 +786,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Shop Data</source>
-        <translation>Dane sklepu</translation>
+        <translation>Miejsce zakupu</translation>
     </message>
     <message>
         <source>Name</source>
@@ -575,7 +798,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Additional Info</source>
-        <translation>Dodatkowe informacje</translation>
+        <translation>Więcej o książce</translation>
     </message>
     <message>
         <source>Price</source>
@@ -595,7 +818,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Librarian</source>
-        <translation>Bibliotekarz</translation>
+        <translation>Wypożyczenia</translation>
     </message>
     <message>
         <source>Borrows</source>
@@ -603,7 +826,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Person</source>
-        <translation>Osoba</translation>
+        <translation>Wypożyczający</translation>
     </message>
     <message>
         <source>Date borrowed</source>
@@ -725,6 +948,41 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>&amp;Last</source>
         <translation>&amp;Ostatni</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>QMR - Settings</source>
+        <translation>QMR - Ustawienia</translation>
+    </message>
+    <message>
+        <source>Form size</source>
+        <translation>Rozmiar okien</translation>
+    </message>
+    <message>
+        <source>&amp;Size of the windows:</source>
+        <translation>&amp;Rozmiar okien programu:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatyczny</translation>
+    </message>
+    <message>
+        <source>Automatic makes the text as large as the desktop&apos;s own, as far as the screen has room.</source>
+        <translation>Automatyczny pokazuje tekst tak duży jak na pulpicie, o ile ekran ma na to miejsce.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>&amp;Language of the program:</source>
+        <translation>&amp;Język programu:</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Systemowy</translation>
     </message>
 </context>
 <context>

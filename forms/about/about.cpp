@@ -7,10 +7,24 @@
 About::About(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
-    // The maker's lines are build settings, so the form cannot hold them; they still pass
-    // through the translator in the form's context, as its other texts do.
+    showMakerLines();
+}
+
+// The maker's lines are build settings, so the form cannot hold them; they still pass
+// through the translator in the form's context, as its other texts do.
+void About::showMakerLines()
+{
     ui.label_2->setText(QCoreApplication::translate("About", Maker::copyrightLineSource()));
     ui.label_4->setText(QCoreApplication::translate("About", Maker::webAddressSource()));
+}
+
+void About::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        showMakerLines();
+    }
+    QDialog::changeEvent(event);
 }
 
 About::~About() = default;

@@ -18,7 +18,13 @@ public:
 public slots:
     void BTN_OK_CLICKED();
 
+protected:
+    // The texts follow a change of language made in Settings.
+    void changeEvent(QEvent *event) override;
+
 private:
+    void showMakerLines();
+
     Ui::About ui;
 };
 

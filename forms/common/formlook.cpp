@@ -4,19 +4,18 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cmath>
 
 namespace {
 
-// A caption with a field right after it cannot grow: the room it has is the distance from
-// its left edge to the field's.
-struct FixedCaption
-{
-    const char *context;
-    const char *text;
-    int room;
-};
-
-const FixedCaption FixedCaptions[] = {
+// Checked against the built forms by the tests.
+const FormLook::FixedCaption FixedCaptions[] = {
     {"Quillmere", "Title", 84},
     {"Quillmere", "Orig. title", 84},
     {"Quillmere", "Genre", 84},
@@ -31,6 +30,7 @@ const FixedCaption FixedCaptions[] = {
     {"Quillmere", "Adress", 36}, // the owner's; the shop's has 48
     {"Quillmere", "Name", 48},
     {"Quillmere", "WWW", 48},
+    {"Quillmere", "Decription", 49}, // nothing beside it, but it has no more room than its own
     {"Quillmere", "Pages count", 102},
     {"Quillmere", "Format", 102},
     {"Quillmere", "Binding", 102},
@@ -39,35 +39,174 @@ const FixedCaption FixedCaptions[] = {
     {"Wyszukaj", "Search in field", 72},
 };
 
-bool fitsTheForms(const QFont &font)
+const char *const FixedFormClasses[] = {"Quillmere", "Wyszukaj", "Drukuj", "About"};
+
+// The drawn geometry of each scaled widget, kept on the widget itself.
+const char *const DrawnGeometry = "quillmereDrawnGeometry";
+const char *const DrawnMinimum = "quillmereDrawnMinimum";
+const char *const DrawnMaximum = "quillmereDrawnMaximum";
+const char *const DrawnSection = "quillmereDrawnSection";
+const char *const AppliedLook = "quillmereAppliedLook";
+
+// Rounding the first and the last pixel, not the size, keeps widgets that share a pixel row
+// at 100 % (a table's frame and the buttons under it) sharing just that one.
+QRect scaled(const QRect &rect, qreal factor)
 {
+    const int left = qRound(rect.left() * factor);
+    const int top = qRound(rect.top() * factor);
+    const int right = qRound(rect.right() * factor);
+    const int bottom = qRound(rect.bottom() * factor);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+int scaled(int length, qreal factor)
+{
+    return length >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : qRound(length * factor);
+}
+
+QSize scaled(const QSize &size, qreal factor)
+{
+    return QSize(scaled(size.width(), factor), scaled(size.height(), factor));
+}
+
+// Widgets the form places itself: named by the form, in a parent without a layout, and not
+// the toolkit's own parts (a tab widget's bar and pages, a view's headers and viewport).
+bool isPlaced(const QWidget *widget)
+{
+    const QString name = widget->objectName();
+    const QWidget *parent = widget->parentWidget();
+    return !widget->isWindow() && !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) &&
+           parent && !parent->layout() && !qobject_cast<const QTabWidget *>(parent);
+}
+
+QVariant remembered(QObject *object, const char *name, const QVariant &now)
+{
+    QVariant value = object->property(name);
+    if (!value.isValid()) {
+        object->setProperty(name, now);
+        value = now;
+    }
+    return value;
+}
+
+void scaleHeader(QHeaderView *header, qreal factor, bool widen)
+{
+    const int drawn = remembered(header, DrawnSection, header->defaultSectionSize()).toInt();
+    // Sets every visible section to the new default, widened ones included.
+    header->setDefaultSectionSize(scaled(drawn, factor));
+    if (widen)
+        FormLook::widenHeaderSections(header);
+}
+
+struct State
+{
+    int formSize = 100;
+    FormLook::Look look;
+    int generation = 0;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// Scales each fixed form as it is first shown, before it reaches the screen.
+class FormWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(object);
+            if (widget->isWindow() && FormLook::isFixedForm(widget) &&
+                widget->property(AppliedLook).toInt() != state().generation)
+                FormLook::applyLook(widget, state().look);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QList<FormLook::FixedCaption> FormLook::fixedCaptions()
+{
+    return QList<FixedCaption>(std::begin(FixedCaptions), std::end(FixedCaptions));
+}
+
+// A length of n pixels at 100 % is at least this many once scaled: its first and last
+// pixel are rounded on their own.
+static int scaledAtLeast(int pixels, qreal factor)
+{
+    return int(std::floor((pixels - 1) * factor + 1e-9)) + 1;
+}
+
+bool FormLook::fits(const QFont &font, qreal factor)
+{
+    // Measured as a label measures its text.
     const QFontMetrics metrics(font);
-    if (metrics.height() > FormLook::FormLinePixels)
+    const QRect space(0, 0, 4096, 4096);
+    const int line = qMax(metrics.height(),
+                          metrics.boundingRect(space, Qt::AlignLeft, QStringLiteral("Ągjpy,")).height());
+    if (line > scaledAtLeast(FormLinePixels, factor))
         return false;
     for (const FixedCaption &caption : FixedCaptions) {
         const QString text = QCoreApplication::translate(caption.context, caption.text);
-        if (metrics.horizontalAdvance(text) > caption.room)
+        const int width = qMax(metrics.horizontalAdvance(text),
+                               metrics.boundingRect(space, Qt::AlignLeft, text).width());
+        if (width > scaledAtLeast(caption.room, factor))
             return false;
     }
     return true;
 }
 
-} // namespace
+QFont FormLook::formFont(const QFont &platformFont, qreal factor, int ceilingPixels)
+{
+    QFont font = platformFont;
+    for (int pixels = ceilingPixels; pixels > FloorPixels; --pixels) {
+        font.setPixelSize(pixels);
+        if (fits(font, factor))
+            return font;
+    }
+    font.setPixelSize(qMin(int(FloorPixels), ceilingPixels));
+    return font;
+}
 
 QFont FormLook::formFont(const QFont &platformFont)
 {
-    const int platformPixels = QFontInfo(platformFont).pixelSize();
-    QFont font = platformFont;
-    font.setPixelSize(platformPixels);
-    if (fitsTheForms(font) || platformPixels <= FloorPixels)
-        return font;
-    for (int pixels = platformPixels - 1; pixels > FloorPixels; --pixels) {
-        font.setPixelSize(pixels);
-        if (fitsTheForms(font))
-            return font;
+    return formFont(platformFont, 1.0, QFontInfo(platformFont).pixelSize());
+}
+
+qreal FormLook::largestFactor(const QSize &available)
+{
+    for (int eighths = 16; eighths > 8; --eighths) {
+        const qreal factor = eighths / 8.0;
+        if (std::ceil(MainWindowWidth * factor) + FrameAllowanceWidth <= available.width() &&
+            std::ceil(MainWindowHeight * factor) + FrameAllowanceHeight <= available.height())
+            return factor;
     }
-    font.setPixelSize(FloorPixels);
-    return font;
+    return 1.0;
+}
+
+FormLook::Look FormLook::choose(int formSize, const QFont &desktopFont, const QSize &available)
+{
+    const qreal cap = largestFactor(available);
+    const int desktopPixels = QFontInfo(desktopFont).pixelSize();
+    if (formSize <= 0) {
+        QFont desktop = desktopFont;
+        desktop.setPixelSize(desktopPixels);
+        for (int eighths = 8; eighths <= 16 && eighths / 8.0 <= cap; ++eighths) {
+            if (fits(desktop, eighths / 8.0))
+                return {eighths / 8.0, desktop};
+        }
+        return {cap, formFont(desktopFont, cap, desktopPixels)};
+    }
+    const qreal factor = qBound(1.0, formSize / 100.0, cap);
+    const int ceiling = qRound(QFontInfo(formFont(desktopFont)).pixelSize() * factor);
+    return {factor, formFont(desktopFont, factor, ceiling)};
 }
 
 QString FormLook::styleSheet()
@@ -79,16 +218,85 @@ QString FormLook::styleSheet()
         "QLineEdit:focus { border-color: palette(highlight); }\n");
 }
 
-void FormLook::apply(QApplication &app)
+bool FormLook::isFixedForm(const QWidget *widget)
 {
-    QApplication::setFont(formFont(QApplication::font()));
-    app.setStyleSheet(styleSheet());
+    for (const char *name : FixedFormClasses)
+        if (widget->inherits(name))
+            return true;
+    return false;
+}
+
+void FormLook::applyLook(QWidget *form, const Look &look)
+{
+    const qreal factor = look.factor;
+    form->setProperty(AppliedLook, state().generation);
+    // Under a style sheet the children no longer take a new font from their window, so the
+    // font is set first and the style sheet after it.
+    if (!form->styleSheet().isEmpty())
+        form->setStyleSheet(QString());
+    form->setFont(look.font);
+    form->setStyleSheet(styleSheet());
+    // Some parts (a view's headers) keep the font they had; they get the family and size,
+    // and keep what the form set on them (the bold of the bottom buttons).
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (widget->isWindow())
+            continue;
+        QFont font = widget->font();
+        if (font.family() == look.font.family() && font.pixelSize() == look.font.pixelSize())
+            continue;
+        font.setFamily(look.font.family());
+        font.setPixelSize(look.font.pixelSize());
+        widget->setFont(font);
+    }
+
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (!isPlaced(widget))
+            continue;
+        const QRect drawn = remembered(widget, DrawnGeometry, widget->geometry()).toRect();
+        widget->setGeometry(scaled(drawn, factor));
+    }
+    for (QTableView *view : form->findChildren<QTableView *>()) {
+        scaleHeader(view->horizontalHeader(), factor, true);
+        scaleHeader(view->verticalHeader(), factor, false);
+    }
+
+    const QRect drawn = remembered(form, DrawnGeometry, QRect(QPoint(), form->size())).toRect();
+    const QSize minimum = remembered(form, DrawnMinimum, form->minimumSize()).toSize();
+    const QSize maximum = remembered(form, DrawnMaximum, form->maximumSize()).toSize();
+    form->setMinimumSize(scaled(minimum, factor));
+    form->setMaximumSize(scaled(maximum, factor));
+    form->resize(scaled(drawn.size(), factor));
+}
+
+void FormLook::apply(QApplication &app, int formSize)
+{
+    static QPointer<FormWatcher> watcher;
+    if (!watcher) {
+        watcher = new FormWatcher(&app);
+        app.installEventFilter(watcher);
+    }
+    State &s = state();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    s.formSize = formSize;
+    s.look = choose(formSize, QApplication::font(), available);
+    ++s.generation;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (isFixedForm(widget) && widget->isVisible())
+            applyLook(widget, s.look);
+}
+
+FormLook::Look FormLook::current()
+{
+    return state().look;
 }
 
 void FormLook::widenHeaderSections(QHeaderView *header)
 {
     // The header's own hint measures the text in bold, as it is drawn for a selected column.
     for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
         const int needed = header->sectionSizeHint(section);
         if (header->sectionSize(section) < needed)
             header->resizeSection(section, needed);

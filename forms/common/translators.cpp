@@ -1,8 +1,32 @@
 #include "forms/common/translators.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
 #include <QTranslator>
+
+#ifndef QUILLMERE_BIN_TO_TRANSLATIONS
+#define QUILLMERE_BIN_TO_TRANSLATIONS "../share/quillmere/translations"
+#endif
+
+QString installedTranslationsPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QLatin1String(QUILLMERE_BIN_TO_TRANSLATIONS));
+}
+
+bool loadApplicationTranslation(QTranslator &application, const QString &localeName)
+{
+    const QString name = QLatin1String("quillmere_") + localeName;
+    for (const QString &folder : {QString(), installedTranslationsPath()})
+        if (application.load(name, folder))
+            return true;
+    if (localeName.startsWith(QLatin1String("en")))
+        return false;
+    return loadApplicationTranslation(application, QStringLiteral("en"));
+}
 
 void installTranslators(QCoreApplication &app, QTranslator &toolkit, QTranslator &application,
                         const QString &localeName)
@@ -10,6 +34,24 @@ void installTranslators(QCoreApplication &app, QTranslator &toolkit, QTranslator
     toolkit.load(QLatin1String("qt_") + localeName,
                  QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     app.installTranslator(&toolkit);
-    application.load(QLatin1String("quillmere_") + localeName, QString());
+    loadApplicationTranslation(application, localeName);
     app.installTranslator(&application);
+}
+
+QString Language::localeName(const QString &code)
+{
+    return code.isEmpty() ? QLocale::system().name() : code;
+}
+
+void Language::use(const QString &code)
+{
+    static QPointer<QTranslator> toolkit;
+    static QPointer<QTranslator> application;
+    delete application;
+    delete toolkit;
+    // Owned by the application object, so they go with it.
+    toolkit = new QTranslator(QCoreApplication::instance());
+    application = new QTranslator(QCoreApplication::instance());
+    const QString locale = localeName(code);
+    installTranslators(*QCoreApplication::instance(), *toolkit, *application, locale);
 }

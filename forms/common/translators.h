@@ -7,9 +7,29 @@ class QCoreApplication;
 class QTranslator;
 
 // Loads "qt_<locale>" from the toolkit's translations directory and "quillmere_<locale>"
-// from the working directory and installs them in that order, so the application's own
-// texts win. A missing file leaves its translator empty; both are installed anyway.
+// (see loadApplicationTranslation) and installs them in that order, so the application's
+// own texts win. A missing file leaves its translator empty; both are installed anyway.
 void installTranslators(QCoreApplication &app, QTranslator &toolkit, QTranslator &application,
                         const QString &localeName);
+
+// Loads "quillmere_<locale>" from the working directory, else from the folder the
+// installation put the translations in. A locale without a translation of its own gets the
+// English one, which shows the source texts corrected. Returns whether a file was found.
+bool loadApplicationTranslation(QTranslator &application, const QString &localeName);
+
+// Where the installation puts the translations, relative to the program's own folder.
+QString installedTranslationsPath();
+
+// The translators of one language, replaced as a whole when the user picks another.
+namespace Language {
+
+// The locale name a language setting stands for: the system's for an empty code.
+QString localeName(const QString &code);
+
+// Installs the toolkit's and the program's translators for `code` (see ProgramSettings),
+// replacing those this installed before. Open windows receive a LanguageChange event.
+void use(const QString &code);
+
+} // namespace Language
 
 #endif

@@ -5,10 +5,12 @@
 #include "forms/help/helpwindow.h"
 #include "forms/common/formlook.h"
 #include "forms/common/statusnotes.h"
+#include "forms/mainwindow/detailcolumns.h"
 #include "forms/mainwindow/detailtables.h"
 #include "core/bookfields.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
+#include "forms/settings/settingsdialog.h"
 #include "core/catalogue.h"
 
 #include <QPointer>
@@ -20,6 +22,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                 ui.tableWidget_BIBLIO_WypoIN}) {
         allowLongCellTexts(table);
+        showTextColumnsOnly(table);
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
@@ -63,9 +66,11 @@ void Quillmere::setFormValues(const QStringList &values)
     const auto edits = fieldEdits();
     for (int i = 0; i < BookFieldCount; ++i) {
         const QString value = values.value(i);
-        if (edits[i])
+        if (edits[i]) {
             edits[i]->setText(value);
-        else
+            // A long value shows its start, which is how a book is recognised.
+            edits[i]->setCursorPosition(0);
+        } else
             setDescription(value);
     }
 }
@@ -100,7 +105,10 @@ void Quillmere::ActionKoniec()
     close();
 }
 
-void Quillmere::ActionSettings() {}
+void Quillmere::ActionSettings()
+{
+    SettingsDialog::openOver(this);
+}
 
 void Quillmere::ActionExport() {}
 

@@ -55,6 +55,10 @@ public slots:
     void SetRecAkt(QString id);
     void BooksListClicked(QTableWidgetItem *item);
 
+protected:
+    // The texts follow a change of language made in Settings.
+    void changeEvent(QEvent *event) override;
+
 private:
     // Current record loading and position.
     bool ReadRec();

@@ -18,6 +18,13 @@ Drukuj::Drukuj(QWidget *parent, Qt::WindowFlags flags, int recId) : QDialog(pare
 
 Drukuj::~Drukuj() = default;
 
+void Drukuj::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui.retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
 void Drukuj::BTN_PRINT_CLICKED()
 {
     const QString fileName = QLatin1String(ReportFileName);

@@ -26,6 +26,10 @@ public slots:
     void BTN_PRINT_CLICKED();
     void BTN_CANCEL_CLICKED();
 
+protected:
+    // The texts follow a change of language made in Settings.
+    void changeEvent(QEvent *event) override;
+
 private:
     // Prints whatever the report file holds now, on the printer picked in the print dialog.
     void PrintReport();

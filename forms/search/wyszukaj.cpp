@@ -37,6 +37,15 @@ Wyszukaj::Wyszukaj(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
     WholeValueTips::install(this);
 }
 
+void Wyszukaj::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        FormLook::widenHeaderSections(ui.tableWidget_Wyniki->horizontalHeader());
+    }
+    QDialog::changeEvent(event);
+}
+
 void Wyszukaj::BTN_SEARCH_CLICKED()
 {
     const int field = ui.comboBox_SzPole->currentIndex();

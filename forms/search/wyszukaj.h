@@ -31,6 +31,10 @@ public slots:
     void BTN_SEARCH_CLICKED();
     void ITEM_CLICKED(int row, int column);
 
+protected:
+    // The texts follow a change of language made in Settings.
+    void changeEvent(QEvent *event) override;
+
 private:
     Ui::Wyszukaj ui;
     QStringList resultIds;

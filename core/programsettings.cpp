@@ -1,0 +1,63 @@
+#include "core/programsettings.h"
+
+namespace {
+
+const char *const FormSizeKey = "forms/size";
+const char *const LanguageKey = "language";
+const char *const AutomaticValue = "automatic";
+const char *const SystemValue = "system";
+
+} // namespace
+
+QList<int> ProgramSettings::formSizes()
+{
+    return {AutomaticFormSize, 100, 125, 150, 175, 200};
+}
+
+QStringList ProgramSettings::languages()
+{
+    return {QString(), QStringLiteral("en"), QStringLiteral("pl")};
+}
+
+ProgramSettings::ProgramSettings()
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quillmere"),
+                 QStringLiteral("quillmere"))
+{
+}
+
+// An unknown or damaged value reads as the default.
+int ProgramSettings::formSize() const
+{
+    const QString value = m_settings.value(QLatin1String(FormSizeKey)).toString();
+    bool ok = false;
+    const int percent = value.toInt(&ok);
+    return ok && formSizes().contains(percent) ? percent : AutomaticFormSize;
+}
+
+void ProgramSettings::setFormSize(int percent)
+{
+    if (!formSizes().contains(percent))
+        percent = AutomaticFormSize;
+    m_settings.setValue(QLatin1String(FormSizeKey), percent == AutomaticFormSize
+                                                        ? QString::fromLatin1(AutomaticValue)
+                                                        : QString::number(percent));
+}
+
+QString ProgramSettings::language() const
+{
+    const QString value = m_settings.value(QLatin1String(LanguageKey)).toString();
+    return languages().contains(value) ? value : QString();
+}
+
+void ProgramSettings::setLanguage(const QString &code)
+{
+    m_settings.setValue(QLatin1String(LanguageKey),
+                        languages().contains(code) && !code.isEmpty() ? code
+                                                                      : QString::fromLatin1(SystemValue));
+}
+
+bool ProgramSettings::save()
+{
+    m_settings.sync();
+    return m_settings.status() == QSettings::NoError;
+}

@@ -1,0 +1,37 @@
+#ifndef QUILLMERE_PROGRAMSETTINGS_H
+#define QUILLMERE_PROGRAMSETTINGS_H
+
+#include <QList>
+#include <QSettings>
+#include <QString>
+
+// The program's own options, kept in the user's configuration folder
+// ($XDG_CONFIG_HOME/quillmere/quillmere.conf), never in the catalogue. Each value is read
+// from the file when asked for, so a change another window saved is seen at once.
+class ProgramSettings
+{
+public:
+    // Form size in percent; Automatic picks one from the desktop's font and screen.
+    static constexpr int AutomaticFormSize = 0;
+    static QList<int> formSizes(); // Automatic first, then 100 to 200 percent
+
+    // Language: empty for the system's, otherwise a language code ("en", "pl").
+    static QStringList languages();
+
+    ProgramSettings();
+
+    int formSize() const;
+    void setFormSize(int percent);
+    QString language() const;
+    void setLanguage(const QString &code);
+
+    // Writes what was set to the file; false when the file cannot be written.
+    bool save();
+
+    QString fileName() const { return m_settings.fileName(); }
+
+private:
+    QSettings m_settings;
+};
+
+#endif

@@ -1,0 +1,47 @@
+#include "forms/common/startup.h"
+
+#include "core/programsettings.h"
+#include "forms/common/formlook.h"
+#include "forms/common/translators.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#ifndef QUILLMERE_APP_ID
+#define QUILLMERE_APP_ID "quillmere"
+#endif
+
+// The icon lives in a static library; naming its resource keeps the linker from dropping it.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+void Startup::prepareHighDpi()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void Startup::begin(QApplication &app)
+{
+    Q_UNUSED(app)
+    initIconResource();
+    // Docks and task switchers match the window to the menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
+    // The installed icon where the desktop's theme has it, else the one built in.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(QUILLMERE_APP_ID),
+                                                 QIcon(QStringLiteral(":/icons/quillmere.svg"))));
+    applySettings(ProgramSettings());
+}
+
+void Startup::applySettings(const ProgramSettings &settings)
+{
+    Language::use(settings.language());
+    // The windows retranslate themselves on the change event; the form font is fitted to
+    // the new texts after that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    FormLook::apply(*qApp, settings.formSize());
+}

@@ -1,0 +1,16 @@
+#include "forms/mainwindow/quillmere.h"
+
+#include "forms/common/formlook.h"
+
+// Settings switches the language of the open windows: the texts are set again in the new
+// language, and the table headers widened for them.
+void Quillmere::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
+                                    ui.tableWidget_BIBLIO_WypoIN, ui.tableWidget_BooksList})
+            FormLook::widenHeaderSections(table->horizontalHeader());
+    }
+    QMainWindow::changeEvent(event);
+}

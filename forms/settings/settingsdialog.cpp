@@ -1,0 +1,47 @@
+#include "forms/settings/settingsdialog.h"
+
+#include "core/programsettings.h"
+#include "forms/common/failurebox.h"
+#include "forms/common/startup.h"
+
+// The combo boxes list their choices in the order ProgramSettings gives them.
+SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    const ProgramSettings settings;
+    ui.comboBox_FormSize->setCurrentIndex(
+        qMax(0, ProgramSettings::formSizes().indexOf(settings.formSize())));
+    ui.comboBox_Language->setCurrentIndex(
+        qMax(0, ProgramSettings::languages().indexOf(settings.language())));
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+SettingsDialog *SettingsDialog::openOver(QWidget *parent)
+{
+    auto *dialog = new SettingsDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+void SettingsDialog::accept()
+{
+    ProgramSettings settings;
+    settings.setFormSize(ProgramSettings::formSizes().value(ui.comboBox_FormSize->currentIndex()));
+    settings.setLanguage(ProgramSettings::languages().value(ui.comboBox_Language->currentIndex()));
+    const bool saved = settings.save();
+    QWidget *parent = parentWidget();
+    QDialog::accept();
+    // Applied even when they could not be kept, so the choice holds until the program ends.
+    Startup::applySettings(settings);
+    if (!saved)
+        FailureBox::show(parent, QStringLiteral("Fail settings save"), settings.fileName());
+}
+
+void SettingsDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui.retranslateUi(this);
+    QDialog::changeEvent(event);
+}

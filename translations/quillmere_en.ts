@@ -1,0 +1,1057 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>About</name>
+    <message>
+        <source>QMR - About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This program uses Qt 5 Library licensed under terms of GNU LGPL 2.1 License</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BookFields</name>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation type="unfinished">Copies</translation>
+    </message>
+    <message>
+        <source>Publication date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publication language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop website</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition publisher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date lent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date returned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition when lent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition when returned</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BookSearch</name>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation type="unfinished">Original title</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation type="unfinished">Copies</translation>
+    </message>
+    <message>
+        <source>Date Published</source>
+        <translation type="unfinished">Publication date</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Published in Language</source>
+        <translation type="unfinished">Publication language</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner - Name &amp; Lastname</source>
+        <translation type="unfinished">Owner - Full name</translation>
+    </message>
+    <message>
+        <source>Owner - Adress</source>
+        <translation type="unfinished">Owner - Address</translation>
+    </message>
+    <message>
+        <source>Shop - Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop - Adress</source>
+        <translation type="unfinished">Shop - Address</translation>
+    </message>
+    <message>
+        <source>Shop - WWW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pages Count</source>
+        <translation type="unfinished">Page count</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lent out</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Drukuj</name>
+    <message>
+        <source>QMR - Drukuj</source>
+        <translation>QMR - Print</translation>
+    </message>
+    <message>
+        <source>Select how many book records to print</source>
+        <translation>Books to print</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current record</source>
+        <translation>Current book</translation>
+    </message>
+    <message>
+        <source>Select what data to print</source>
+        <translation>What to print</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Borrows register</source>
+        <translation>Loans</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publishings</source>
+        <translation>Editions</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oryginalny tytuł</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gatunek</source>
+        <translation type="unfinished">Genre</translation>
+    </message>
+    <message>
+        <source>Ilość</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rok wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wydawnictwo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Język wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Właściciel - Imię i nazwisko</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Właściciel - Adres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - Nazwa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - Adres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - WWW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ilość stron</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oprawa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ocena książki</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imie i Nazwisko</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Narodowość</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specjalność</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Napisane rozdziały</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wydawca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numer Wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kraj Wydania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Osoba wypożyczająca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data wypożyczenia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data oddania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stan przed wypożyczeniem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stan po oddaniu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmere Printing from database - </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FailureBox</name>
+    <message>
+        <source>FAIL</source>
+        <comment>title</comment>
+        <translation>Could not create the catalogue</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>title</comment>
+        <translation>Could not set up the catalogue</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>title</comment>
+        <translation>Could not show the book</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>title</comment>
+        <translation>Could not show the book</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>title</comment>
+        <translation>Could not show the authors</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>title</comment>
+        <translation>Could not show the editions</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>title</comment>
+        <translation>Could not show the loans</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>title</comment>
+        <translation>Could not open the catalogue</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>title</comment>
+        <translation>Could not save the book</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>title</comment>
+        <translation>Could not add the book</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>title</comment>
+        <translation>Could not add an author</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>title</comment>
+        <translation>Could not add an edition</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>title</comment>
+        <translation>Could not add a loan</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>title</comment>
+        <translation>Could not save an author</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>title</comment>
+        <translation>Could not save an edition</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>title</comment>
+        <translation>Could not save a loan</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>title</comment>
+        <translation>Could not search</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>title</comment>
+        <translation>Could not keep the settings</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <comment>explanation</comment>
+        <translation>A new catalogue file could not be created in the current folder. Check that the folder exists and that you may write in it, then start the program again.</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>explanation</comment>
+        <translation>Part of the new catalogue could not be set up. The file qmrmain.db may be damaged, read-only, or open in another program.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>explanation</comment>
+        <translation>The catalogue could not be opened. Check that the file qmrmain.db is in the program&apos;s folder and that you may read it.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>explanation</comment>
+        <translation>The book could not be read from the catalogue. Another program may have the catalogue open, or the file may be damaged. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>explanation</comment>
+        <translation>The book&apos;s authors could not be read from the catalogue. Another program may have the catalogue open. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>explanation</comment>
+        <translation>The book&apos;s editions could not be read from the catalogue. Another program may have the catalogue open. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>explanation</comment>
+        <translation>The book&apos;s loans could not be read from the catalogue. Another program may have the catalogue open. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>explanation</comment>
+        <translation>The first book could not be read. Another program may have the catalogue open, or the file qmrmain.db may be damaged or not be a catalogue.</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>explanation</comment>
+        <translation>Your changes to the book were not saved. Another program may have the catalogue open: close it and press Save again.</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>explanation</comment>
+        <translation>The new book was not added to the catalogue. Another program may have the catalogue open, or the disk may be full or read-only. Close the other program and try again.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>explanation</comment>
+        <translation>The new author was not added. Another program may have the catalogue open: close it and try again.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>explanation</comment>
+        <translation>The new edition was not added. Another program may have the catalogue open: close it and try again.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>explanation</comment>
+        <translation>The new loan was not added. Another program may have the catalogue open: close it and try again.</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>explanation</comment>
+        <translation>Changes to one of the authors were not saved. Another program may have the catalogue open: close it and press Save again.</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>explanation</comment>
+        <translation>Changes to one of the editions were not saved. Another program may have the catalogue open: close it and press Save again.</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>explanation</comment>
+        <translation>Changes to one of the loans were not saved. Another program may have the catalogue open: close it and press Save again.</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>explanation</comment>
+        <translation>The search could not be run. Another program may have the catalogue open: try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>explanation</comment>
+        <translation>The settings apply until the program ends, but they could not be written to the file below. Check that you may write in your configuration folder.</translation>
+    </message>
+    <message>
+        <source>Fail conn not established</source>
+        <comment>detail</comment>
+        <translation>The file qmrmain.db could not be opened.</translation>
+    </message>
+    <message>
+        <source>DB OPEN FAILED</source>
+        <comment>detail</comment>
+        <translation>The file qmrmain.db could not be opened.</translation>
+    </message>
+    <message>
+        <source>Fail cant open db</source>
+        <comment>detail</comment>
+        <translation>The file qmrmain.db could not be opened.</translation>
+    </message>
+    <message>
+        <source>Cant open db</source>
+        <comment>detail</comment>
+        <translation>The file qmrmain.db could not be opened.</translation>
+    </message>
+    <message>
+        <source>query to qmrmain failed</source>
+        <comment>detail</comment>
+        <translation>The catalogue did not answer the query for the book.</translation>
+    </message>
+    <message>
+        <source>query to qmra failed</source>
+        <comment>detail</comment>
+        <translation>The catalogue did not answer the query for the authors.</translation>
+    </message>
+    <message>
+        <source>query to qmrp failed</source>
+        <comment>detail</comment>
+        <translation>The catalogue did not answer the query for the editions.</translation>
+    </message>
+    <message>
+        <source>query to qmrb failed</source>
+        <comment>detail</comment>
+        <translation>The catalogue did not answer the query for the loans.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Quillmere Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>language code of the manual to show</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The manual is not installed, so it cannot be shown. Reinstall Quillmere to get it back.
+Looked in: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orig. title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Copies</translation>
+    </message>
+    <message>
+        <source>Date Pub.</source>
+        <translation>Published</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pub. Lang.</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decription</source>
+        <translation>Synopsis</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name &amp; Lastname</source>
+        <translation>Full name</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition Country</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner Data</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>Adress</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Shop Data</source>
+        <translation>Shop</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Additional Info</source>
+        <translation>More about the book</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pages count</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Librarian</source>
+        <translation>Loans</translation>
+    </message>
+    <message>
+        <source>Borrows</source>
+        <translation>Loans</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Borrower</translation>
+    </message>
+    <message>
+        <source>Date borrowed</source>
+        <translation>Date lent</translation>
+    </message>
+    <message>
+        <source>Date of return</source>
+        <translation>Date returned</translation>
+    </message>
+    <message>
+        <source>Condition before borrowing</source>
+        <translation>Condition when lent</translation>
+    </message>
+    <message>
+        <source>Condition after return</source>
+        <translation>Condition when returned</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>of</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <comment>|&lt;</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lista książek</source>
+        <translation>Books list</translation>
+    </message>
+    <message>
+        <source>Tytuł</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Gatunek</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Premiera</source>
+        <translation>Published</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Se&amp;ttings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Last</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>QMR - Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form size</source>
+        <translation>Window size</translation>
+    </message>
+    <message>
+        <source>&amp;Size of the windows:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic makes the text as large as the desktop&apos;s own, as far as the screen has room.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Language of the program:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusNotes</name>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New book stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Books found: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Wyszukaj</name>
+    <message>
+        <source>QMR - Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search in field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orig. Title</source>
+        <translation>Orig. title</translation>
+    </message>
+    <message>
+        <source>Date Pub.</source>
+        <translation type="unfinished">Published</translation>
+    </message>
+    <message>
+        <source>S E A R C H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No book matches the phrase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
