@@ -260,8 +260,8 @@ void FeedbackTest::cellTips()
     QCOMPARE(shown.isEmpty(), !tip);
     if (tip)
         QCOMPARE(shown, WholeValueTips::tipText(value));
-    // The id cell never needs one.
-    QCOMPARE(tipAt(authors->viewport(), authors->visualItemRect(authors->item(0, 0)).center()),
+    // A cell beside it that fits needs none.
+    QCOMPARE(tipAt(authors->viewport(), authors->visualItemRect(authors->item(0, 3)).center()),
              QString());
 }
 

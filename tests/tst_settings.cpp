@@ -174,7 +174,7 @@ void SettingsTest::polskiAppliesToTheOpenWindows()
 
     QCOMPARE(child<QPushButton>(&window, "pushButton_SAVE")->text(), QStringLiteral("Zapisz"));
     QCOMPARE(window.findChild<QAction *>(QStringLiteral("actionKoniec"))->text(),
-             QStringLiteral("Zakończ"));
+             QStringLiteral("&Zakończ"));
     QCOMPARE(child<QWidget>(&window, "tabWidget")->property("currentIndex").toInt(), 0);
     QCOMPARE(search->windowTitle(), QStringLiteral("QMR - Wyszukiwanie"));
     QCOMPARE(child<QPushButton>(search, "pushButton_Search")->text(), QStringLiteral("S Z U K A J"));
