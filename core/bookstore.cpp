@@ -139,6 +139,7 @@ QString writePrepared(
     bind(query);
     if (!query.exec())
         return query.lastError().text(); // the write rolls back as it ends
+    write.changed(query.numRowsAffected());
     ran(query);
     query.finish();
     return write.commit() ? QString() : write.errorText();
@@ -332,7 +333,8 @@ void BookStore::deleteBook(int id)
         return;
     for (QSqlQuery &query : deletes) {
         query.addBindValue(id);
-        query.exec();
+        if (query.exec())
+            write.changed(query.numRowsAffected());
         query.finish();
     }
     write.commit();
@@ -360,6 +362,7 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId)
             if (!query.exec()) {
                 error = query.lastError().text();
             } else {
+                write.changed(query.numRowsAffected());
                 added = query.numRowsAffected() > 0;
                 query.finish();
                 // Nothing to keep when no row was made.

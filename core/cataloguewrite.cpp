@@ -12,6 +12,8 @@ const char *const BeginSql = "BEGIN IMMEDIATE";
 const char *const CommitSql = "COMMIT";
 const char *const RollbackSql = "ROLLBACK";
 const char *const DataVersionSql = "PRAGMA data_version";
+// Every row the connection's statements and their triggers changed since it opened.
+const char *const TotalChangesSql = "SELECT total_changes()";
 
 } // namespace
 
@@ -26,9 +28,12 @@ CatalogueWrite::~CatalogueWrite()
         run(RollbackSql);
     if (!m_begun || !m_cache)
         return;
+    const qint64 totalChanges = number(TotalChangesSql);
     const CatalogueStamp after = CatalogueStamp::read();
-    const qint64 version = dataVersion();
-    m_cache->noteWrite(m_before, after, version >= 0 && version == m_version, m_bookId);
+    const qint64 version = number(DataVersionSql);
+    const bool alone = version >= 0 && version == m_version && totalChanges >= 0 &&
+                       totalChanges - m_totalChanges == m_changed;
+    m_cache->noteWrite(m_before, after, alone, m_bookId);
 }
 
 bool CatalogueWrite::begin()
@@ -38,7 +43,8 @@ bool CatalogueWrite::begin()
     m_open = true;
     m_begun = true;
     m_before = CatalogueStamp::read();
-    m_version = dataVersion();
+    m_version = number(DataVersionSql);
+    m_totalChanges = number(TotalChangesSql);
     return true;
 }
 
@@ -65,11 +71,11 @@ bool CatalogueWrite::run(const char *sql)
     return false;
 }
 
-qint64 CatalogueWrite::dataVersion()
+qint64 CatalogueWrite::number(const char *sql)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!query.exec(QLatin1String(DataVersionSql)) || !query.next())
+    if (!query.exec(QLatin1String(sql)) || !query.next())
         return -1;
     return query.value(0).toLongLong();
 }

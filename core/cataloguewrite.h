@@ -17,8 +17,9 @@ class BookListCache;
 //
 // When it ends (committed, or rolled back by the destructor) the book list cache is told of
 // the write. It counts as the program's own only when no other connection committed
-// between taking the lock and reading the stamp after the end: SQLite's data version of
-// the connection, read in both places, moves on every commit of another connection.
+// between taking the lock and reading the stamp after the end (SQLite's data version of
+// the connection, read in both places, moves on every commit of another connection), and
+// when it changed no rows but those its statements named (a trigger may change others).
 class CatalogueWrite
 {
 public:
@@ -33,12 +34,14 @@ public:
     // False when the commit failed (the transaction is then rolled back).
     bool commit();
     QString errorText() const { return m_error; }
+    // A statement of the write changed this many rows itself.
+    void changed(int rows) { m_changed += qMax(0, rows); }
     // The book the write touched, when it is known only once written (a new book's id).
     void setBookId(int bookId) { m_bookId = bookId; }
 
 private:
     bool run(const char *sql);
-    qint64 dataVersion();
+    qint64 number(const char *sql);
 
     QSqlDatabase m_db;
     BookListCache *m_cache;
@@ -47,6 +50,8 @@ private:
     bool m_begun = false;
     CatalogueStamp m_before;
     qint64 m_version = -1;
+    qint64 m_totalChanges = -1;
+    qint64 m_changed = 0;
     QString m_error;
 };
 
