@@ -1,7 +1,11 @@
 #include "core/booklistcache.h"
 
+#include "core/bookfields.h"
 #include "core/catalogue.h"
+#include "core/catalogueschema.h"
+#include "core/sharedtexts.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -9,26 +13,59 @@
 
 namespace {
 
-const char *const BookRowSql = "SELECT id, tytul, gatunek, rok_wyd FROM qmrmain WHERE id = ?";
+// "SELECT id, tytul, gatunek, rok_wyd FROM qmrmain": the list's columns in its order.
+const QString &listSql()
+{
+    static const QString sql =
+        QStringLiteral("SELECT id, %1 FROM %2")
+            .arg(CatalogueSchema::listed({QLatin1String(BookFields[TitleField].column),
+                                          QLatin1String(BookFields[GenreField].column),
+                                          QLatin1String(BookFields[DatePubField].column)}),
+                 QLatin1String(CatalogueSchema::BooksTable));
+    return sql;
+}
+
+// One book's row of the list.
+const QString &bookRowSql()
+{
+    static const QString sql = listSql() + QLatin1String(" WHERE id = ?");
+    return sql;
+}
 
 } // namespace
 
-BookListCache::OwnWrite::OwnWrite(BookListCache &cache, int bookId)
-    : m_cache(cache), m_before(CatalogueStamp::read()), m_bookId(bookId)
+std::optional<BookListCache::Listing> BookListCache::read()
 {
+    Listing listing;
+    listing.stamp = CatalogueStamp::read();
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return std::nullopt;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    // A failed statement simply gives no rows.
+    listing.complete = query.exec(listSql());
+    // Ids and titles rarely repeat; genres and dates often do.
+    SharedTexts shared[Columns];
+    while (query.next()) {
+        Row row;
+        listing.ids.push_back(query.value(0).toInt());
+        for (int column = 0; column < Columns; ++column) {
+            const QString text = query.value(column).toString();
+            row[column] = column < 2 ? text : shared[column](text);
+        }
+        listing.rows.push_back(std::move(row));
+    }
+    listing.complete = listing.complete && query.lastError().type() == QSqlError::NoError;
+    return listing;
 }
 
-BookListCache::OwnWrite::~OwnWrite()
-{
-    m_cache.noteOwnWrite(m_before, CatalogueStamp::read(), m_bookId);
-}
-
-void BookListCache::noteOwnWrite(const CatalogueStamp &before, const CatalogueStamp &after,
-                                 int bookId)
+void BookListCache::noteWrite(const CatalogueStamp &before, const CatalogueStamp &after, bool alone,
+                              int bookId)
 {
     if (!m_valid)
         return;
-    if (before != m_stamp || !after.isValid()) {
+    if (!alone || before != m_stamp || !after.isValid() || !after.sameFile(before)) {
         invalidate();
         return;
     }
@@ -63,7 +100,7 @@ bool BookListCache::rereadStale()
         return false;
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.prepare(QLatin1String(BookRowSql)))
+    if (!query.prepare(bookRowSql()))
         return false;
     for (int id : qAsConst(m_stale)) {
         query.addBindValue(id);
@@ -92,14 +129,15 @@ bool BookListCache::rereadStale()
     return true;
 }
 
-void BookListCache::reset(std::vector<Row> rows, std::vector<int> ids, const CatalogueStamp &stamp)
+void BookListCache::reset(Listing listing)
 {
-    m_rows = std::move(rows);
-    m_ids = std::move(ids);
+    m_rows = std::move(listing.rows);
+    m_ids = std::move(listing.ids);
     // Rows must come in ascending id order for the lookups; anything else is not kept.
-    m_valid = stamp.isValid() && m_ids.size() == m_rows.size() && std::is_sorted(m_ids.begin(), m_ids.end()) &&
+    m_valid = listing.complete && listing.stamp.isValid() && m_ids.size() == m_rows.size() &&
+              std::is_sorted(m_ids.begin(), m_ids.end()) &&
               std::adjacent_find(m_ids.begin(), m_ids.end()) == m_ids.end();
-    m_stamp = stamp;
+    m_stamp = listing.stamp;
     m_stale.clear();
     m_unshown.clear();
 }

@@ -1,5 +1,7 @@
 #include "core/catalogue.h"
 
+#include "core/bookfields.h"
+#include "core/catalogueschema.h"
 #include "core/foldedlike.h"
 
 #include <QSet>
@@ -28,33 +30,8 @@ QSqlDatabase defaultConnection()
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
-const char *const CreateBooksSql =
-    "CREATE TABLE qmrmain (id integer primary key autoincrement, tytul varchar (1024), "
-    "tytul_oryg varchar (1024), gatunek varchar (1024), ilosc varchar (1024), rok_wyd varchar "
-    "(1024), wydawnictwo varchar (1024), jezyk_wydania varchar (1024), opis varchar (1024), "
-    "WL_ImieNazw varchar (1024), WL_Adres varchar (1024), MZ_Nazwa varchar (1024), MZ_Adres "
-    "varchar (1024), MZ_WWW varchar (1024), INFO_IloscStr varchar (1024), INFO_Format varchar "
-    "(1024),  INFO_Oprawa varchar (1024), INFO_Ocena varchar (1024), ISBN varchar(1024))";
-const char *const CreateAuthorsSql =
-    "CREATE TABLE qmra (id integer primary key autoincrement, id_m integer, imie_nazw varchar "
-    "(1024), narod varchar (1024), spec varchar (1024), rozdz varchar (1024))";
-const char *const CreateEditionsSql =
-    "CREATE TABLE qmrp (id integer primary key autoincrement, id_m integer, data_wyd varchar "
-    "(1024), wyd varchar (1024), jezyk varchar (1024), numer_wyd varchar (1024), kraj_wyd "
-    "varchar (1024))";
-const char *const CreateBorrowsSql =
-    "CREATE TABLE qmrb (id integer primary key autoincrement, id_m integer, osoba varchar "
-    "(1024), data_wyp varchar (1024), data_odd varchar (1024), stan_wyp varchar (1024), "
-    "stan_odd varchar (1024))";
-
-// Each book's detail rows are read, and deleted, by id_m: without these indexes every such
-// statement reads its whole table. An index changes no table and no stored row.
-const char *const DetailIndexNames[] = {"qmra_id_m", "qmrp_id_m", "qmrb_id_m"};
-const char *const CreateDetailIndexSql[] = {"CREATE INDEX IF NOT EXISTS qmra_id_m ON qmra (id_m)",
-                                            "CREATE INDEX IF NOT EXISTS qmrp_id_m ON qmrp (id_m)",
-                                            "CREATE INDEX IF NOT EXISTS qmrb_id_m ON qmrb (id_m)"};
-const char *const CatalogueTableNames[] = {"qmrmain", "qmra", "qmrp", "qmrb"};
-const char *const SchemaNamesSql = "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')";
+const char *const SchemaNamesSql =
+    "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')";
 // A catalogue another program holds locked is left alone at once instead of after the
 // driver's busy timeout; the setting lasts only until the connection closes.
 const char *const NoBusyWaitSql = "PRAGMA busy_timeout = 0";
@@ -65,9 +42,9 @@ void createDetailIndexes(QSqlDatabase db)
     if (!db.transaction())
         return;
     bool created = true;
-    for (const char *sql : CreateDetailIndexSql) {
+    for (int table = 0; table < DetailTableCount; ++table) {
         QSqlQuery query(db);
-        created = created && query.exec(QLatin1String(sql));
+        created = created && query.exec(CatalogueSchema::createDetailIndex(table));
     }
     if (!created || !db.commit())
         db.rollback();
@@ -110,6 +87,12 @@ void CatalogueConnection::setConnectOptions(const QString &options)
     connectOptions() = options;
 }
 
+bool CatalogueConnection::anyOpen()
+{
+    return QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)) &&
+           QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen();
+}
+
 bool DatabaseFileExists()
 {
     struct stat status;
@@ -122,9 +105,12 @@ QVector<CatalogueFailure> CreateDatabase()
     if (!catalogue.isOpen())
         return {{QStringLiteral("FAIL"), QStringLiteral("Fail conn not established")}};
     QVector<CatalogueFailure> failures;
-    for (const char *sql : {CreateBooksSql, CreateAuthorsSql, CreateEditionsSql, CreateBorrowsSql}) {
+    QStringList statements{CatalogueSchema::createBooksTable()};
+    for (int table = 0; table < DetailTableCount; ++table)
+        statements << CatalogueSchema::createDetailTable(table);
+    for (const QString &sql : qAsConst(statements)) {
         QSqlQuery query(catalogue.database());
-        if (!query.exec(QLatin1String(sql)))
+        if (!query.exec(sql))
             failures.append({QStringLiteral("Fail"), query.lastError().text()});
     }
     // The indexes are no part of what the user is told about: without them the catalogue
@@ -154,12 +140,12 @@ void AddDetailIndexes()
     }
     // Only a whole catalogue gets them: a file without its tables is left as it is. One
     // that has them all is only read, so a read-only catalogue is never written to.
-    for (const char *table : CatalogueTableNames)
-        if (!names.contains(QLatin1String(table)))
+    for (int selector = 0; selector <= DetailTableCount; ++selector)
+        if (!names.contains(CatalogueSchema::tableName(selector)))
             return;
     bool missing = false;
-    for (const char *index : DetailIndexNames)
-        missing = missing || !names.contains(QLatin1String(index));
+    for (int table = 0; table < DetailTableCount; ++table)
+        missing = missing || !names.contains(CatalogueSchema::detailIndexName(table));
     if (missing)
         createDetailIndexes(db);
 }

@@ -1,6 +1,8 @@
 #ifndef QUILLMERE_CATALOGUE_H
 #define QUILLMERE_CATALOGUE_H
 
+#include "core/cataloguefailure.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -29,6 +31,8 @@ public:
 
     // Driver options for every later open (for example a short busy timeout in a test).
     static void setConnectOptions(const QString &options);
+    // Whether the program's connection to the catalogue is open now (inside an operation).
+    static bool anyOpen();
 
 private:
     QSqlDatabase m_db;
@@ -38,13 +42,6 @@ private:
 
 // True when a status query on "qmrmain.db" succeeds.
 bool DatabaseFileExists();
-
-// A failure to report in a box: its title and text.
-struct CatalogueFailure
-{
-    QString title;
-    QString text;
-};
 
 // Creates the file and the four tables of an empty catalogue, with the detail tables'
 // indexes. Returns what failed, in order, for the caller to show.

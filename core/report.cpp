@@ -1,7 +1,9 @@
 #include "core/report.h"
 
-#include "core/maker.h"
+#include "core/bookfields.h"
 #include "core/catalogue.h"
+#include "core/catalogueschema.h"
+#include "core/maker.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -12,83 +14,71 @@
 
 namespace {
 
-struct LabelledColumn
-{
-    const char *column;
-    const char *label;
+// The basic section's labels: one for each book field after the title, in field order.
+const char *const BookLabels[BookFieldCount - 1] = {
+    QT_TRANSLATE_NOOP("Drukuj", "Oryginalny tytuł"),
+    QT_TRANSLATE_NOOP("Drukuj", "Gatunek"),
+    QT_TRANSLATE_NOOP("Drukuj", "Ilość"),
+    QT_TRANSLATE_NOOP("Drukuj", "Rok wydania"),
+    QT_TRANSLATE_NOOP("Drukuj", "Wydawnictwo"),
+    QT_TRANSLATE_NOOP("Drukuj", "Język wydania"),
+    QT_TRANSLATE_NOOP("Drukuj", "Opis"),
+    QT_TRANSLATE_NOOP("Drukuj", "Właściciel - Imię i nazwisko"),
+    QT_TRANSLATE_NOOP("Drukuj", "Właściciel - Adres"),
+    QT_TRANSLATE_NOOP("Drukuj", "Miejsce zakupu - Nazwa"),
+    QT_TRANSLATE_NOOP("Drukuj", "Miejsce zakupu - Adres"),
+    QT_TRANSLATE_NOOP("Drukuj", "Miejsce zakupu - WWW"),
+    QT_TRANSLATE_NOOP("Drukuj", "Ilość stron"),
+    QT_TRANSLATE_NOOP("Drukuj", "Format"),
+    QT_TRANSLATE_NOOP("Drukuj", "Oprawa"),
+    QT_TRANSLATE_NOOP("Drukuj", "Ocena książki"),
+    QT_TRANSLATE_NOOP("Drukuj", "ISBN"),
 };
+constexpr int BookRowCount = BookFieldCount - 1;
+// Where the statements below put a book's id, its title and its other fields.
+constexpr int IdPosition = 0;
+constexpr int TitlePosition = 1 + TitleField;
+constexpr int FirstRowPosition = TitlePosition + 1;
+// ... and a detail row's book id and first text.
+constexpr int BookIdPosition = 1;
+constexpr int FirstTextPosition = 2;
 
-// The basic section's rows, below the title.
-const LabelledColumn BookRows[] = {
-    {"tytul_oryg", QT_TRANSLATE_NOOP("Drukuj", "Oryginalny tytuł")},
-    {"gatunek", QT_TRANSLATE_NOOP("Drukuj", "Gatunek")},
-    {"ilosc", QT_TRANSLATE_NOOP("Drukuj", "Ilość")},
-    {"rok_wyd", QT_TRANSLATE_NOOP("Drukuj", "Rok wydania")},
-    {"wydawnictwo", QT_TRANSLATE_NOOP("Drukuj", "Wydawnictwo")},
-    {"jezyk_wydania", QT_TRANSLATE_NOOP("Drukuj", "Język wydania")},
-    {"opis", QT_TRANSLATE_NOOP("Drukuj", "Opis")},
-    {"WL_ImieNazw", QT_TRANSLATE_NOOP("Drukuj", "Właściciel - Imię i nazwisko")},
-    {"WL_Adres", QT_TRANSLATE_NOOP("Drukuj", "Właściciel - Adres")},
-    {"MZ_Nazwa", QT_TRANSLATE_NOOP("Drukuj", "Miejsce zakupu - Nazwa")},
-    {"MZ_Adres", QT_TRANSLATE_NOOP("Drukuj", "Miejsce zakupu - Adres")},
-    {"MZ_WWW", QT_TRANSLATE_NOOP("Drukuj", "Miejsce zakupu - WWW")},
-    {"INFO_IloscStr", QT_TRANSLATE_NOOP("Drukuj", "Ilość stron")},
-    {"INFO_Format", QT_TRANSLATE_NOOP("Drukuj", "Format")},
-    {"INFO_Oprawa", QT_TRANSLATE_NOOP("Drukuj", "Oprawa")},
-    {"INFO_Ocena", QT_TRANSLATE_NOOP("Drukuj", "Ocena książki")},
-    {"ISBN", QT_TRANSLATE_NOOP("Drukuj", "ISBN")},
-};
-const int BookRowCount = int(sizeof(BookRows) / sizeof(BookRows[0]));
-
-const LabelledColumn AuthorRows[] = {
-    {"imie_nazw", QT_TRANSLATE_NOOP("Drukuj", "Imie i Nazwisko")},
-    {"narod", QT_TRANSLATE_NOOP("Drukuj", "Narodowość")},
-    {"spec", QT_TRANSLATE_NOOP("Drukuj", "Specjalność")},
-    {"rozdz", QT_TRANSLATE_NOOP("Drukuj", "Napisane rozdziały")},
-};
-const LabelledColumn EditionRows[] = {
-    {"data_wyd", QT_TRANSLATE_NOOP("Drukuj", "Data Wydania")},
-    {"wyd", QT_TRANSLATE_NOOP("Drukuj", "Wydawca")},
-    {"jezyk", QT_TRANSLATE_NOOP("Drukuj", "Język wydania")},
-    {"numer_wyd", QT_TRANSLATE_NOOP("Drukuj", "Numer Wydania")},
-    {"kraj_wyd", QT_TRANSLATE_NOOP("Drukuj", "Kraj Wydania")},
-};
-const LabelledColumn BorrowRows[] = {
-    {"osoba", QT_TRANSLATE_NOOP("Drukuj", "Osoba wypożyczająca")},
-    {"data_wyp", QT_TRANSLATE_NOOP("Drukuj", "Data wypożyczenia")},
-    {"data_odd", QT_TRANSLATE_NOOP("Drukuj", "Data oddania")},
-    {"stan_wyp", QT_TRANSLATE_NOOP("Drukuj", "Stan przed wypożyczeniem")},
-    {"stan_odd", QT_TRANSLATE_NOOP("Drukuj", "Stan po oddaniu")},
-};
-
-// The detail sections in the order they follow a book's basic data.
+// The detail sections in the order they follow a book's basic data, one per detail table:
+// a heading and a label for each text of the table, in its order.
 struct DetailSection
 {
     const char *heading;
-    const char *sql;     // one book's entries: the book id is bound to its placeholder
-    const char *walkSql; // every book's entries, by book and then in row order
-    const LabelledColumn *rows;
-    int rowCount;
+    const char *labels[5];
 };
-#define QMR_DETAIL_WALK " where typeof(id_m) = 'integer' order by id_m, id"
-const DetailSection DetailSections[3] = {
-    {"<h1>Autorzy", "select id, id_m, imie_nazw, narod, spec, rozdz from qmra where id_m = ?",
-     "select id, id_m, imie_nazw, narod, spec, rozdz from qmra" QMR_DETAIL_WALK, AuthorRows, 4},
+const DetailSection DetailSections[DetailTableCount] = {
+    {"<h1>Autorzy",
+     {QT_TRANSLATE_NOOP("Drukuj", "Imie i Nazwisko"), QT_TRANSLATE_NOOP("Drukuj", "Narodowość"),
+      QT_TRANSLATE_NOOP("Drukuj", "Specjalność"),
+      QT_TRANSLATE_NOOP("Drukuj", "Napisane rozdziały")}},
     {"<h1>Wydawcy",
-     "select id, id_m, data_wyd, wyd, jezyk, numer_wyd, kraj_wyd from qmrp where id_m = ?",
-     "select id, id_m, data_wyd, wyd, jezyk, numer_wyd, kraj_wyd from qmrp" QMR_DETAIL_WALK,
-     EditionRows, 5},
+     {QT_TRANSLATE_NOOP("Drukuj", "Data Wydania"), QT_TRANSLATE_NOOP("Drukuj", "Wydawca"),
+      QT_TRANSLATE_NOOP("Drukuj", "Język wydania"), QT_TRANSLATE_NOOP("Drukuj", "Numer Wydania"),
+      QT_TRANSLATE_NOOP("Drukuj", "Kraj Wydania")}},
     {"<h1>Bibliotekarz",
-     "select id, id_m, osoba, data_wyp, data_odd, stan_wyp, stan_odd from qmrb where id_m = ?",
-     "select id, id_m, osoba, data_wyp, data_odd, stan_wyp, stan_odd from qmrb" QMR_DETAIL_WALK,
-     BorrowRows, 5},
+     {QT_TRANSLATE_NOOP("Drukuj", "Osoba wypożyczająca"),
+      QT_TRANSLATE_NOOP("Drukuj", "Data wypożyczenia"), QT_TRANSLATE_NOOP("Drukuj", "Data oddania"),
+      QT_TRANSLATE_NOOP("Drukuj", "Stan przed wypożyczeniem"),
+      QT_TRANSLATE_NOOP("Drukuj", "Stan po oddaniu")}},
 };
-#undef QMR_DETAIL_WALK
 
-const char *const BooksSql =
-    "SELECT id, tytul, tytul_oryg, gatunek, ilosc, rok_wyd, wydawnictwo, jezyk_wydania, opis, "
-    "WL_ImieNazw, WL_Adres, MZ_Nazwa, MZ_Adres, MZ_WWW, INFO_IloscStr, INFO_Format,  "
-    "INFO_Oprawa, INFO_Ocena, ISBN FROM qmrmain";
+// One book's entries of a detail table, its id bound.
+QString detailSql(int table)
+{
+    return CatalogueSchema::selectDetails(table) + QLatin1String(" where id_m = ?");
+}
+
+// Every book's entries of a detail table, by book and then in row order. Only integers can
+// equal a book id; other id_m values never belong to a book.
+QString detailWalkSql(int table)
+{
+    return CatalogueSchema::selectDetails(table) +
+           QLatin1String(" where typeof(id_m) = 'integer' order by id_m, id");
+}
 
 const char *const Doctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                             "\"http://www.w3.org/TR/html4/loose.dtd\">";
@@ -131,29 +121,18 @@ void writeRow(QTextStream &out, const QString &rowStart, const QString &value)
 }
 
 // "<tr><td><p>", the translated label and "</p></td><td>" for each row.
-QStringList rowStarts(const LabelledColumn *rows, int count)
+QStringList rowStarts(const char *const *labels, int count)
 {
     QStringList starts;
     for (int i = 0; i < count; ++i)
-        starts << QLatin1String("<tr><td><p>") + QCoreApplication::translate("Drukuj", rows[i].label)
-                      + QLatin1String("</p></td><td>");
+        starts << QLatin1String("<tr><td><p>") + QCoreApplication::translate("Drukuj", labels[i]) +
+                      QLatin1String("</p></td><td>");
     return starts;
-}
-
-// Positions of the named columns in a result, looked up once per statement; -1 for a
-// column the result lacks, which then reads as empty.
-QVector<int> positionsOf(const QSqlRecord &record, const LabelledColumn *rows, int count)
-{
-    QVector<int> positions;
-    positions.reserve(count);
-    for (int i = 0; i < count; ++i)
-        positions << record.indexOf(QLatin1String(rows[i].column));
-    return positions;
 }
 
 QString textAt(const QSqlQuery &query, int position)
 {
-    return position < 0 ? QString() : query.value(position).toString();
+    return query.value(position).toString();
 }
 
 // Writes book blocks on one open connection.
@@ -171,27 +150,18 @@ class BookBlocks
 public:
     BookBlocks(QTextStream &out, ReportWriter::Sections sections, const QSqlDatabase &db,
                bool manyBooks)
-        : m_out(out), m_db(db), m_bookRowStarts(rowStarts(BookRows, BookRowCount))
+        : m_out(out), m_db(db), m_bookRowStarts(rowStarts(BookLabels, BookRowCount))
     {
         const bool chosen[3] = {sections.authors, sections.editions, sections.borrows};
         for (int s = 0; s < 3; ++s) {
-            m_detailRowStarts[s] =
-                rowStarts(DetailSections[s].rows, DetailSections[s].rowCount);
+            m_detailRowStarts[s] = rowStarts(DetailSections[s].labels, DetailSchemas[s].fieldCount);
             m_details[s].chosen = chosen[s];
             if (chosen[s] && manyBooks)
                 startWalk(s);
         }
     }
 
-    // Reads the positions of the book columns from the book statement's result.
-    void setBookColumns(const QSqlRecord &record)
-    {
-        m_titlePosition = record.indexOf(QLatin1String("tytul"));
-        m_idPosition = record.indexOf(QLatin1String("id"));
-        m_bookPositions = positionsOf(record, BookRows, BookRowCount);
-    }
-
-    qlonglong idOf(const QSqlQuery &book) const { return book.value(m_idPosition).toLongLong(); }
+    static qlonglong idOf(const QSqlQuery &book) { return book.value(IdPosition).toLongLong(); }
 
     // One book block; `book` is null for a book that is gone (every value empty).
     void writeBlock(const QSqlQuery *book, qlonglong id)
@@ -199,10 +169,11 @@ public:
         QTextStream &out = m_out;
         out << QLatin1String("<h1>");
         if (book)
-            writeValue(out, textAt(*book, m_titlePosition));
+            writeValue(out, textAt(*book, TitlePosition));
         out << QLatin1String("</h1><table >");
         for (int i = 0; i < BookRowCount; ++i)
-            writeRow(out, m_bookRowStarts[i], book ? textAt(*book, m_bookPositions[i]) : QString());
+            writeRow(out, m_bookRowStarts[i],
+                     book ? textAt(*book, FirstRowPosition + i) : QString());
         out << QLatin1String("</table >");
 
         for (int s = 0; s < 3; ++s) {
@@ -225,14 +196,10 @@ private:
         bool prepareTried = false;
         bool prepared = false;
         QSqlQuery query;
-        QVector<int> positions;
-        bool located = false;
 
         // The whole table in (id_m, id) order, walked alongside ascending book ids.
         bool walking = false;
         QSqlQuery walk;
-        QVector<int> walkPositions;
-        int bookPosition = -1;
         bool walked = false;
         qlonglong lastWalkedBook = 0;
         bool onRow = false;
@@ -242,18 +209,12 @@ private:
     void startWalk(int s)
     {
         Detail &detail = m_details[s];
-        const DetailSection &section = DetailSections[s];
         detail.walk = QSqlQuery(m_db);
         detail.walk.setForwardOnly(true);
-        // Only integers can equal a book id; other id_m values never belong to a book.
-        const QString sql = QLatin1String(section.walkSql);
-        if (!detail.walk.exec(sql)) {
+        if (!detail.walk.exec(detailWalkSql(s))) {
             detail.walk = QSqlQuery();
             return; // the per-book statement decides for every book
         }
-        const QSqlRecord record = detail.walk.record();
-        detail.walkPositions = positionsOf(record, section.rows, section.rowCount);
-        detail.bookPosition = record.indexOf(QLatin1String("id_m"));
         detail.walking = true;
         advance(detail);
     }
@@ -262,7 +223,7 @@ private:
     {
         detail.onRow = detail.walk.next();
         if (detail.onRow)
-            detail.rowBook = detail.walk.value(detail.bookPosition).toLongLong();
+            detail.rowBook = detail.walk.value(BookIdPosition).toLongLong();
     }
 
     void writeWalked(int s, qlonglong id)
@@ -272,13 +233,12 @@ private:
         detail.lastWalkedBook = id;
         while (detail.onRow && detail.rowBook < id)
             advance(detail); // entries of books that are not printed
-        const DetailSection &section = DetailSections[s];
         const QStringList &starts = m_detailRowStarts[s];
         QTextStream &out = m_out;
-        out << QLatin1String(section.heading) << QLatin1String("</h1><table >");
+        out << QLatin1String(DetailSections[s].heading) << QLatin1String("</h1><table >");
         while (detail.onRow && detail.rowBook == id) {
-            for (int i = 0; i < section.rowCount; ++i)
-                writeRow(out, starts[i], textAt(detail.walk, detail.walkPositions[i]));
+            for (int i = 0; i < starts.size(); ++i)
+                writeRow(out, starts[i], textAt(detail.walk, FirstTextPosition + i));
             advance(detail);
         }
         out << QLatin1String("</table>");
@@ -287,28 +247,23 @@ private:
     void writeQueried(int s, qlonglong id)
     {
         Detail &detail = m_details[s];
-        const DetailSection &section = DetailSections[s];
         if (!detail.prepareTried) {
             detail.prepareTried = true;
             detail.query = QSqlQuery(m_db);
             detail.query.setForwardOnly(true);
-            detail.prepared = detail.query.prepare(QLatin1String(section.sql));
+            detail.prepared = detail.query.prepare(detailSql(s));
         }
         if (!detail.prepared)
             return; // a section that cannot be read is left out, heading included
         detail.query.bindValue(0, id);
         if (!detail.query.exec())
             return;
-        if (!detail.located) {
-            detail.positions = positionsOf(detail.query.record(), section.rows, section.rowCount);
-            detail.located = true;
-        }
         const QStringList &starts = m_detailRowStarts[s];
         QTextStream &out = m_out;
-        out << QLatin1String(section.heading) << QLatin1String("</h1><table >");
+        out << QLatin1String(DetailSections[s].heading) << QLatin1String("</h1><table >");
         while (detail.query.next()) {
-            for (int i = 0; i < section.rowCount; ++i)
-                writeRow(out, starts[i], textAt(detail.query, detail.positions[i]));
+            for (int i = 0; i < starts.size(); ++i)
+                writeRow(out, starts[i], textAt(detail.query, FirstTextPosition + i));
         }
         out << QLatin1String("</table>");
         detail.query.finish();
@@ -319,9 +274,6 @@ private:
     QStringList m_bookRowStarts; // see rowStarts
     QStringList m_detailRowStarts[3];
     Detail m_details[3];
-    int m_titlePosition = -1;
-    int m_idPosition = -1;
-    QVector<int> m_bookPositions;
 };
 
 } // namespace
@@ -365,11 +317,11 @@ bool ReportWriter::writeCurrentBook(const QSqlDatabase &db, int recId)
     BookBlocks books(m_out, m_sections, db, false);
     QSqlQuery book(db);
     book.setForwardOnly(true);
-    const QString sql = QLatin1String(BooksSql) + QLatin1String(" WHERE id = '") +
-                        QString::number(recId) + QLatin1Char('\'');
-    if (!book.exec(sql))
+    if (!book.prepare(CatalogueSchema::selectBooks() + QLatin1String(" WHERE id = ?")))
         return false;
-    books.setBookColumns(book.record());
+    book.addBindValue(recId);
+    if (!book.exec())
+        return false;
     // A book deleted since the dialog opened still gets its block, with empty values.
     const bool found = book.next();
     books.writeBlock(found ? &book : nullptr, recId);
@@ -380,10 +332,9 @@ bool ReportWriter::writeAllBooks(const QSqlDatabase &db)
 {
     QSqlQuery book(db);
     book.setForwardOnly(true);
-    if (!book.exec(QLatin1String(BooksSql)))
+    if (!book.exec(CatalogueSchema::selectBooks()))
         return false;
     BookBlocks books(m_out, m_sections, db, true);
-    books.setBookColumns(book.record());
     while (book.next())
         books.writeBlock(&book, books.idOf(book));
     return true;

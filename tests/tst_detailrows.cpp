@@ -744,7 +744,8 @@ void TestDetailRows::newAfterLastBookDeleted_data()
     addTableRows();
 }
 
-// With every book deleted the window still names the last one, and a New row is tied to it.
+// With every book deleted the window still names the last one, but a New row is never tied
+// to a book that is gone: the table's New box says so and nothing is written.
 void TestDetailRows::newAfterLastBookDeleted()
 {
     QFETCH(int, selector);
@@ -763,11 +764,10 @@ void TestDetailRows::newAfterLastBookDeleted()
     QCOMPARE(window.currentRecordId(), book);
 
     press(window, newButton);
-    QCOMPARE(boxes.titles(), QStringList());
-    const Rows rows = stored(selector);
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0][1], QStringLiteral("5"));
-    QCOMPARE(shown(tableWidget(window, selector)), rows);
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Fail new rec %1").arg(DetailTables[selector].table)});
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Book 5 is not in the catalogue."));
+    QCOMPARE(stored(selector), Rows());
+    QCOMPARE(shown(tableWidget(window, selector)), Rows());
 }
 
 void TestDetailRows::closedCatalogueWritesNothing_data()

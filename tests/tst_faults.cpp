@@ -430,9 +430,7 @@ Tables expectedTables(Tables tables, Fault fault, Action action)
         }
         break;
     case Action::NewAuthor:
-        if (detailsWritable)
-            tables["qmra"] << QStringList{"4", "1", " ", " ", " ", " "};
-        break;
+        break; // a blank row is only ever made for a stored book
     case Action::SaveDetails:
         if (detailsWritable)
             tables["qmra"][0][2] = QStringLiteral("typed author");
@@ -569,6 +567,7 @@ void TestFaults::faultWhileOpen_data()
         case Action::NewAndSave:
             return {"Fail Add new rec | " + noSuchTable("qmrmain")};
         case Action::NewAuthor:
+            return {"Fail new rec qmra | " + noSuchTable("qmrmain"), reload};
         case Action::SaveDetails:
             return {reload};
         case Action::Search:

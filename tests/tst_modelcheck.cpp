@@ -5,12 +5,14 @@
 // New, Save and Delete buttons of the three detail tables (with no row, one row or several
 // rows selected), clicks and arrow keys in the books list, searches through the real search
 // dialog with clicks on its results, closing and starting the program again, and now and
-// then a write by another program to the catalogue file. Beside the window runs a plain in-memory model of what the catalogue
+// then a write by another program to the catalogue file, between two actions or during a
+// Save or a detail New, while the window waits for the write lock. Beside the window runs a plain in-memory model of what the catalogue
 // file must hold (the books with their eighteen fields, the detail rows, the next
 // autoincrement ids) and of what the form must show (the eighteen fields, the three detail
 // tables, the position display, the books list and its selection, the current id, new-record
 // mode and the New button). At start and after every action the file (read through a
-// connection of its own) and the window are compared with the model; no failure box may show.
+// connection of its own) and the window are compared with the model; no failure box may show
+// but the ones the model expects (a detail New for a book that is not stored).
 //
 // The actions are split into episodes (500 actions by default), each starting from a fresh catalogue built
 // from its own seed (the first episode starts without a catalogue file). On a divergence
@@ -45,11 +47,16 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -270,6 +277,9 @@ struct Model
     // The open search dialog.
     QList<QStringList> results;
     QStringList resultIds;
+
+    // The failure boxes the last action must have shown, each as title and text.
+    QStringList boxes;
 
     QList<int> bookIds() const
     {
@@ -517,14 +527,21 @@ struct Model
         showRecPos();
     }
 
+    // A blank row is made only for a stored book; for any other id the table's New box
+    // says so.
     void detailNew(int table)
     {
         leaveNewMode(true);
-        const int id = ++detailSeq[table];
-        StoredDetail row{recAkt, {}};
-        for (int i = 0; i < Details[table].textColumns.size(); ++i)
-            row.texts << Text(QStringLiteral(" "));
-        details[table][id] = row;
+        if (books.count(recAkt)) {
+            const int id = ++detailSeq[table];
+            StoredDetail row{recAkt, {}};
+            for (int i = 0; i < Details[table].textColumns.size(); ++i)
+                row.texts << Text(QStringLiteral(" "));
+            details[table][id] = row;
+        } else {
+            boxes << quote(QStringLiteral("Fail new rec %1").arg(Details[table].table)) + QLatin1Char(' ') +
+                         quote(QStringLiteral("Book %1 is not in the catalogue.").arg(recAkt));
+        }
         saveDetailRows();
         readRec();
     }
@@ -657,6 +674,9 @@ struct Action
     QString text;
     QList<int> selection; // DetailDelete, in selection order
     QList<SearchStep> steps;
+    // RecSave, DetailNew: another program's write (an External action) that lands while the
+    // window waits for the write lock.
+    std::shared_ptr<const Action> during;
 };
 
 // Writes that another program (a database shell, say) makes to the catalogue between two
@@ -673,6 +693,13 @@ constexpr int ExternalWriteKinds = 7;
 const char *const SelectionWays[] = {"by clicking cells", "by clicking row headers",
                                      "(all, by the corner button)"};
 
+QString describe(const Action &a);
+
+QString duringText(const Action &a)
+{
+    return a.during ? QStringLiteral(", while ") + describe(*a.during) : QString();
+}
+
 QString describe(const Action &a)
 {
     switch (a.kind) {
@@ -688,7 +715,7 @@ QString describe(const Action &a)
     case Kind::RecNew:
         return QStringLiteral("click New");
     case Kind::RecSave:
-        return QStringLiteral("click Save");
+        return QStringLiteral("click Save") + duringText(a);
     case Kind::RecDelete:
         return QStringLiteral("click Delete");
     case Kind::First:
@@ -700,7 +727,8 @@ QString describe(const Action &a)
     case Kind::Last:
         return QStringLiteral("click Last");
     case Kind::DetailNew:
-        return QStringLiteral("click %1 (New of %2)").arg(Details[a.table].newButton, Details[a.table].table);
+        return QStringLiteral("click %1 (New of %2)").arg(Details[a.table].newButton, Details[a.table].table) +
+               duringText(a);
     case Kind::DetailSave:
         return QStringLiteral("click %1 (Save of %2)").arg(Details[a.table].saveButton, Details[a.table].table);
     case Kind::DetailDelete: {
@@ -1042,6 +1070,78 @@ bool traceActions()
     return qEnvironmentVariableIsSet("QUILLMERE_MODEL_TRACE");
 }
 
+// Another program's statements, run through a connection of its own in a thread of its
+// own: it takes the write lock before the window's action starts and commits a moment
+// later, while the action waits for the lock.
+class WriteDuringAction
+{
+public:
+    using Statements = QList<QPair<QString, QVariantList>>;
+
+    explicit WriteDuringAction(Statements statements) : m_statements(std::move(statements)) {}
+    ~WriteDuringAction() { finish(); }
+
+    // Returns once the lock is held (or could not be had: finish() then says why).
+    void start()
+    {
+        m_thread.reset(QThread::create([this] { run(); }));
+        m_thread->start();
+        m_held.acquire();
+    }
+
+    // Waits for the commit; the error, or an empty text.
+    QString finish()
+    {
+        if (m_thread) {
+            m_thread->wait();
+            m_thread.reset();
+        }
+        return m_error;
+    }
+
+private:
+    void run()
+    {
+        const QString name = QStringLiteral("another-program");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral("qmrmain.db"));
+            if (!db.open()) {
+                m_error = db.lastError().text();
+                m_held.release();
+                return;
+            }
+            {
+                QSqlQuery lock(db);
+                if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                    m_error = lock.lastError().text();
+            }
+            m_held.release();
+            // The window's action reaches its write and waits for the lock meanwhile.
+            QThread::msleep(10);
+            for (const auto &statement : m_statements) {
+                QSqlQuery query(db);
+                query.prepare(statement.first);
+                for (const QVariant &value : statement.second)
+                    query.addBindValue(value);
+                if (m_error.isEmpty() && !query.exec())
+                    m_error = query.lastError().text();
+            }
+            QSqlQuery end(db);
+            if (!end.exec(QStringLiteral("COMMIT")) && m_error.isEmpty())
+                m_error = end.lastError().text();
+            end.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    Statements m_statements;
+    std::unique_ptr<QThread> m_thread;
+    QSemaphore m_held;
+    QString m_error;
+};
+
 class Episode
 {
 public:
@@ -1070,12 +1170,17 @@ public:
 
     std::optional<Divergence> check()
     {
-        if (!m_boxes->boxes.isEmpty()) {
-            QStringList shown;
-            for (const RecordedBox &box : m_boxes->boxes)
-                shown << quote(box.title) + QLatin1Char(' ') + quote(box.text);
-            m_boxes->clear();
-            return Divergence{QStringLiteral("failure box"), shown.join(QLatin1String("; "))};
+        QStringList shown;
+        for (const RecordedBox &box : m_boxes->boxes)
+            shown << quote(box.title) + QLatin1Char(' ') + quote(box.text);
+        m_boxes->clear();
+        const QStringList expected = model.boxes;
+        model.boxes.clear();
+        if (shown != expected) {
+            return Divergence{QStringLiteral("failure box"),
+                              shown.join(QLatin1String("; ")) + QStringLiteral(" (expected: %1)")
+                                  .arg(expected.isEmpty() ? QStringLiteral("none")
+                                                          : expected.join(QLatin1String("; ")))};
         }
         if (auto divergence = compareFile(model))
             return divergence;
@@ -1159,7 +1264,8 @@ private:
             model.pressNew();
             break;
         case Kind::RecSave:
-            pressButton(w, QStringLiteral("pushButton_SAVE"));
+            if (!pressDuring(a, QStringLiteral("pushButton_SAVE"), how))
+                return Divergence{QStringLiteral("another program"), how};
             note(model.newMode                      ? "Save inserting a new book"
                  : model.books.count(model.recAkt) ? "Save of a stored book"
                                                    : "Save with no stored book shown");
@@ -1194,7 +1300,8 @@ private:
             model.navigate(Model::Last);
             break;
         case Kind::DetailNew:
-            pressButton(w, QLatin1String(Details[a.table].newButton));
+            if (!pressDuring(a, QLatin1String(Details[a.table].newButton), how))
+                return Divergence{QStringLiteral("another program"), how};
             note("detail New");
             noteDetailButton();
             model.detailNew(a.table);
@@ -1376,6 +1483,39 @@ private:
         return check();
     }
 
+    // Presses the button; with a write of another program during the action, that write
+    // lands while the window waits for the write lock, so the model takes it first.
+    bool pressDuring(const Action &a, const QString &button, QString &how)
+    {
+        if (!a.during) {
+            pressButton(*m_window, button);
+            return true;
+        }
+        m_pending.emplace();
+        const QString what = writeExternally(*a.during);
+        WriteDuringAction other(*m_pending);
+        m_pending.reset();
+        note("another program writes the catalogue during an action");
+        other.start();
+        pressButton(*m_window, button);
+        const QString error = other.finish();
+        how = describe(a) + QStringLiteral(" (%1)").arg(what);
+        if (!error.isEmpty()) {
+            how += QStringLiteral(": ") + error;
+            return false;
+        }
+        return true;
+    }
+
+    // Runs another program's statement now, or keeps it for a write during an action.
+    void externalExec(const QString &sql, const QVariantList &values = {})
+    {
+        if (m_pending)
+            m_pending->append({sql, values});
+        else
+            Fixture::exec(sql, values);
+    }
+
     // Another program's write, through a connection of its own; the model's file follows,
     // the form does not.
     QString writeExternally(const Action &a)
@@ -1398,7 +1538,7 @@ private:
                 bound << value;
                 values << Text(value);
             }
-            Fixture::exec(QStringLiteral("INSERT INTO qmrmain (%1) VALUES (%2)")
+            externalExec(QStringLiteral("INSERT INTO qmrmain (%1) VALUES (%2)")
                               .arg(BookColumns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
                           bound);
             model.books[++model.bookSeq] = values;
@@ -1410,7 +1550,7 @@ private:
             if (ids.isEmpty())
                 return QStringLiteral("another program finds no book to change");
             const int id = ids.at(a.row % ids.size());
-            Fixture::exec(QStringLiteral("UPDATE qmrmain SET %1 = ? WHERE id = ?").arg(BookColumns.at(a.column)),
+            externalExec(QStringLiteral("UPDATE qmrmain SET %1 = ? WHERE id = ?").arg(BookColumns.at(a.column)),
                           {a.text, id});
             model.books[id][a.column] = a.text;
             return QStringLiteral("another program sets %1 of book %2 to %3")
@@ -1422,7 +1562,7 @@ private:
             if (ids.isEmpty())
                 return QStringLiteral("another program finds no book to delete");
             const int id = ids.at(a.row % ids.size());
-            Fixture::exec(QStringLiteral("DELETE FROM qmrmain WHERE id = ?"), {id});
+            externalExec(QStringLiteral("DELETE FROM qmrmain WHERE id = ?"), {id});
             model.books.erase(id);
             return QStringLiteral("another program deletes book %1 (not its detail rows)").arg(id);
         }
@@ -1437,7 +1577,7 @@ private:
                 bound << a.text;
                 row.texts << Text(a.text);
             }
-            Fixture::exec(QStringLiteral("INSERT INTO %1 (id_m, %2) VALUES (%3)")
+            externalExec(QStringLiteral("INSERT INTO %1 (id_m, %2) VALUES (%3)")
                               .arg(table, Details[detailTable].textColumns.join(QLatin1String(", ")),
                                    marks.join(QLatin1String(", "))),
                           bound);
@@ -1453,7 +1593,7 @@ private:
                 return QStringLiteral("another program finds no %1 row to change").arg(table);
             const int id = rowIds.at(a.row % rowIds.size());
             const int column = a.row % Details[detailTable].textColumns.size();
-            Fixture::exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
+            externalExec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
                               .arg(table, Details[detailTable].textColumns.at(column)),
                           {a.text, id});
             model.details[detailTable][id].texts[column] = a.text;
@@ -1481,7 +1621,7 @@ private:
                 bound << value;
                 values << Text(value);
             }
-            Fixture::exec(QStringLiteral("INSERT INTO qmrmain (id, %1) VALUES (%2)")
+            externalExec(QStringLiteral("INSERT INTO qmrmain (id, %1) VALUES (%2)")
                               .arg(BookColumns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
                           bound);
             model.books[id] = values;
@@ -1493,7 +1633,7 @@ private:
             if (rowIds.isEmpty())
                 return QStringLiteral("another program finds no %1 row to delete").arg(table);
             const int id = rowIds.at(a.row % rowIds.size());
-            Fixture::exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+            externalExec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
             model.details[detailTable].erase(id);
             return QStringLiteral("another program deletes %1 row %2").arg(table).arg(id);
         }
@@ -1562,6 +1702,8 @@ private:
     std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
     std::unique_ptr<Quillmere> m_window;
+    // The statements of a write during an action, while writeExternally puts it together.
+    std::optional<WriteDuringAction::Statements> m_pending;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -1577,6 +1719,17 @@ int tableWithRows(Rng &rng, const Model &m)
             filled << t;
     }
     return filled.isEmpty() || rng.chance(15) ? rng.below(3) : rng.pick(filled);
+}
+
+Action externalAction(Rng &rng)
+{
+    Action a;
+    a.kind = Kind::External;
+    a.table = rng.below(ExternalWriteKinds);
+    a.row = rng.below(1000);
+    a.column = rng.below(FieldCount);
+    a.text = randomText(rng, a.column == DescriptionField);
+    return a;
 }
 
 // Every third stretch of 100 actions mostly deletes, so that runs also reach the last book
@@ -1672,10 +1825,7 @@ Action nextAction(Rng &rng, const Model &m, int index)
         a.append = rng.chance(60); // Down, else Up
         break;
     case Kind::External:
-        a.table = rng.below(ExternalWriteKinds);
-        a.row = rng.below(1000);
-        a.column = rng.below(FieldCount);
-        a.text = randomText(rng, a.column == DescriptionField);
+        a = externalAction(rng);
         break;
     case Kind::Search: {
         const int stepCount = rng.chance(25) ? 2 : 1;
@@ -1716,6 +1866,9 @@ Action nextAction(Rng &rng, const Model &m, int index)
     default:
         break;
     }
+    // A Save or a detail New now and then waits for the lock while another program writes.
+    if ((a.kind == Kind::RecSave || a.kind == Kind::DetailNew) && rng.chance(15))
+        a.during = std::make_shared<const Action>(externalAction(rng));
     return a;
 }
 

@@ -251,6 +251,13 @@
     </message>
 </context>
 <context>
+    <name>BookStore</name>
+    <message>
+        <source>Book %1 is not in the catalogue.</source>
+        <translation>Książki %1 nie ma w katalogu.</translation>
+    </message>
+</context>
+<context>
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>

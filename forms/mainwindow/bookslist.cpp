@@ -1,13 +1,9 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "forms/mainwindow/tablefill.h"
-#include "core/catalogue.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <functional>
@@ -15,7 +11,6 @@
 
 namespace {
 
-const char *const BooksListSql = "SELECT id, tytul, gatunek, rok_wyd FROM qmrmain";
 using BooksListRow = BookListCache::Row;
 constexpr int BooksListColumns = BookListCache::Columns;
 
@@ -98,7 +93,8 @@ void scrollToRow(QTableWidget *list, int row)
     if (row < 0)
         return;
     const bool perItem = list->verticalScrollMode() == QAbstractItemView::ScrollPerItem;
-    list->verticalScrollBar()->setValue(perItem ? row : list->verticalHeader()->sectionPosition(row));
+    list->verticalScrollBar()->setValue(perItem ? row
+                                                : list->verticalHeader()->sectionPosition(row));
 }
 
 } // namespace
@@ -115,42 +111,13 @@ void Quillmere::FillBooksList()
         list->setUpdatesEnabled(false);
         showChangedRows(list, bookList, bookList.takeUnshown());
     } else {
-        std::vector<BooksListRow> rows;
-        std::vector<int> ids;
-        bool complete = false;
-        const CatalogueStamp stamp = CatalogueStamp::read();
-        {
-            CatalogueConnection catalogue;
-            if (!catalogue.isOpen())
-                return;
-            QSqlQuery query(catalogue.database());
-            query.setForwardOnly(true);
-            // A failed query simply gives no rows.
-            complete = query.exec(QLatin1String(BooksListSql));
-            const QSqlRecord record = query.record();
-            const int positions[BooksListColumns] = {
-                record.indexOf(QStringLiteral("id")), record.indexOf(QStringLiteral("tytul")),
-                record.indexOf(QStringLiteral("gatunek")),
-                record.indexOf(QStringLiteral("rok_wyd"))};
-            // Ids and titles rarely repeat; genres and dates often do.
-            SharedTexts shared[BooksListColumns];
-            while (query.next()) {
-                BooksListRow row;
-                ids.push_back(query.value(positions[0]).toInt());
-                for (int column = 0; column < BooksListColumns; ++column) {
-                    const QString text = query.value(positions[column]).toString();
-                    row[column] = column < 2 ? text : shared[column](text);
-                }
-                rows.push_back(std::move(row));
-            }
-            complete = complete && query.lastError().type() == QSqlError::NoError;
-        }
+        std::optional<BookListCache::Listing> listing = BookListCache::read();
+        if (!listing)
+            return;
         list->setUpdatesEnabled(false);
-        showRows(list, rows);
-        if (complete)
-            bookList.reset(std::move(rows), std::move(ids), stamp);
-        else
-            bookList.invalidate();
+        // A statement that failed gives no rows, or the rows it read.
+        showRows(list, listing->rows);
+        bookList.reset(std::move(*listing));
     }
     list->selectionModel()->clear();
     if (topRow >= 0)

@@ -1,11 +1,6 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "forms/common/failurebox.h"
-#include "forms/mainwindow/detailtables.h"
 #include "core/catalogue.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 QTableWidget *Quillmere::detailTable(int table) const
 {
@@ -33,69 +28,43 @@ QVariant storedRowId(const QTableWidget *widget, int row)
 
 void Quillmere::AddDetailRow(int bookId, int table)
 {
-    if (table < 0 || table >= DetailTableCount)
-        return;
-    BookListCache::CatalogueWrite catalogue(bookList);
-    if (!catalogue.isOpen())
-        return;
-    const DetailTable &info = detailTableInfo(table);
-    QSqlQuery query(catalogue.database());
-    if (!query.exec(QLatin1String(info.insertSql) + QString::number(bookId) +
-                    QLatin1String(info.insertTail)))
-        FailureBox::show(this, QLatin1String(info.newFailTitle), query.lastError().text());
+    const std::optional<CatalogueFailure> failure = store.addDetailRow(table, bookId);
+    if (failure && !failure->unopened)
+        showFailure(*failure);
 }
 
 void Quillmere::SaveDetailRows()
 {
-    BookListCache::CatalogueWrite catalogue(bookList);
-    if (!catalogue.isOpen())
-        return;
+    QVector<DetailEdit> edits[DetailTableCount];
     for (int table = 0; table < DetailTableCount; ++table) {
-        const DetailTable &info = detailTableInfo(table);
         const QTableWidget *widget = detailTable(table);
         for (int row = 0; row < widget->rowCount(); ++row) {
             const QVariant rowId = storedRowId(widget, row);
             if (!rowId.isValid())
                 continue;
-            QSqlQuery query(catalogue.database());
-            // A statement that cannot even be prepared (its table is gone) is reported
-            // with the database's own text, not as a binding mismatch.
-            bool written = query.prepare(QLatin1String(info.updateSql));
-            if (written) {
-                for (int column = 2; column < info.columnCount; ++column) {
-                    const QTableWidgetItem *cell = widget->item(row, column);
-                    const QString text = cell ? cell->text() : QString();
-                    // QString() would bind NULL: an emptied cell stores an empty string.
-                    query.addBindValue(text.isNull() ? QStringLiteral("") : text);
-                }
-                query.addBindValue(rowId);
-                written = query.exec();
+            DetailEdit edit{rowId.toLongLong(), {}};
+            for (int column = 2; column < 2 + DetailSchemas[table].fieldCount; ++column) {
+                const QTableWidgetItem *cell = widget->item(row, column);
+                edit.texts << (cell ? cell->text() : QString());
             }
-            if (!written)
-                FailureBox::show(this, QLatin1String(info.updateFailTitle),
-                                 query.lastError().text());
+            edits[table] << edit;
         }
     }
+    for (const CatalogueFailure &failure : store.saveDetailRows(edits))
+        showFailure(failure);
 }
 
 void Quillmere::DeleteDetailRow(int table)
 {
     if (table < 0 || table >= DetailTableCount)
         return;
-    BookListCache::CatalogueWrite catalogue(bookList);
-    if (!catalogue.isOpen())
-        return;
     const QTableWidget *widget = detailTable(table);
     const QList<QTableWidgetItem *> selected = widget->selectedItems();
     if (selected.isEmpty())
         return;
     const QVariant rowId = storedRowId(widget, selected.first()->row());
-    if (!rowId.isValid())
-        return;
-    QSqlQuery query(catalogue.database());
-    query.prepare(QLatin1String(detailTableInfo(table).deleteSql));
-    query.addBindValue(rowId);
-    query.exec();
+    if (rowId.isValid())
+        store.deleteDetailRow(table, rowId.toLongLong());
 }
 
 // In new-record mode each button first stores the entry as a new book and then works on

@@ -1,8 +1,9 @@
 #ifndef QUILLMERE_QUILLMERE_H
 #define QUILLMERE_QUILLMERE_H
 
-#include "core/booklistcache.h"
 #include "core/bookfields.h"
+#include "core/booklistcache.h"
+#include "core/bookstore.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
@@ -10,7 +11,7 @@
 
 #include <array>
 
-class QSqlDatabase;
+struct CatalogueFailure;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -64,7 +65,7 @@ private:
     bool ReadRec();
     void ShowRecPos();
     bool ReadStartRec();
-    void readDetailTable(QSqlDatabase &db, int table, const QString &bookId);
+    void showDetailRows(int table, const QVector<DetailRow> &rows);
 
     // Books list.
     void FillBooksList();
@@ -100,9 +101,13 @@ private:
     void DeleteDetailRow(int table);
     QTableWidget *detailTable(int table) const;
 
+    void showFailure(const CatalogueFailure &failure);
+
     Ui::Quillmere ui;
     // The books as the catalogue holds them, kept exact through the window's own writes.
     BookListCache bookList;
+    // Every read and write of the catalogue's books and detail rows.
+    BookStore store{&bookList};
     int recAkt = 0;
     bool isNewRec = false;
     // The description as last loaded into the form, and as the text edit then showed it.

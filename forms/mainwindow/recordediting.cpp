@@ -2,125 +2,41 @@
 
 #include "forms/common/failurebox.h"
 #include "forms/common/statusnotes.h"
-#include "forms/mainwindow/detailtables.h"
-#include "core/bookfields.h"
 #include "core/catalogue.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-
-namespace {
-
-// The highest id of each table, which is the id of its last row in table order; the
-// primary key's b-tree finds it without stepping through every row.
-const char *const LastIdSql[] = {"SELECT max(id) FROM qmrmain", "SELECT max(id) FROM qmra",
-                                 "SELECT max(id) FROM qmrp", "SELECT max(id) FROM qmrb"};
-const char *const SaveRecSql =
-    "UPDATE qmrmain SET tytul = ?, tytul_oryg = ?, gatunek = ?, ilosc = ?, rok_wyd = ?, "
-    "wydawnictwo = ?, jezyk_wydania = ?, opis = ?, WL_ImieNazw = ?, WL_Adres = ?, MZ_Nazwa = ?, "
-    "MZ_Adres = ?, MZ_WWW = ?, INFO_IloscStr = ?, INFO_Format = ?, INFO_Oprawa = ?, "
-    "INFO_Ocena = ?, ISBN = ? WHERE id = ?";
-const char *const AddNewRecSql =
-    "INSERT INTO qmrmain (tytul, tytul_oryg, gatunek, ilosc, rok_wyd, wydawnictwo, "
-    "jezyk_wydania, opis, WL_ImieNazw, WL_Adres, MZ_Nazwa, MZ_Adres, MZ_WWW, INFO_IloscStr, "
-    "INFO_Format, INFO_Oprawa, INFO_Ocena, ISBN) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char *const DeleteBookSql[] = {"delete from qmrmain where id = '",
-                                     "delete from qmra where id_m = '",
-                                     "delete from qmrp where id_m = '",
-                                     "delete from qmrb where id_m = '"};
-
-void bindAll(QSqlQuery &query, const QStringList &values)
-{
-    // QString() would bind NULL: an empty field is stored as an empty string.
-    for (const QString &value : values)
-        query.addBindValue(value.isNull() ? QStringLiteral("") : value);
-}
-
-} // namespace
 
 int Quillmere::LastId(int table)
 {
-    if (table < 0 || table > 3)
-        return 0;
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return 0;
-    QSqlQuery query(catalogue.database());
-    query.setForwardOnly(true);
-    if (!query.exec(QLatin1String(LastIdSql[table])))
-        return 0;
-    // An empty table gives NULL, which reads as 0.
-    return query.next() ? query.value(0).toInt() : 0;
+    return store.lastId(table);
 }
 
 // Returns false when the book could not be written; the reason has been shown unless the
 // catalogue did not open and the caller did not ask for that to be reported.
 bool Quillmere::SaveRec(bool reportClosedCatalogue)
 {
-    BookListCache::CatalogueWrite catalogue(bookList, recAkt);
-    if (!catalogue.isOpen()) {
-        if (reportClosedCatalogue)
-            FailureBox::show(this, QStringLiteral("Fail REC qmrmain SAVE"), catalogue.errorText());
-        return false;
-    }
-    QSqlQuery query(catalogue.database());
-    // A statement that cannot even be prepared (table gone, file locked or not a
-    // database) is reported with the database's own text, not as a binding mismatch.
-    bool written = query.prepare(QLatin1String(SaveRecSql));
-    if (written) {
-        bindAll(query, formValues());
-        query.addBindValue(recAkt);
-        written = query.exec();
-    }
-    if (!written) {
-        FailureBox::show(this, QStringLiteral("Fail REC qmrmain SAVE"), query.lastError().text());
-        return false;
-    }
-    return true;
+    const std::optional<CatalogueFailure> failure = store.updateBook(recAkt, formValues());
+    if (!failure)
+        return true;
+    if (!failure->unopened || reportClosedCatalogue)
+        showFailure(*failure);
+    return false;
 }
 
+// Stores the form as a new book, which becomes the current one.
 bool Quillmere::AddNewRec()
 {
-    BookListCache::CatalogueWrite catalogue(bookList);
-    if (!catalogue.isOpen()) {
-        FailureBox::show(this, QStringLiteral("Fail Add new rec"), QStringLiteral("Cant open db"));
+    const Outcome<int> added = store.insertBook(formValues());
+    if (!added.ok()) {
+        showFailure(added.failure());
         return false;
     }
-    QSqlQuery query(catalogue.database());
-    bool written = query.prepare(QLatin1String(AddNewRecSql));
-    if (written) {
-        bindAll(query, formValues());
-        written = query.exec();
-    }
-    if (!written) {
-        FailureBox::show(this, QStringLiteral("Fail Add new rec"), query.lastError().text());
-        return false;
-    }
-    catalogue.setBookId(query.lastInsertId().toInt());
+    recAkt = added.value();
     return true;
 }
 
 // Returns true when the first remaining book was loaded (and so the position shown).
 bool Quillmere::DeleteRec()
 {
-    {
-        BookListCache::CatalogueWrite catalogue(bookList, recAkt);
-        if (catalogue.isOpen()) {
-            // The four deletes stand or fall together, so that a crash between them never
-            // leaves the detail rows of a book that is gone. One that fails still does
-            // not stop the others.
-            QSqlDatabase db = catalogue.database();
-            const bool together = db.transaction();
-            const QString bookId = QString::number(recAkt);
-            for (const char *sql : DeleteBookSql) {
-                QSqlQuery query(db);
-                query.exec(QLatin1String(sql) + bookId + QLatin1Char('\''));
-            }
-            if (together && !db.commit())
-                db.rollback();
-        }
-    }
+    store.deleteBook(recAkt);
     return ReadStartRec();
 }
 
@@ -163,14 +79,13 @@ bool Quillmere::leaveNewRecordMode(BlankEntry blank)
 {
     if (!isNewRec)
         return true;
-    const bool store = blank == BlankEntry::Store || !newEntryIsBlank();
-    if (store && !AddNewRec())
+    const bool storing = blank == BlankEntry::Store || !newEntryIsBlank();
+    if (storing && !AddNewRec())
         return false;
     isNewRec = false;
     ui.pushButton_NEW->setEnabled(true);
-    if (!store)
+    if (!storing)
         return true;
-    recAkt = LastId(0);
     if (!ReadRec())
         ShowRecPos();
     FillBooksList();

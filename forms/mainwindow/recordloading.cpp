@@ -1,59 +1,32 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "forms/common/failurebox.h"
-#include "forms/mainwindow/detailtables.h"
-#include "core/bookfields.h"
 #include "core/catalogue.h"
+#include "forms/common/failurebox.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-namespace {
-
-const char *const ReadBookSql =
-    "SELECT id, tytul, tytul_oryg, gatunek, ilosc, rok_wyd, wydawnictwo, jezyk_wydania, opis, "
-    "WL_ImieNazw, WL_Adres, MZ_Nazwa, MZ_Adres, MZ_WWW, INFO_IloscStr, INFO_Format,  INFO_Oprawa, "
-    "INFO_Ocena, ISBN FROM qmrmain WHERE id = '";
-// The number of books, and the 1-based rank of recAkt in ascending id order when it is one
-// of them: the same figures as a walk over every id, counted by SQLite on the primary key.
-const char *const PositionSql = "SELECT (SELECT count(*) FROM qmrmain), "
-                                "(SELECT count(*) FROM qmrmain WHERE id <= :id), "
-                                "EXISTS (SELECT 1 FROM qmrmain WHERE id = :id)";
-const char *const StartRecSql = "SELECT * FROM qmrmain";
-
-} // namespace
+void Quillmere::showFailure(const CatalogueFailure &failure)
+{
+    FailureBox::show(this, failure.title, failure.text);
+}
 
 // Loads book recAkt and its detail rows into the form and ends with the position
 // display. Returns false when it stopped before refreshing the position.
 bool Quillmere::ReadRec()
 {
     {
-        CatalogueConnection catalogue;
-        if (!catalogue.isOpen()) {
-            FailureBox::show(this, QStringLiteral("FAIL read rec"), QStringLiteral("DB OPEN FAILED"));
+        const Outcome<BookStore::Record> record = store.readRecord(recAkt);
+        if (!record.ok()) {
+            showFailure(record.failure());
             return false;
         }
-        QSqlDatabase db = catalogue.database();
-        const QString bookId = QString::number(recAkt);
-        {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            if (!query.exec(QLatin1String(ReadBookSql) + bookId + QLatin1Char('\''))) {
-                FailureBox::show(this, QStringLiteral("FAIL read rec qmrmain qry "),
-                                 QStringLiteral("query to qmrmain failed"));
-                return false;
-            }
-            QStringList values;
-            if (query.next()) {
-                const QSqlRecord record = query.record();
-                for (const BookField &field : BookFields)
-                    values << query.value(record.indexOf(QLatin1String(field.column))).toString();
-            }
-            setFormValues(values);
+        setFormValues(record.value().book.values);
+        // A table that could not be read keeps the rows it showed.
+        for (int table = 0; table < DetailTableCount; ++table) {
+            const BookStore::Record::Details &details = record.value().details[table];
+            if (details.failure)
+                showFailure(*details.failure);
+            else
+                showDetailRows(table, details.rows);
         }
-        for (int table = 0; table < DetailTableCount; ++table)
-            readDetailTable(db, table, bookId);
     }
     ShowRecPos();
     return true;
@@ -61,33 +34,19 @@ bool Quillmere::ReadRec()
 
 // Each loaded row keeps the id of its stored row in the data of its first cell, so a
 // later write-back or delete reaches that row whatever the visible "ID" cell says.
-void Quillmere::readDetailTable(QSqlDatabase &db, int table, const QString &bookId)
+void Quillmere::showDetailRows(int table, const QVector<DetailRow> &rows)
 {
-    const DetailTable &info = detailTableInfo(table);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QLatin1String(info.selectSql) + bookId + QLatin1Char('\''))) {
-        FailureBox::show(this, QLatin1String(info.readFailTitle), QLatin1String(info.readFailText));
-        return;
-    }
-    const QSqlRecord record = query.record();
-    int positions[7];
-    for (int column = 0; column < info.columnCount; ++column)
-        positions[column] = record.indexOf(QLatin1String(info.columns[column]));
-
     QTableWidget *widget = detailTable(table);
     widget->setRowCount(0);
-    while (query.next()) {
+    for (const DetailRow &stored : rows) {
         const int row = widget->rowCount();
         widget->insertRow(row);
-        for (int column = 0; column < info.columnCount; ++column) {
-            const QVariant value = query.value(positions[column]);
-            auto *item = new QTableWidgetItem(column < 2 ? QString::number(value.toLongLong())
-                                                         : value.toString());
-            if (column == 0)
-                item->setData(Qt::UserRole, value.toLongLong());
-            widget->setItem(row, column, item);
-        }
+        auto *idItem = new QTableWidgetItem(QString::number(stored.id));
+        idItem->setData(Qt::UserRole, stored.id);
+        widget->setItem(row, 0, idItem);
+        widget->setItem(row, 1, new QTableWidgetItem(QString::number(stored.bookId)));
+        for (int text = 0; text < stored.texts.size(); ++text)
+            widget->setItem(row, text + 2, new QTableWidgetItem(stored.texts[text]));
     }
 }
 
@@ -102,46 +61,30 @@ void Quillmere::ShowRecPos()
         ui.lineEdit_RecCount->setText(QString::number(bookList.rows().size()));
         return;
     }
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
+    const std::optional<BookStore::Position> position = store.position(recAkt);
+    if (!position)
         return;
-    QSqlQuery query(catalogue.database());
-    query.setForwardOnly(true);
-    bool counted = query.prepare(QLatin1String(PositionSql));
-    if (counted) {
-        query.bindValue(QStringLiteral(":id"), recAkt);
-        counted = query.exec() && query.next();
-    }
-    if (!counted) {
+    if (!position->counted) {
         ui.lineEdit__RecNo->setText(QStringLiteral("0"));
         ui.lineEdit_RecCount->setText(QStringLiteral("0"));
         return;
     }
-    if (query.value(2).toBool())
-        ui.lineEdit__RecNo->setText(QString::number(query.value(1).toLongLong()));
-    ui.lineEdit_RecCount->setText(QString::number(query.value(0).toLongLong()));
+    if (position->rank > 0)
+        ui.lineEdit__RecNo->setText(QString::number(position->rank));
+    ui.lineEdit_RecCount->setText(QString::number(position->count));
 }
 
 // Returns true when it loaded a book (and so refreshed the position display).
 bool Quillmere::ReadStartRec()
 {
-    {
-        CatalogueConnection catalogue;
-        if (!catalogue.isOpen()) {
-            FailureBox::show(this, QStringLiteral("FAIL read start rec"),
-                             QStringLiteral("Fail cant open db"));
-            return false;
-        }
-        QSqlQuery query(catalogue.database());
-        query.setForwardOnly(true);
-        if (!query.exec(QLatin1String(StartRecSql))) {
-            FailureBox::show(this, QStringLiteral("FAIL read start rec"), query.lastError().text());
-            return false;
-        }
-        if (!query.next())
-            return false;
-        recAkt = query.value(QStringLiteral("id")).toInt();
+    const Outcome<std::optional<int>> first = store.firstBookId();
+    if (!first.ok()) {
+        showFailure(first.failure());
+        return false;
     }
+    if (!first.value())
+        return false;
+    recAkt = *first.value();
     return ReadRec();
 }
 

@@ -3,9 +3,7 @@
 #include <QAbstractItemModel>
 #include <QTableWidget>
 
-TableFill::TableFill(QTableWidget *table) : m_table(table), m_quiet(table->model())
-{
-}
+TableFill::TableFill(QTableWidget *table) : m_table(table), m_quiet(table->model()) {}
 
 TableFill::~TableFill()
 {
@@ -37,7 +35,8 @@ void TextItem::setData(int role, const QVariant &value)
 {
     if (m_holdsText) {
         // A plain item ignores a value it already holds, without telling the view.
-        if (isTextRole(role) && value.userType() == QMetaType::QString && value.toString() == m_text)
+        if (isTextRole(role) && value.userType() == QMetaType::QString &&
+            value.toString() == m_text)
             return;
         // The text goes first, where a plain item keeps it.
         settle();
@@ -86,17 +85,4 @@ void TextItem::write(QDataStream &out) const
     QTableWidgetItem plain(*this);
     plain.setData(Qt::DisplayRole, m_text);
     plain.write(out);
-}
-
-QString SharedTexts::operator()(const QString &text)
-{
-    // A null text and an empty one compare equal; each stays what it was.
-    if (text.isEmpty())
-        return text;
-    const auto known = m_texts.constFind(text);
-    if (known != m_texts.cend())
-        return *known;
-    if (m_texts.size() < Limit)
-        m_texts.insert(text);
-    return text;
 }

@@ -1,7 +1,8 @@
 #ifndef QUILLMERE_TABLEFILL_H
 #define QUILLMERE_TABLEFILL_H
 
-#include <QSet>
+#include "core/sharedtexts.h"
+
 #include <QSignalBlocker>
 #include <QString>
 #include <QTableWidgetItem>
@@ -48,19 +49,6 @@ private:
 
     QString m_text;
     bool m_holdsText = true;
-};
-
-// Hands out one shared copy of each text seen before, so a column whose texts repeat (a
-// genre, a year) holds each of them once rather than once per row. It keeps at most a few
-// thousand texts; past that a text is passed on as it is.
-class SharedTexts
-{
-public:
-    QString operator()(const QString &text);
-
-private:
-    static constexpr int Limit = 4096;
-    QSet<QString> m_texts;
 };
 
 #endif

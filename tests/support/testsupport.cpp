@@ -1,9 +1,10 @@
 #include "testsupport.h"
 
-#include "forms/common/failurebox.h"
 #include "core/catalogue.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,24 +31,41 @@ ScratchDir::~ScratchDir()
     QDir::setCurrent(m_previous);
 }
 
-BoxRecorder::BoxRecorder() : m_previous(FailureBox::handler())
+OtherProgram::OtherProgram(const QStringList &arguments) : m_process(new QProcess)
 {
-    FailureBox::setHandler([this](QWidget *parent, const QString &title, const QString &text) {
-        boxes.append({parent, title, text});
-    });
+    m_process->setWorkingDirectory(QDir::currentPath());
+    m_process->start(QStringLiteral(QUILLMERE_CATALOGUE_CHILD), arguments);
+    if (!m_process->waitForStarted())
+        qFatal("cannot start %s: %s", QUILLMERE_CATALOGUE_CHILD,
+               qPrintable(m_process->errorString()));
 }
 
-BoxRecorder::~BoxRecorder()
+OtherProgram::~OtherProgram()
 {
-    FailureBox::setHandler(m_previous);
+    if (!m_process->waitForFinished(20000))
+        m_process->kill();
+    m_process->waitForFinished();
+    delete m_process;
 }
 
-QStringList BoxRecorder::titles() const
+bool OtherProgram::waitFor(const QString &line)
 {
-    QStringList result;
-    for (const RecordedBox &box : boxes)
-        result << box.title;
-    return result;
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        while (m_process->canReadLine()) {
+            if (QString::fromUtf8(m_process->readLine()).trimmed() == line)
+                return true;
+        }
+        if (m_process->state() == QProcess::NotRunning && !m_process->canReadLine())
+            return false;
+        m_process->waitForReadyRead(50);
+    }
+    return false;
+}
+
+QString OtherProgram::errors()
+{
+    return QString::fromLocal8Bit(m_process->readAllStandardError());
 }
 
 namespace {

@@ -86,6 +86,27 @@ struct DetailTableNames
 };
 extern const DetailTableNames DetailTables[3];
 
+// Another program at the catalogue of the working directory (tests/catalogue_child): a
+// process of its own, since the locks on a file belong to a process.
+class OtherProgram
+{
+public:
+    // Starts it with these arguments (see catalogue_child.cpp).
+    explicit OtherProgram(const QStringList &arguments);
+    // Waits for it to end.
+    ~OtherProgram();
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Waits until it prints the line; false when it ended (or took 20 s) first.
+    bool waitFor(const QString &line);
+    // What it printed on standard error so far.
+    QString errors();
+
+private:
+    class QProcess *m_process;
+};
+
 // Writes and reads qmrmain.db in the working directory through a connection of its own,
 // independent of the program's.
 namespace Fixture {

@@ -1,0 +1,426 @@
+#include "core/bookstore.h"
+
+#include "core/catalogue.h"
+#include "core/catalogueschema.h"
+#include "core/cataloguewrite.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+using namespace CatalogueSchema;
+
+namespace {
+
+// ---- Statements, built once from the field tables ------------------------------------------
+
+// "SELECT id, tytul, ..., ISBN FROM qmrmain WHERE id = ?"
+const QString &readBookSql()
+{
+    static const QString sql = selectBooks() + QLatin1String(" WHERE id = ?");
+    return sql;
+}
+
+// "SELECT id, id_m, imie_nazw, ... FROM qmra WHERE id_m = ?"
+QString readDetailsSql(int table)
+{
+    return selectDetails(table) + QLatin1String(" WHERE id_m = ?");
+}
+
+// "UPDATE qmrmain SET tytul = ?, ..., ISBN = ? WHERE id = ?"
+const QString &updateBookSql()
+{
+    static const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                                   .arg(QLatin1String(BooksTable), assigned(bookColumns()));
+    return sql;
+}
+
+// "INSERT INTO qmrmain (tytul, ..., ISBN) VALUES (?, ..., ?)"
+const QString &insertBookSql()
+{
+    static const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(BooksTable), listed(bookColumns()), placeholders(BookFieldCount));
+    return sql;
+}
+
+// The book first, then its rows in each detail table.
+QString deleteBookSql(int selector)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+        .arg(tableName(selector), QLatin1String(selector == 0 ? "id" : "id_m"));
+}
+
+// The blank row is made from the book's own row, so it exists only while the book does:
+// "INSERT INTO qmra (id_m, imie_nazw, ...) SELECT id, ?, ... FROM qmrmain WHERE id = ?"
+QString addDetailRowSql(int table)
+{
+    return QStringLiteral("INSERT INTO %1 (id_m, %2) SELECT id, %3 FROM %4 WHERE id = ?")
+        .arg(tableName(table + 1), listed(detailColumns(table)),
+             placeholders(DetailSchemas[table].fieldCount), QLatin1String(BooksTable));
+}
+
+// "UPDATE qmra SET imie_nazw = ?, ... WHERE id = ?"
+QString updateDetailSql(int table)
+{
+    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+        .arg(tableName(table + 1), assigned(detailColumns(table)));
+}
+
+QString deleteDetailSql(int table)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tableName(table + 1));
+}
+
+// The number of books, and the 1-based rank of :id in ascending id order when it is one
+// of them: the same figures as a walk over every id, counted by SQLite on the primary key.
+const char *const PositionSql = "SELECT (SELECT count(*) FROM qmrmain), "
+                                "(SELECT count(*) FROM qmrmain WHERE id <= :id), "
+                                "EXISTS (SELECT 1 FROM qmrmain WHERE id = :id)";
+const char *const FirstBookSql = "SELECT * FROM qmrmain";
+// Ids are the table's integer primary key, so each of these is a lookup in its b-tree
+// rather than a walk over every book: whether :id is a book, the id after it (or before
+// it), and the lowest id.
+const char *const NextIdSql = "SELECT (SELECT id FROM qmrmain WHERE id = :id), "
+                              "(SELECT min(id) FROM qmrmain WHERE id > :id), "
+                              "(SELECT min(id) FROM qmrmain)";
+const char *const PrevIdSql = "SELECT (SELECT id FROM qmrmain WHERE id = :id), "
+                              "(SELECT max(id) FROM qmrmain WHERE id < :id), "
+                              "(SELECT min(id) FROM qmrmain)";
+// The highest id is the id of the table's last row; the primary key's b-tree finds it
+// without stepping through every row.
+QString lastIdSql(int selector)
+{
+    return QStringLiteral("SELECT max(id) FROM %1").arg(tableName(selector));
+}
+
+// ---- The boxes of today --------------------------------------------------------------------
+
+CatalogueFailure readFailure(int selector)
+{
+    const QString table = tableName(selector);
+    return {QStringLiteral("FAIL read rec %1 qry ").arg(table),
+            QStringLiteral("query to %1 failed").arg(table)};
+}
+
+QString newRowTitle(int table)
+{
+    return QStringLiteral("Fail new rec %1").arg(tableName(table + 1));
+}
+
+QString updateRowTitle(int table)
+{
+    return QStringLiteral("Fail %1 update").arg(tableName(table + 1));
+}
+
+const char *const SaveBookTitle = "Fail REC qmrmain SAVE";
+const char *const AddBookTitle = "Fail Add new rec";
+
+// ---- Helpers ------------------------------------------------------------------------------
+
+// QString() would bind NULL: an empty field is stored as an empty string.
+void bindTexts(QSqlQuery &query, const QStringList &texts)
+{
+    for (const QString &text : texts)
+        query.addBindValue(text.isNull() ? QStringLiteral("") : text);
+}
+
+// Runs one prepared statement as a write of its own: the lock, the statement, the commit.
+// Gives the text of the step that failed, or a null text. `ran` sees the statement once it
+// ran, while its results (the id it inserted) can still be read.
+template <typename Bind, typename Ran = void (*)(QSqlQuery &)>
+QString writePrepared(
+    QSqlQuery &query, CatalogueWrite &write, Bind bind, Ran ran = [](QSqlQuery &) {})
+{
+    if (!write.begin())
+        return write.errorText();
+    bind(query);
+    if (!query.exec())
+        return query.lastError().text(); // the write rolls back as it ends
+    write.changed(query.numRowsAffected());
+    ran(query);
+    query.finish();
+    return write.commit() ? QString() : write.errorText();
+}
+
+int neighbourId(int current, const char *sql)
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return 0;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QLatin1String(sql)))
+        return 0;
+    query.bindValue(QStringLiteral(":id"), current);
+    if (!query.exec() || !query.next() || query.isNull(0))
+        return 0;
+    return query.isNull(1) ? query.value(2).toInt() : query.value(1).toInt();
+}
+
+} // namespace
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+Outcome<BookStore::Record> BookStore::readRecord(int id) const
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{QStringLiteral("FAIL read rec"), QStringLiteral("DB OPEN FAILED"),
+                                true};
+    Record record;
+    record.book.id = id;
+    {
+        QSqlQuery query(catalogue.database());
+        query.setForwardOnly(true);
+        bool read = query.prepare(readBookSql());
+        if (read) {
+            query.addBindValue(id);
+            read = query.exec();
+        }
+        if (!read)
+            return readFailure(0);
+        record.book.stored = query.next();
+        for (int field = 0; field < BookFieldCount; ++field)
+            record.book.values << (record.book.stored ? query.value(field + 1).toString()
+                                                      : QString());
+    }
+    for (int table = 0; table < DetailTableCount; ++table) {
+        QSqlQuery query(catalogue.database());
+        query.setForwardOnly(true);
+        bool read = query.prepare(readDetailsSql(table));
+        if (read) {
+            query.addBindValue(id);
+            read = query.exec();
+        }
+        if (!read) {
+            record.details[table].failure = readFailure(table + 1);
+            continue;
+        }
+        const int texts = DetailSchemas[table].fieldCount;
+        while (query.next()) {
+            DetailRow row{query.value(0).toLongLong(), query.value(1).toLongLong(), {}};
+            for (int column = 0; column < texts; ++column)
+                row.texts << query.value(column + 2).toString();
+            record.details[table].rows << row;
+        }
+    }
+    return record;
+}
+
+std::optional<BookStore::Position> BookStore::position(int id) const
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return std::nullopt;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    Position position;
+    position.counted = query.prepare(QLatin1String(PositionSql));
+    if (position.counted) {
+        query.bindValue(QStringLiteral(":id"), id);
+        position.counted = query.exec() && query.next();
+    }
+    if (position.counted) {
+        position.count = query.value(0).toLongLong();
+        position.rank = query.value(2).toBool() ? query.value(1).toLongLong() : 0;
+    }
+    return position;
+}
+
+Outcome<std::optional<int>> BookStore::firstBookId() const
+{
+    const QString title = QStringLiteral("FAIL read start rec");
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, QStringLiteral("Fail cant open db"), true};
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QLatin1String(FirstBookSql)))
+        return CatalogueFailure{title, query.lastError().text()};
+    if (!query.next())
+        return std::optional<int>();
+    return std::optional<int>(query.value(QStringLiteral("id")).toInt());
+}
+
+int BookStore::lastId(int selector) const
+{
+    if (selector < 0 || selector > DetailTableCount)
+        return 0;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return 0;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.exec(lastIdSql(selector)))
+        return 0;
+    // An empty table gives NULL, which reads as 0.
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+int BookStore::nextBookId(int id) const
+{
+    return neighbourId(id, NextIdSql);
+}
+
+int BookStore::previousBookId(int id) const
+{
+    return neighbourId(id, PrevIdSql);
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+std::optional<CatalogueFailure> BookStore::updateBook(int id, const QStringList &values)
+{
+    const QString title = QLatin1String(SaveBookTitle);
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), m_cache, id);
+    QSqlQuery query(catalogue.database());
+    // A statement that cannot even be prepared (table gone, file locked or not a
+    // database) is reported with the database's own text, not as a binding mismatch.
+    QString error = query.prepare(updateBookSql()) ? QString() : query.lastError().text();
+    if (error.isNull()) {
+        error = writePrepared(query, write, [&](QSqlQuery &q) {
+            bindTexts(q, values);
+            q.addBindValue(id);
+        });
+    }
+    if (!error.isNull())
+        return CatalogueFailure{title, error};
+    return std::nullopt;
+}
+
+Outcome<int> BookStore::insertBook(const QStringList &values)
+{
+    const QString title = QLatin1String(AddBookTitle);
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, QStringLiteral("Cant open db"), true};
+    CatalogueWrite write(catalogue.database(), m_cache);
+    QSqlQuery query(catalogue.database());
+    QString error = query.prepare(insertBookSql()) ? QString() : query.lastError().text();
+    int id = 0;
+    if (error.isNull()) {
+        // The id the insert itself assigned, whatever else was stored meanwhile.
+        error = writePrepared(
+            query, write, [&](QSqlQuery &q) { bindTexts(q, values); },
+            [&](QSqlQuery &q) { id = q.lastInsertId().toInt(); });
+    }
+    if (!error.isNull())
+        return CatalogueFailure{title, error};
+    write.setBookId(id);
+    return id;
+}
+
+void BookStore::deleteBook(int id)
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return;
+    // The four deletes stand or fall together, so that a crash between them never leaves
+    // the detail rows of a book that is gone. One that fails still does not stop the others.
+    CatalogueWrite write(catalogue.database(), m_cache, id);
+    QVector<QSqlQuery> deletes;
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        deletes << QSqlQuery(catalogue.database());
+        deletes.last().prepare(deleteBookSql(selector));
+    }
+    if (!write.begin())
+        return;
+    for (QSqlQuery &query : deletes) {
+        query.addBindValue(id);
+        if (query.exec())
+            write.changed(query.numRowsAffected());
+        query.finish();
+    }
+    write.commit();
+}
+
+std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId)
+{
+    if (table < 0 || table >= DetailTableCount)
+        return std::nullopt;
+    const QString title = newRowTitle(table);
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), m_cache);
+    QSqlQuery query(catalogue.database());
+    QString error = query.prepare(addDetailRowSql(table)) ? QString() : query.lastError().text();
+    bool added = false;
+    if (error.isNull()) {
+        if (!write.begin()) {
+            error = write.errorText();
+        } else {
+            for (int i = 0; i < DetailSchemas[table].fieldCount; ++i)
+                query.addBindValue(QStringLiteral(" "));
+            query.addBindValue(bookId);
+            if (!query.exec()) {
+                error = query.lastError().text();
+            } else {
+                write.changed(query.numRowsAffected());
+                added = query.numRowsAffected() > 0;
+                query.finish();
+                // Nothing to keep when no row was made.
+                if (added && !write.commit())
+                    error = write.errorText();
+            }
+        }
+    }
+    if (!error.isNull())
+        return CatalogueFailure{title, error};
+    if (!added)
+        return CatalogueFailure{
+            title, QCoreApplication::translate("BookStore", "Book %1 is not in the catalogue.")
+                       .arg(bookId)};
+    return std::nullopt;
+}
+
+QVector<CatalogueFailure>
+BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount])
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return {};
+    QVector<CatalogueFailure> failures;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        if (tables[table].isEmpty())
+            continue;
+        const QString title = updateRowTitle(table);
+        const QString sql = updateDetailSql(table);
+        // Each row is a write of its own, as each was a statement of its own: one that
+        // fails leaves the others written.
+        for (const DetailEdit &row : tables[table]) {
+            CatalogueWrite write(catalogue.database(), m_cache);
+            QSqlQuery query(catalogue.database());
+            QString error = query.prepare(sql) ? QString() : query.lastError().text();
+            if (error.isNull()) {
+                error = writePrepared(query, write, [&](QSqlQuery &q) {
+                    bindTexts(q, row.texts);
+                    q.addBindValue(row.id);
+                });
+            }
+            if (!error.isNull())
+                failures.append({title, error});
+        }
+    }
+    return failures;
+}
+
+void BookStore::deleteDetailRow(int table, qlonglong rowId)
+{
+    if (table < 0 || table >= DetailTableCount)
+        return;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return;
+    CatalogueWrite write(catalogue.database(), m_cache);
+    QSqlQuery query(catalogue.database());
+    if (!query.prepare(deleteDetailSql(table)))
+        return;
+    writePrepared(query, write, [&](QSqlQuery &q) { q.addBindValue(rowId); });
+}

@@ -1,0 +1,109 @@
+#ifndef QUILLMERE_BOOKSTORE_H
+#define QUILLMERE_BOOKSTORE_H
+
+#include "core/bookfields.h"
+#include "core/cataloguefailure.h"
+
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class BookListCache;
+
+// One stored book: its id and its BookFieldCount values in field order.
+struct StoredBook
+{
+    int id = 0;
+    QStringList values;
+    bool stored = false; // false: no book has the id (the values are then all empty)
+};
+
+// One stored detail row: its own id, its book's id and its texts in the table's order.
+struct DetailRow
+{
+    qlonglong id = 0;
+    qlonglong bookId = 0;
+    QStringList texts;
+};
+
+// A detail row as the form holds it, to be written back over the stored row `id`.
+struct DetailEdit
+{
+    qlonglong id = 0;
+    QStringList texts; // a null text is stored as an empty string
+};
+
+// Every read and write of books and their detail rows. Each operation opens the catalogue
+// for itself (sharing a connection that is already open, see CatalogueConnection), runs
+// its statements and closes it again; a failure comes back as the box the user is to see.
+// Each write is a transaction of its own (see CatalogueWrite); the book list cache, when
+// given, learns of every write.
+class BookStore
+{
+public:
+    explicit BookStore(BookListCache *cache = nullptr) : m_cache(cache) {}
+
+    // ---- Reading ----------------------------------------------------------------------
+
+    // One book with its detail rows, by selector (0 authors, 1 editions, 2 loans); a table
+    // that could not be read comes with its failure instead of rows.
+    struct Record
+    {
+        StoredBook book;
+        struct Details
+        {
+            std::optional<CatalogueFailure> failure;
+            QVector<DetailRow> rows;
+        } details[DetailTableCount];
+    };
+    // Fails when the catalogue does not open or the book cannot be read; then nothing else
+    // was read.
+    Outcome<Record> readRecord(int id) const;
+
+    // The number of books and the 1-based rank of `id` among their ids (0 when no book has
+    // it). `counted` is false when the books could not be counted.
+    struct Position
+    {
+        bool counted = false;
+        qlonglong count = 0;
+        qlonglong rank = 0;
+    };
+    // Nothing when the catalogue does not open.
+    std::optional<Position> position(int id) const;
+
+    // The id of the first book in table order (the lowest id); nothing when there is none.
+    Outcome<std::optional<int>> firstBookId() const;
+    // The highest id of the books table (selector 0) or of a detail table (1 to 3); 0 when
+    // the table is empty or cannot be read.
+    int lastId(int selector) const;
+    // The id after (before) `id` in ascending id order: past the last comes the first,
+    // before the first stays the first. 0 when `id` is no book or the ids cannot be read.
+    int nextBookId(int id) const;
+    int previousBookId(int id) const;
+
+    // ---- Writing ----------------------------------------------------------------------
+    // Each write runs inside one transaction that takes the write lock first, so a check
+    // of the book as it was loaded fits in before its statement.
+
+    // Writes the values over the book's row; a book that is gone is left gone.
+    std::optional<CatalogueFailure> updateBook(int id, const QStringList &values);
+    // Stores the values as a new book; gives its id, as the insert assigned it.
+    Outcome<int> insertBook(const QStringList &values);
+    // Deletes the book and its detail rows, all or nothing. Reports nothing.
+    void deleteBook(int id);
+
+    // Adds a blank row (every text a single space) for the book to a detail table. Fails
+    // with the table's box when no book has the id, and writes nothing then.
+    std::optional<CatalogueFailure> addDetailRow(int table, int bookId);
+    // Writes the rows back over their stored rows, table by table; one failure per row that
+    // could not be written, in order. Nothing when the catalogue does not open.
+    QVector<CatalogueFailure> saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount]);
+    // Deletes one stored detail row. Reports nothing.
+    void deleteDetailRow(int table, qlonglong rowId);
+
+private:
+    BookListCache *m_cache;
+};
+
+#endif

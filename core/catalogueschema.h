@@ -1,0 +1,41 @@
+#ifndef QUILLMERE_CATALOGUESCHEMA_H
+#define QUILLMERE_CATALOGUESCHEMA_H
+
+#include <QString>
+#include <QStringList>
+
+// The pieces every statement of the catalogue is built from, taken from the field tables of
+// bookfields.h, so that no statement spells out a column list of its own.
+namespace CatalogueSchema {
+
+extern const char *const BooksTable; // qmrmain
+
+// The book columns in field order, id excluded.
+QStringList bookColumns();
+// The text columns of one detail table, id and id_m excluded.
+QStringList detailColumns(int table);
+// The names of the books table (selector 0) and the three detail tables (1 to 3).
+QString tableName(int selector);
+
+// "a, b, c"
+QString listed(const QStringList &columns);
+// "a = ?, b = ?"
+QString assigned(const QStringList &columns);
+// "?, ?, ?"
+QString placeholders(int count);
+
+// "SELECT id, tytul, ..., ISBN FROM qmrmain": id, then the book fields in field order.
+QString selectBooks();
+// "SELECT id, id_m, imie_nazw, ... FROM qmra": id, id_m, then the texts in table order.
+QString selectDetails(int table);
+
+// The schema of an empty catalogue.
+QString createBooksTable();
+QString createDetailTable(int table);
+// Each book's detail rows are read, and deleted, by id_m: the detail tables' indexes on it.
+QString detailIndexName(int table);
+QString createDetailIndex(int table);
+
+} // namespace CatalogueSchema
+
+#endif

@@ -1,0 +1,77 @@
+// Another program at the catalogue qmrmain.db of its working directory, for the tests that
+// need a process of its own (fcntl locks belong to a process: a connection in the test's own
+// process would share them). It announces each step on standard output.
+//
+//   catalogue_child try-lock           BEGIN IMMEDIATE without waiting; prints "locked" when
+//                                      another process holds the write lock, else "free"
+//   catalogue_child hold MS            takes the write lock, prints "held", keeps it MS
+//                                      milliseconds, lets it go and prints "released"
+//   catalogue_child insert-held MS ID  takes the write lock, prints "held", inserts book ID
+//                                      (title "another program") MS milliseconds later,
+//                                      commits and prints "committed"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+#include <cstdio>
+
+namespace {
+
+void announce(const char *line)
+{
+    std::fprintf(stdout, "%s\n", line);
+    std::fflush(stdout);
+}
+
+int fail(const QString &what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(QStringLiteral("qmrmain.db"));
+    if (mode == QLatin1String("try-lock"))
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    if (!db.open())
+        return fail(db.lastError().text());
+    QSqlQuery query(db);
+    const bool locked = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (mode == QLatin1String("try-lock")) {
+        announce(locked ? "free" : "locked");
+        if (locked)
+            query.exec(QStringLiteral("ROLLBACK"));
+        return 0;
+    }
+    if (!locked)
+        return fail(query.lastError().text());
+    announce("held");
+    QThread::msleep(args.value(1).toULong());
+    if (mode == QLatin1String("hold")) {
+        query.exec(QStringLiteral("ROLLBACK"));
+        announce("released");
+        return 0;
+    }
+    if (mode == QLatin1String("insert-held")) {
+        if (!query.prepare(QStringLiteral("INSERT INTO qmrmain (id, tytul) VALUES (?, ?)")))
+            return fail(query.lastError().text());
+        query.addBindValue(args.value(2).toInt());
+        query.addBindValue(QStringLiteral("another program"));
+        if (!query.exec() || !query.exec(QStringLiteral("COMMIT")))
+            return fail(query.lastError().text());
+        announce("committed");
+        return 0;
+    }
+    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | insert-held MS ID"));
+}
