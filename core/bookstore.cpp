@@ -316,6 +316,43 @@ Outcome<int> BookStore::insertBook(const QStringList &values)
     return id;
 }
 
+Outcome<int> BookStore::saveBook(int id, const QStringList &values)
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{QLatin1String(SaveBookTitle), catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), m_cache, id);
+    QSqlQuery update(catalogue.database());
+    QSqlQuery insert(catalogue.database());
+    if (!update.prepare(updateBookSql()))
+        return CatalogueFailure{QLatin1String(SaveBookTitle), update.lastError().text()};
+    if (!insert.prepare(insertBookSql()))
+        return CatalogueFailure{QLatin1String(AddBookTitle), insert.lastError().text()};
+    if (!write.begin())
+        return CatalogueFailure{QLatin1String(SaveBookTitle), write.errorText()};
+    bindTexts(update, values);
+    update.addBindValue(id);
+    if (!update.exec())
+        return CatalogueFailure{QLatin1String(SaveBookTitle), update.lastError().text()};
+    const int updated = update.numRowsAffected();
+    write.changed(updated);
+    update.finish();
+    int storedId = id;
+    // The book is gone (another program deleted it): what was typed becomes a new book.
+    if (updated <= 0) {
+        bindTexts(insert, values);
+        if (!insert.exec())
+            return CatalogueFailure{QLatin1String(AddBookTitle), insert.lastError().text()};
+        write.changed(insert.numRowsAffected());
+        storedId = insert.lastInsertId().toInt();
+        insert.finish();
+        write.setBookId(storedId);
+    }
+    if (!write.commit())
+        return CatalogueFailure{QLatin1String(SaveBookTitle), write.errorText()};
+    return storedId;
+}
+
 void BookStore::deleteBook(int id)
 {
     CatalogueConnection catalogue;
@@ -340,7 +377,8 @@ void BookStore::deleteBook(int id)
     write.commit();
 }
 
-std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId)
+std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId,
+                                                        const QStringList &texts)
 {
     if (table < 0 || table >= DetailTableCount)
         return std::nullopt;
@@ -356,8 +394,10 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId)
         if (!write.begin()) {
             error = write.errorText();
         } else {
-            for (int i = 0; i < DetailSchemas[table].fieldCount; ++i)
-                query.addBindValue(QStringLiteral(" "));
+            for (int i = 0; i < DetailSchemas[table].fieldCount; ++i) {
+                const QString text = texts.isEmpty() ? QStringLiteral(" ") : texts.value(i);
+                query.addBindValue(text.isNull() ? QStringLiteral("") : text);
+            }
             query.addBindValue(bookId);
             if (!query.exec()) {
                 error = query.lastError().text();

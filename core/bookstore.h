@@ -90,12 +90,17 @@ public:
     std::optional<CatalogueFailure> updateBook(int id, const QStringList &values);
     // Stores the values as a new book; gives its id, as the insert assigned it.
     Outcome<int> insertBook(const QStringList &values);
+    // Writes the values over the book's row, or, when no book has the id any more, stores
+    // them as a new book in the same write. Gives the id they were stored under.
+    Outcome<int> saveBook(int id, const QStringList &values);
     // Deletes the book and its detail rows, all or nothing. Reports nothing.
     void deleteBook(int id);
 
     // Adds a blank row (every text a single space) for the book to a detail table. Fails
     // with the table's box when no book has the id, and writes nothing then.
-    std::optional<CatalogueFailure> addDetailRow(int table, int bookId);
+    // `texts`, when given, are stored in place of the blanks.
+    std::optional<CatalogueFailure> addDetailRow(int table, int bookId,
+                                                 const QStringList &texts = QStringList());
     // Writes the rows back over their stored rows, table by table; one failure per row that
     // could not be written, in order. Nothing when the catalogue does not open.
     QVector<CatalogueFailure> saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount]);

@@ -298,7 +298,7 @@ void TestBooksList::clickOnAnyCellOpensBook()
     Fixture::addAuthor(5, {"Author of five"});
     Quillmere w;
     click(w, "pushButton_NEXT");
-    lineEdit(w, "lineEdit_Tytul")->setText("Unsaved title");
+    lineEdit(w, "lineEdit_Tytul")->setText("Edited title");
     const QList<QStringList> listBefore = tableRows(booksList(w));
 
     clickListCell(w, row, column);
@@ -309,7 +309,10 @@ void TestBooksList::clickOnAnyCellOpensBook()
     QCOMPARE(recNo(w), QString::number(row + 1));
     QCOMPARE(recCount(w), QString("3"));
     QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), expectedId == 5 ? 1 : 0);
-    QCOMPARE(storedValues(5), fieldValues("five"));
+    // The click stored the edit first, as a move does.
+    QStringList edited = fieldValues("five");
+    edited[0] = QStringLiteral("Edited title");
+    QCOMPARE(storedValues(5), edited);
     QCOMPARE(tableRows(booksList(w)), listBefore);
     QCOMPARE(booksList(w)->selectedItems().size(), 4);
     QCOMPARE(booksList(w)->currentRow(), row);

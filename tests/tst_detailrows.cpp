@@ -673,8 +673,8 @@ void TestDetailRows::newRecordMode_data()
 }
 
 // In new-record mode a button first stores the entry as a new book, as Save does, and
-// then works on that book: a New row goes to it, the emptied rows (even with ids of stored
-// rows typed into them) write and delete nothing, and the mode ends.
+// then works on that book: a New row goes to it, nothing else is written or deleted, and
+// the mode ends.
 void TestDetailRows::newRecordMode()
 {
     QFETCH(QString, button);
@@ -695,23 +695,9 @@ void TestDetailRows::newRecordMode()
     QCOMPARE(title->text(), QString());
     QTest::keyClicks(title, QStringLiteral("Gamma"));
 
-    // The emptied rows take an id of a stored row of each book and some text.
-    for (int table = 0; table < 3; ++table) {
-        QTableWidget *widget = tableWidget(window, table);
-        QCOMPARE(widget->item(0, 0), nullptr);
-        typeIntoCell(widget, 0, 0, QString::number(c.alphaRows[table][0]));
-        if (QTest::currentTestFailed())
-            return;
-        typeIntoCell(widget, 0, 2, QStringLiteral("typed"));
-        if (QTest::currentTestFailed())
-            return;
-        typeIntoCell(widget, 1, 0, QString::number(c.betaRow[table]));
-        if (QTest::currentTestFailed())
-            return;
-        typeIntoCell(widget, 1, 3, QStringLiteral("typed"));
-        if (QTest::currentTestFailed())
-            return;
-    }
+    // No row of the book shown before stays behind.
+    for (int table = 0; table < 3; ++table)
+        QCOMPARE(tableWidget(window, table)->rowCount(), 0);
     QTableWidget *own = tableWidget(window, buttonTable);
     if (kind == DeleteButton)
         clickRow(own, 0);

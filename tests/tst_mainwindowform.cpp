@@ -286,7 +286,8 @@ void MainWindowFormTest::widget()
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(shownText(widget), text);
-    QVERIFY(widget->isEnabled());
+    // A catalogue with no book opens in new-record mode, where New is off.
+    QCOMPARE(widget->isEnabled(), name != QLatin1String("pushButton_NEW") || !m_window->isNewRecordMode());
 }
 
 // Widgets in order of creation; nothing else lives in these parents.
@@ -370,7 +371,8 @@ void MainWindowFormTest::menus()
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
-        QVERIFY(action->isEnabled());
+        QCOMPARE(action->isEnabled(), action->objectName() != QLatin1String("actionNowy")
+                                          || !m_window->isNewRecordMode());
         QVERIFY(action->icon().isNull());
         QCOMPARE(action->statusTip(), QString());
         QCOMPARE(action->toolTip(), QString(action->text()).remove(QLatin1Char('&')));
@@ -556,7 +558,8 @@ void MainWindowFormTest::exitClosesWithoutAsking()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(modals.seen, QStringList());
     QCOMPARE(visibleTopLevels(), QStringList());
-    QCOMPARE(Fixture::book(id).value(QStringLiteral("tytul")), QStringLiteral("Lalka"));
+    // Leaving the program stores the edit, as leaving the book would.
+    QCOMPARE(Fixture::book(id).value(QStringLiteral("tytul")), QStringLiteral("Emancypantki"));
 }
 
 // The unreachable export slot leaves everything as it was (Settings opens its dialog:

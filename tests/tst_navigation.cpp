@@ -30,8 +30,8 @@ private slots:
     void moves();
     void moveStoresFormFirst_data();
     void moveStoresFormFirst();
-    void unsavedDetailRowsLost_data();
-    void unsavedDetailRowsLost();
+    void unsavedDetailRowsStored_data();
+    void unsavedDetailRowsStored();
     void emptyCatalogueDoesNothing_data();
     void emptyCatalogueDoesNothing();
     void newRecordModeStoresEntry_data();
@@ -143,13 +143,13 @@ void TestNavigation::moveStoresFormFirst()
     QCOMPARE(booksList(w)->item(0, 1)->text(), QString("tytul 1"));
 }
 
-void TestNavigation::unsavedDetailRowsLost_data()
+void TestNavigation::unsavedDetailRowsStored_data()
 {
     addButtonRows();
 }
 
 // Detail rows typed but not saved with their own buttons are gone after any move.
-void TestNavigation::unsavedDetailRowsLost()
+void TestNavigation::unsavedDetailRowsStored()
 {
     QFETCH(QString, buttonName);
     Fixture::addBook(bookFields("1"), 1);
@@ -165,11 +165,14 @@ void TestNavigation::unsavedDetailRowsLost()
 
     click(w, buttonName);
 
+    // A move stores detail cells typed and not yet saved with their table's Save.
     QCOMPARE(w.currentRecordId(), 1);
-    QCOMPARE(tableRows(authors), (QList<QStringList>{{"1", "1", "Stored author", "", "", ""}}));
-    QCOMPARE(table(w, "tableWidget_Wydania")->rowCount(), 0);
-    QCOMPARE(storedRows("SELECT imie_nazw FROM qmra"), (QList<QStringList>{{"Stored author"}}));
-    QCOMPARE(storedRows("SELECT count(*) FROM qmrp"), (QList<QStringList>{{"0"}}));
+    QCOMPARE(tableRows(authors),
+             (QList<QStringList>{{"1", "1", "Edited author", "", "", ""},
+                                 {"2", "1", "typed 2", "typed 3", "typed 4", "typed 5"}}));
+    QCOMPARE(storedRows("SELECT imie_nazw FROM qmra ORDER BY id"),
+             (QList<QStringList>{{"Edited author"}, {"typed 2"}}));
+    QCOMPARE(storedRows("SELECT id_m, tytul FROM qmrp"), (QList<QStringList>{{"1", "typed edition"}}));
 }
 
 void TestNavigation::emptyCatalogueDoesNothing_data()

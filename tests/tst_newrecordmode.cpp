@@ -19,8 +19,11 @@ using namespace RecordForm;
 
 namespace {
 
-enum Entry { NothingTyped, FieldsTyped, DetailCellTyped };
-const char *const EntryNames[] = {"nothing typed", "fields typed", "a detail cell typed"};
+// What counts as typed: any field, the description alone, the last column of a detail row
+// alone.
+enum Entry { NothingTyped, FieldsTyped, DescriptionTyped, DetailCellTyped };
+const char *const EntryNames[] = {"nothing typed", "fields typed", "only the description typed",
+                                  "only a detail row's last cell typed"};
 
 // The catalogue of every case: books 1, 5 and 9, each with one author, edition and loan.
 const QList<int> BookIds{1, 5, 9};
@@ -170,7 +173,7 @@ void TestNewRecordMode::waysOut_data()
         ways.append({name + " Delete", t.deleteButton, table, false, NewBookId, 0});
     }
     for (const Way &way : ways) {
-        for (int entry : {NothingTyped, FieldsTyped, DetailCellTyped}) {
+        for (int entry : {NothingTyped, FieldsTyped, DescriptionTyped, DetailCellTyped}) {
             for (bool refused : {false, true}) {
                 QTest::addRow("%s, %s%s", qPrintable(way.name), EntryNames[entry],
                               refused ? ", insert refused" : "")
@@ -213,9 +216,15 @@ void TestNewRecordMode::waysOut()
         setFormValues(w, typed);
         QTest::keyClicks(lineEdit(w, "lineEdit_Tytul"), " more");
         typed[0] += QStringLiteral(" more");
+    } else if (entry == DescriptionTyped) {
+        typed[7] = QStringLiteral("typed description");
+        setFormValues(w, typed);
     } else if (entry == DetailCellTyped) {
-        // Book 5 had one author, so New left one emptied row.
-        detailWidget(w, 0)->setItem(0, 2, new QTableWidgetItem("typed author"));
+        // New leaves no row of book 5 behind; a row given to the table takes the text.
+        QTableWidget *authors = detailWidget(w, 0);
+        QCOMPARE(authors->rowCount(), 0);
+        authors->insertRow(0);
+        authors->setItem(0, authors->columnCount() - 1, new QTableWidgetItem("typed author"));
     }
     QList<QStringList> typedRows[3];
     for (int table = 0; table < 3; ++table)
@@ -256,13 +265,19 @@ void TestNewRecordMode::waysOut()
     QCOMPARE(storedRows("SELECT * FROM qmrmain"), books);
     for (int table = 0; table < 3; ++table) {
         const QList<QStringList> now = storedDetails(table);
-        if (stored && detailNew && table == detailTable) {
-            QCOMPARE(now.mid(0, now.size() - 1), detailsBefore[table]);
-            QCOMPARE(now.last().mid(1), (QStringList{QString::number(NewBookId)} +
-                                         QVector<QString>(now.last().size() - 2, " ").toList()));
-        } else {
-            QCOMPARE(now, detailsBefore[table]);
-        }
+        const int texts = now.isEmpty() ? 0 : now.first().size() - 2;
+        // The typed row goes with the new book, then the row a New button adds.
+        QList<QStringList> added;
+        if (stored && entry == DetailCellTyped && table == 0)
+            added << (QStringList{QString::number(NewBookId)} + QVector<QString>(texts - 1).toList()
+                      + QStringList{"typed author"});
+        if (stored && detailNew && table == detailTable)
+            added << (QStringList{QString::number(NewBookId)} + QVector<QString>(texts, " ").toList());
+        const int kept = detailsBefore[table].size();
+        QCOMPARE(now.mid(0, kept), detailsBefore[table]);
+        QCOMPARE(now.size(), kept + added.size());
+        for (int row = 0; row < added.size(); ++row)
+            QCOMPARE(now[kept + row].mid(1), added[row]);
     }
     // The window: the mode, the New button, the book shown and its position.
     QCOMPARE(w.isNewRecordMode(), kept);

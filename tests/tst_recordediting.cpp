@@ -32,7 +32,7 @@ private slots:
     void newThenSaveWithEmptyFields_data();
     void newThenSaveWithEmptyFields();
     void saveStoresTextExactly();
-    void saveDropsUnsavedDetailEdits();
+    void saveStoresUnsavedDetailEdits();
     void deleteRemovesBookAndItsDetails();
     void deleteOnEmptyCatalogue();
     void deleteOnlyBook();
@@ -63,12 +63,9 @@ void TestRecordEditing::newClearsFormOnly()
     QVERIFY(w.isNewRecordMode());
     QCOMPARE(w.currentRecordId(), 3);
     QCOMPARE(formValues(w), emptyForm());
-    // The detail tables keep their rows, emptied.
-    QCOMPARE(tableRows(table(w, "tableWidget_Autorzy")),
-             (QList<QStringList>{QVector<QString>(6, "<none>").toList(),
-                                 QVector<QString>(6, "<none>").toList()}));
-    QCOMPARE(tableRows(table(w, "tableWidget_Wydania")),
-             (QList<QStringList>{QVector<QString>(7, "<none>").toList()}));
+    // No row of the book shown before stays in the detail tables.
+    QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 0);
+    QCOMPARE(table(w, "tableWidget_Wydania")->rowCount(), 0);
     QCOMPARE(table(w, "tableWidget_BIBLIO_WypoIN")->rowCount(), 0);
     QCOMPARE(recNo(w), QString("2"));
     QCOMPARE(recCount(w), QString("2"));
@@ -187,7 +184,7 @@ void TestRecordEditing::saveStoresTextExactly()
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
 }
 
-void TestRecordEditing::saveDropsUnsavedDetailEdits()
+void TestRecordEditing::saveStoresUnsavedDetailEdits()
 {
     ScratchDir dir;
     Fixture::createCatalogue();
@@ -202,8 +199,11 @@ void TestRecordEditing::saveDropsUnsavedDetailEdits()
 
     click(w, "pushButton_SAVE");
 
-    QCOMPARE(tableRows(authors), (QList<QStringList>{{"1", "1", "Ann", "", "", ""}}));
-    QCOMPARE(storedRows("SELECT imie_nazw FROM qmra"), (QList<QStringList>{{"Ann"}}));
+    // Cells typed and not yet saved with the table's own Save go with the book.
+    QCOMPARE(tableRows(authors), (QList<QStringList>{{"1", "1", "Edited, not saved", "", "", ""},
+                                                     {"2", "1", "Typed row", "", "", ""}}));
+    QCOMPARE(storedRows("SELECT imie_nazw FROM qmra ORDER BY id"),
+             (QList<QStringList>{{"Edited, not saved"}, {"Typed row"}}));
     QCOMPARE(boxes.titles(), QStringList());
 }
 
@@ -405,10 +405,13 @@ void TestRecordEditing::failedSaveKeepsEntry()
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     if (newRecord)
         QCOMPARE(storedValues(3), fieldValues("3"));
-    // A successful save reloads: the author table shows what is stored.
+    // A successful save stores the author cell typed with the book and reloads.
     QCOMPARE(authors->rowCount(), newRecord ? 0 : 1);
-    if (!newRecord)
-        QCOMPARE(authors->item(0, 2)->text(), QString("Author of 3"));
+    if (!newRecord) {
+        QCOMPARE(authors->item(0, 2)->text(), QString("Author typed"));
+        QCOMPARE(storedRows("SELECT imie_nazw FROM qmra WHERE id_m = 3"),
+                 (QList<QStringList>{{"Author typed"}}));
+    }
 }
 
 // A catalogue that refuses writes stays browsable: a move reports the failed save and

@@ -46,7 +46,8 @@ void TestRecordForm::startsEmpty()
 
     QCOMPARE(boxes.titles(), QStringList());
     QCOMPARE(w.currentRecordId(), 0);
-    QVERIFY(!w.isNewRecordMode());
+    // What is typed first becomes the first book.
+    QVERIFY(w.isNewRecordMode());
     QCOMPARE(formValues(w), emptyForm());
     // Nothing refreshed the position yet: both fields are empty, not "0".
     QCOMPARE(recNo(w), QString());
@@ -54,7 +55,7 @@ void TestRecordForm::startsEmpty()
     for (const char *name : {"tableWidget_Autorzy", "tableWidget_Wydania", "tableWidget_BIBLIO_WypoIN",
                              "tableWidget_BooksList"})
         QCOMPARE(table(w, name)->rowCount(), 0);
-    QVERIFY(button(w, "pushButton_NEW")->isEnabled());
+    QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
     QCOMPARE(bookCount(), 0);
 }
 
@@ -193,8 +194,8 @@ void TestRecordForm::setRecAktWithText()
         QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 0);
 }
 
-// SetRecAkt loads without saving and leaves the list alone; in new-record mode it first
-// stores the entry typed since New, as Save does.
+// SetRecAkt stores what was changed, loads and leaves the list alone; in new-record mode
+// it first stores the entry typed since New, as Save does.
 void TestRecordForm::setRecAktLoadsWithoutSaving()
 {
     ScratchDir dir;
@@ -211,7 +212,9 @@ void TestRecordForm::setRecAktLoadsWithoutSaving()
 
     QCOMPARE(formValues(w), fieldValues("two"));
     QVERIFY(!w.isNewRecordMode());
-    QCOMPARE(storedValues(1), fieldValues("one"));
+    QStringList stored = fieldValues("one");
+    stored[0] = QStringLiteral("typed, not saved");
+    QCOMPARE(storedValues(1), stored);
     QCOMPARE(booksList(w)->selectedItems().size(), 4);
     QCOMPARE(booksList(w)->selectedItems().first()->row(), 0);
 
@@ -318,7 +321,8 @@ void TestRecordForm::missingBooksTableAtStart()
     QCOMPARE(booksList(w)->rowCount(), 0);
 }
 
-// The book query fails: the form keeps what it showed, the position shows "0" of "0".
+// The book query fails: the form keeps what it showed and recAkt still names its book, the
+// position shows "0" of "0".
 void TestRecordForm::booksTableLostAfterStart()
 {
     ScratchDir dir;
@@ -335,7 +339,7 @@ void TestRecordForm::booksTableLostAfterStart()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QString("FAIL read rec qmrmain qry "));
     QCOMPARE(boxes.boxes[0].text, QString("query to qmrmain failed"));
-    QCOMPARE(w.currentRecordId(), 2);
+    QCOMPARE(w.currentRecordId(), 1);
     QCOMPARE(formValues(w), fieldValues("one"));
     QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 1);
     QCOMPARE(recNo(w), QString("0"));
@@ -358,7 +362,8 @@ void TestRecordForm::catalogueUnopenable()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QString("FAIL read rec"));
     QCOMPARE(boxes.boxes[0].text, QString("DB OPEN FAILED"));
-    QCOMPARE(w.currentRecordId(), 2);
+    // A failed load changes nothing: recAkt still names the book shown.
+    QCOMPARE(w.currentRecordId(), 1);
     QCOMPARE(formValues(w), fieldValues("one"));
     QCOMPARE(recNo(w), QString("1"));
     QCOMPARE(recCount(w), QString("2"));

@@ -594,7 +594,8 @@ void TestSearch::clickOpensBook()
     QCOMPARE(formText(window, "lineEdit__RecNo"), QString::number(row + 2));
     QCOMPARE(formText(window, "lineEdit_RecCount"), QStringLiteral("4"));
     QCOMPARE(window.findChild<QTableWidget *>("tableWidget_Autorzy")->rowCount(), id == 8 ? 1 : 0);
-    QCOMPARE(Fixture::book(2)["tytul"], QStringLiteral("Lalka"));
+    // The click stored the edit first, as a move does.
+    QCOMPARE(Fixture::book(2)["tytul"], QStringLiteral("unsaved edit"));
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(openDialogs(), QList<Wyszukaj *>{dialog});

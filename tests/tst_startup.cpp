@@ -191,7 +191,7 @@ void StartupTest::firstStartCreatesTheCatalogue()
 
     // The window opens on an empty catalogue.
     QCOMPARE(window.currentRecordId(), 0);
-    QVERIFY(!window.isNewRecordMode());
+    QVERIFY(window.isNewRecordMode());
     QVERIFY(!window.isVisible());
     QCOMPARE(window.findChild<QLineEdit *>("lineEdit_Tytul")->text(), QString());
     QCOMPARE(window.findChild<QLineEdit *>("lineEdit__RecNo")->text(), QString());

@@ -2,6 +2,8 @@
 
 #include "core/catalogue.h"
 
+#include <algorithm>
+
 QTableWidget *Quillmere::detailTable(int table) const
 {
     switch (table) {
@@ -33,7 +35,7 @@ void Quillmere::AddDetailRow(int bookId, int table)
         showFailure(*failure);
 }
 
-void Quillmere::SaveDetailRows()
+bool Quillmere::SaveDetailRows()
 {
     QVector<DetailEdit> edits[DetailTableCount];
     for (int table = 0; table < DetailTableCount; ++table) {
@@ -50,8 +52,38 @@ void Quillmere::SaveDetailRows()
             edits[table] << edit;
         }
     }
-    for (const CatalogueFailure &failure : store.saveDetailRows(edits))
+    const QVector<CatalogueFailure> failures = store.saveDetailRows(edits);
+    for (const CatalogueFailure &failure : failures)
         showFailure(failure);
+    return storeTypedRows(recAkt, false) && failures.isEmpty();
+}
+
+// Rows shown that are not stored rows of the book become rows of it: every row for a book
+// stored only now (`allRows`), else those that were typed in and never stored. Rows with no
+// text in them (a blank row holds single spaces) store nothing.
+bool Quillmere::storeTypedRows(int bookId, bool allRows)
+{
+    bool stored = true;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        const QList<QStringList> rows = detailTexts(table);
+        for (int row = 0; row < rows.size(); ++row) {
+            if (!allRows && storedRowId(detailTable(table), row).isValid())
+                continue;
+            const QStringList &texts = rows[row];
+            const bool typed = std::any_of(texts.begin(), texts.end(), [](const QString &text) {
+                return !text.trimmed().isEmpty();
+            });
+            if (!typed)
+                continue;
+            const std::optional<CatalogueFailure> failure =
+                store.addDetailRow(table, bookId, texts);
+            if (failure) {
+                showFailure(*failure);
+                stored = false;
+            }
+        }
+    }
+    return stored;
 }
 
 void Quillmere::DeleteDetailRow(int table)

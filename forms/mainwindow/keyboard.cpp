@@ -96,8 +96,5 @@ void Quillmere::openKeyedBook(int row)
         return;
     if (!isNewRec && idItem->text().toInt() == recAkt)
         return;
-    const CatalogueConnection action; // see CatalogueConnection: one opening per action
-    if (!isNewRec && recAkt != 0)
-        SaveRec();
     SetRecAkt(idItem->text());
 }

@@ -59,10 +59,16 @@ public slots:
 protected:
     // The texts follow a change of language made in Settings.
     void changeEvent(QEvent *event) override;
+    // What the user changed is stored before the window closes.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Current record loading and position.
     bool ReadRec();
+    // Loads the book with its rows; recAkt becomes `id` only once it was read, so a failed
+    // load leaves recAkt, the mode and the form as they were.
+    bool loadBook(int id);
+    void startNewEntry();
     void ShowRecPos();
     bool ReadStartRec();
     void showDetailRows(int table, const QVector<DetailRow> &rows);
@@ -79,6 +85,14 @@ private:
     enum class BlankEntry { Drop, Store };
     bool leaveNewRecordMode(BlankEntry blank);
     bool newEntryIsBlank() const;
+    // What the user changed since the book was loaded, and storing it on the way out.
+    bool formChanged() const;
+    bool detailsChanged() const;
+    bool storeEdit(bool reportClosedCatalogue = false);
+    bool storeBook(bool reportClosedCatalogue);
+    QList<QStringList> detailTexts(int table) const;
+    void rememberLoaded();
+    bool storeTypedRows(int bookId, bool allRows);
     std::array<QLineEdit *, BookFieldCount> fieldEdits() const;
     QStringList formValues() const;
     void setFormValues(const QStringList &values);
@@ -97,7 +111,7 @@ private:
 
     // Detail rows.
     void AddDetailRow(int bookId, int table);
-    void SaveDetailRows();
+    bool SaveDetailRows();
     void DeleteDetailRow(int table);
     QTableWidget *detailTable(int table) const;
 
@@ -113,6 +127,11 @@ private:
     // The description as last loaded into the form, and as the text edit then showed it.
     QString loadedDescription;
     QString shownDescription;
+    // The book fields and each table's row texts as last loaded.
+    QStringList loadedValues;
+    QList<QStringList> loadedDetails[DetailTableCount];
+    // Storing failed on the way out: the next close goes without it.
+    bool closeWithoutStoring = false;
 };
 
 #endif

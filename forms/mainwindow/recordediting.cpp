@@ -33,6 +33,45 @@ bool Quillmere::AddNewRec()
     return true;
 }
 
+// Writes the book fields over book recAkt, or stores them as a new book when another
+// program deleted it meanwhile (recAkt then names the new book). Detail cells the user
+// changed go with it.
+bool Quillmere::storeBook(bool reportClosedCatalogue)
+{
+    const int before = recAkt;
+    const Outcome<int> saved = store.saveBook(recAkt, formValues());
+    if (!saved.ok()) {
+        if (!saved.failure().unopened || reportClosedCatalogue)
+            showFailure(saved.failure());
+        return false;
+    }
+    recAkt = saved.value();
+    if (recAkt != before) {
+        // The book's rows went with it: the rows shown become rows of the new book.
+        storeTypedRows(recAkt, true);
+        return true;
+    }
+    return !detailsChanged() || SaveDetailRows();
+}
+
+// On the way out of a book (a move, a click, Exit): only what the user changed is written.
+// False when it could not be stored; the reason has been shown.
+bool Quillmere::storeEdit(bool reportClosedCatalogue)
+{
+    if (isNewRec)
+        return leaveNewRecordMode(BlankEntry::Drop);
+    if (formChanged()) {
+        if (!storeBook(reportClosedCatalogue))
+            return false;
+        rememberLoaded();
+        return true;
+    }
+    if (detailsChanged() && !SaveDetailRows())
+        return false;
+    rememberLoaded();
+    return true;
+}
+
 // Returns true when the first remaining book was loaded (and so the position shown).
 bool Quillmere::DeleteRec()
 {
@@ -42,13 +81,18 @@ bool Quillmere::DeleteRec()
 
 void Quillmere::BTN_NEW_CLICKED()
 {
+    startNewEntry();
+    ui.lineEdit_Tytul->setFocus();
+}
+
+// A blank form with empty detail tables: no row of the book shown before stays behind.
+void Quillmere::startNewEntry()
+{
     isNewRec = true;
     setFormValues(QStringList());
-    ui.tableWidget_Autorzy->clearContents();
-    ui.tableWidget_BIBLIO_WypoIN->clearContents();
-    ui.tableWidget_Wydania->clearContents();
+    for (int table = 0; table < DetailTableCount; ++table)
+        detailTable(table)->setRowCount(0);
     ui.pushButton_NEW->setEnabled(false);
-    ui.lineEdit_Tytul->setFocus();
 }
 
 // A failed write keeps the form exactly as typed (and new-record mode as it was), so the
@@ -60,12 +104,16 @@ void Quillmere::BTN_SAVE_CLICKED()
         leaveNewRecordMode(BlankEntry::Store);
         return;
     }
-    if (!SaveRec(true))
+    const int before = recAkt;
+    if (!storeBook(true))
         return;
     if (!ReadRec())
         ShowRecPos();
     FillBooksList();
-    StatusNotes::saved(statusBar(), ui.lineEdit_Tytul->text());
+    if (recAkt != before)
+        StatusNotes::newBookStored(statusBar(), ui.lineEdit_Tytul->text());
+    else
+        StatusNotes::saved(statusBar(), ui.lineEdit_Tytul->text());
 }
 
 // Save, and every action that would put a stored book in place of the entry typed since
@@ -79,13 +127,15 @@ bool Quillmere::leaveNewRecordMode(BlankEntry blank)
 {
     if (!isNewRec)
         return true;
-    const bool storing = blank == BlankEntry::Store || !newEntryIsBlank();
-    if (storing && !AddNewRec())
+    // A blank entry is left to the action, which loads a book and so ends the mode only
+    // when that load succeeds.
+    if (blank == BlankEntry::Drop && newEntryIsBlank())
+        return true;
+    if (!AddNewRec())
         return false;
+    storeTypedRows(recAkt, true);
     isNewRec = false;
     ui.pushButton_NEW->setEnabled(true);
-    if (!storing)
-        return true;
     if (!ReadRec())
         ShowRecPos();
     FillBooksList();
@@ -114,12 +164,14 @@ bool Quillmere::newEntryIsBlank() const
 }
 
 // In new-record mode Delete drops the unsaved entry and goes back to the book shown
-// before New; nothing stored is deleted.
+// before New; nothing stored is deleted. When that book cannot be read, the entry and the
+// mode stay.
 void Quillmere::BTN_DEL_CLICKED()
 {
     if (isNewRec) {
-        isNewRec = false;
-        ui.pushButton_NEW->setEnabled(true);
+        // With no book to go back to, the entry stays.
+        if (recAkt == 0)
+            return;
         if (!ReadRec())
             ShowRecPos();
         return;

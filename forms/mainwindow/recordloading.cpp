@@ -1,6 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "core/catalogue.h"
+#include "core/bookfields.h"
 #include "forms/common/failurebox.h"
 
 void Quillmere::showFailure(const CatalogueFailure &failure)
@@ -12,11 +13,22 @@ void Quillmere::showFailure(const CatalogueFailure &failure)
 // display. Returns false when it stopped before refreshing the position.
 bool Quillmere::ReadRec()
 {
+    return loadBook(recAkt);
+}
+
+bool Quillmere::loadBook(int id)
+{
     {
-        const Outcome<BookStore::Record> record = store.readRecord(recAkt);
+        const Outcome<BookStore::Record> record = store.readRecord(id);
         if (!record.ok()) {
             showFailure(record.failure());
             return false;
+        }
+        recAkt = id;
+        // A stored book now stands in the form: an entry typed since New has gone its way.
+        if (isNewRec) {
+            isNewRec = false;
+            ui.pushButton_NEW->setEnabled(true);
         }
         setFormValues(record.value().book.values);
         // A table that could not be read keeps the rows it showed.
@@ -27,9 +39,47 @@ bool Quillmere::ReadRec()
             else
                 showDetailRows(table, details.rows);
         }
+        rememberLoaded();
     }
     ShowRecPos();
     return true;
+}
+
+// The texts of each row's text cells, as the user sees them.
+QList<QStringList> Quillmere::detailTexts(int table) const
+{
+    const QTableWidget *widget = detailTable(table);
+    QList<QStringList> rows;
+    for (int row = 0; row < widget->rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 2; column < 2 + DetailSchemas[table].fieldCount; ++column) {
+            const QTableWidgetItem *cell = widget->item(row, column);
+            texts << (cell ? cell->text() : QString());
+        }
+        rows << texts;
+    }
+    return rows;
+}
+
+void Quillmere::rememberLoaded()
+{
+    loadedValues = formValues();
+    for (int table = 0; table < DetailTableCount; ++table)
+        loadedDetails[table] = detailTexts(table);
+}
+
+bool Quillmere::formChanged() const
+{
+    return formValues() != loadedValues;
+}
+
+bool Quillmere::detailsChanged() const
+{
+    for (int table = 0; table < DetailTableCount; ++table) {
+        if (detailTexts(table) != loadedDetails[table])
+            return true;
+    }
+    return false;
 }
 
 // Each loaded row keeps the id of its stored row in the data of its first cell, so a
@@ -74,7 +124,8 @@ void Quillmere::ShowRecPos()
     ui.lineEdit_RecCount->setText(QString::number(position->count));
 }
 
-// Returns true when it loaded a book (and so refreshed the position display).
+// Returns true when it loaded a book (and so refreshed the position display). A catalogue
+// with no book opens a new entry, so what the user types first becomes its first book.
 bool Quillmere::ReadStartRec()
 {
     const Outcome<std::optional<int>> first = store.firstBookId();
@@ -82,24 +133,25 @@ bool Quillmere::ReadStartRec()
         showFailure(first.failure());
         return false;
     }
-    if (!first.value())
+    if (!first.value()) {
+        startNewEntry();
         return false;
-    recAkt = *first.value();
-    return ReadRec();
+    }
+    return loadBook(*first.value());
 }
 
-// The books list and the search results open a book through here; an entry typed since
-// New is stored first.
+// The books list and the search results open a book through here; what the user changed
+// in the form (an entry typed since New as a new book) is stored first.
 void Quillmere::SetRecAkt(QString id)
 {
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
-    if (!leaveNewRecordMode(BlankEntry::Drop))
-        return;
     bool ok = false;
-    recAkt = id.toInt(&ok, 10);
+    int bookId = id.toInt(&ok, 10);
     if (!ok)
-        recAkt = 0;
-    // ReadRec already ends with the position display when it gets that far.
-    if (!ReadRec())
+        bookId = 0;
+    if (!storeEdit())
+        return;
+    // loadBook already ends with the position display when it gets that far.
+    if (!loadBook(bookId))
         ShowRecPos();
 }
