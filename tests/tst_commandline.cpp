@@ -155,8 +155,7 @@ void CommandLineTest::backupFollowsTheSettings()
     const Run run = runCommand({QStringLiteral("--backup")});
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.contains(dir.filePath(QStringLiteral("elsewhere/qmrmain-"))), qPrintable(run.out));
-    QVERIFY(BackupSettings::userSettingsFile().startsWith(m_config.path()));
-    QFile::remove(BackupSettings::userSettingsFile());
+    QVERIFY(BackupSettings::userSettingsFile().startsWith(dir.configPath()));
 }
 
 void CommandLineTest::theProgramRunsCommandsWithoutADisplay()

@@ -98,8 +98,6 @@ void Quillmere::ActionKoniec()
 
 void Quillmere::ActionSettings() {}
 
-void Quillmere::ActionExport() {}
-
 void Quillmere::ActionHelp() {}
 
 void Quillmere::ActionSearch()

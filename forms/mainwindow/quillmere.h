@@ -10,6 +10,7 @@
 
 #include <array>
 
+class QCloseEvent;
 class QSqlDatabase;
 class QTableWidget;
 class QTableWidgetItem;
@@ -54,6 +55,13 @@ public slots:
     void ActionAbout();
     void SetRecAkt(QString id);
     void BooksListClicked(QTableWidgetItem *item);
+    // The Catalogue menu (with ActionExport above).
+    void ActionBackup();
+    void ActionRestore();
+
+protected:
+    // The automatic backup, when the catalogue changed since the last one.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Current record loading and position.
