@@ -344,8 +344,8 @@ void MainWindowFormTest::menus()
 {
     QMenuBar *bar = m_window->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("menubar"));
-    QCOMPARE(actionNames(bar->actions()), QStringList({"menuPlik", "menuPomoc"}));
-    QCOMPARE(actionTexts(bar->actions()), QStringList({"File", "Help"}));
+    QCOMPARE(actionNames(bar->actions()), QStringList({"menuPlik", "menuKatalog", "menuPomoc"}));
+    QCOMPARE(actionTexts(bar->actions()), QStringList({"File", "Catalogue", "Help"}));
 
     auto *file = child<QMenu>("menuPlik");
     auto *help = child<QMenu>("menuPomoc");
@@ -357,10 +357,15 @@ void MainWindowFormTest::menus()
     QCOMPARE(actionNames(help->actions()), QStringList({"actionO_programie", "actionPomoc"}));
     QCOMPARE(actionTexts(help->actions()), QStringList({"About", "Help"}));
 
-    // The six actions belong to the window, in order of creation, plain text only.
+    auto *catalogue = child<QMenu>("menuKatalog");
+    QCOMPARE(catalogue->parent(), bar);
+    QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport"}));
+
+    // The actions belong to the window, in order of creation, plain text only.
     const QList<QAction *> actions = m_window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(actionNames(actions), QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec",
-                                                "actionO_programie", "actionPomoc", "actionDrukuj"}));
+                                                "actionO_programie", "actionPomoc", "actionDrukuj",
+                                                "actionBackup", "actionRestore", "actionExport"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         QVERIFY(action->isEnabled());
@@ -509,7 +514,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "BTN_W_SAVE_CLICKED()", "BTN_B_NEW_CLICKED()",  "BTN_B_DEL_CLICKED()", "BTN_B_SAVE_CLICKED()",
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
-        "BooksListClicked(QTableWidgetItem*)"};
+        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);
@@ -550,14 +555,13 @@ void MainWindowFormTest::exitClosesWithoutAsking()
     QCOMPARE(Fixture::book(id).value(QStringLiteral("tytul")), QStringLiteral("Lalka"));
 }
 
-// Settings, Help and the unreachable export slot leave everything as it was.
+// Settings and Help leave everything as it was.
 void MainWindowFormTest::emptySlotsDoNothing_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("slot");
     QTest::newRow("File, Settings") << "actionUstawienia" << "";
     QTest::newRow("Help, Help") << "actionPomoc" << "";
-    QTest::newRow("ActionExport") << "" << "ActionExport";
 }
 
 void MainWindowFormTest::emptySlotsDoNothing()
