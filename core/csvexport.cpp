@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
+
 const char *const CsvExport::FileNames[FileCount] = {"books.csv", "authors.csv", "editions.csv",
                                                      "loans.csv"};
 
@@ -20,20 +22,23 @@ namespace {
 
 const char Bom[] = "\xEF\xBB\xBF";
 const char *const AuthorsSeparator = "; ";
-constexpr int FlushBytes = 256 * 1024;
+constexpr int FlushChars = 128 * 1024;
 
-// The authors' names of each book in id order, joined in SQL so that the books are read in
-// one pass.
 QString booksSql()
 {
     QStringList columns{QStringLiteral("id")};
     for (const BookField &field : BookFields)
         columns << QLatin1String(field.column);
+    return QStringLiteral("SELECT %1 FROM qmrmain ORDER BY id").arg(columns.join(QLatin1String(", ")));
+}
+
+// The authors' names by book, in the order the index on id_m gives them: the books and
+// their authors are read side by side in one pass each, instead of a lookup per book.
+QString authorNamesSql()
+{
     const DetailSchema &authors = DetailSchemas[AuthorsTable];
-    return QStringLiteral("SELECT %1, (SELECT group_concat(%2, ?) FROM (SELECT %2 FROM %3 "
-                          "WHERE id_m = qmrmain.id ORDER BY id)) FROM qmrmain ORDER BY id")
-        .arg(columns.join(QLatin1String(", ")), QLatin1String(authors.fields[0].column),
-             QLatin1String(authors.table));
+    return QStringLiteral("SELECT id_m, %1 FROM %2 ORDER BY id_m, id")
+        .arg(QLatin1String(authors.fields[0].column), QLatin1String(authors.table));
 }
 
 QString detailsSql(int table)
@@ -50,68 +55,73 @@ QString detailsSql(int table)
 class Writer
 {
 public:
-    Writer(QIODevice *out, QChar delimiter) : m_out(out), m_delimiter(delimiter) {}
+    Writer(QIODevice *out, QChar delimiter) : m_out(out), m_delimiter(delimiter)
+    {
+        m_text.reserve(FlushChars + 4096);
+    }
+
+    bool start() { return m_out->write(Bom, 3) == 3 || fail(); }
 
     bool row(const QStringList &fields)
     {
         for (int i = 0; i < fields.size(); ++i) {
             if (i)
-                m_line += m_delimiter;
-            m_line += CsvFormat::field(fields.at(i), m_delimiter);
+                m_text += m_delimiter;
+            m_text += CsvFormat::field(fields.at(i), m_delimiter);
         }
-        m_line += QLatin1String("\r\n");
-        m_bytes += m_line.toUtf8();
-        m_line.clear();
-        return m_bytes.size() < FlushBytes || flush();
+        m_text += QLatin1String("\r\n");
+        return m_text.size() < FlushChars || flush();
     }
-
-    bool start() { m_bytes = QByteArray(Bom); return true; }
 
     bool flush()
     {
-        if (!m_bytes.isEmpty() && m_out->write(m_bytes) != m_bytes.size()) {
-            m_error = m_out->errorString();
-            return false;
-        }
-        m_bytes.clear();
-        return true;
+        const QByteArray bytes = m_text.toUtf8();
+        m_text.clear();
+        return bytes.isEmpty() || m_out->write(bytes) == bytes.size() || fail();
     }
 
     QString error() const { return m_error; }
 
 private:
+    bool fail()
+    {
+        m_error = m_out->errorString();
+        return false;
+    }
+
     QIODevice *m_out;
     QChar m_delimiter;
-    QString m_line;
-    QByteArray m_bytes;
+    QString m_text;
     QString m_error;
 };
 
-bool writeQuery(QSqlDatabase db, const QString &sql, const QVariantList &values, const QStringList &header,
-                QIODevice *out, QChar delimiter, QString *error)
+// Writes the header and a row per row of the query; `extra`, when given, appends fields
+// of its own to each row (it gets the row's id and returns false on failure).
+bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, int columns,
+                QIODevice *out, QChar delimiter, QString *error,
+                const std::function<bool(qlonglong id, QStringList &fields)> &extra = {})
 {
     Writer writer(out, delimiter);
-    writer.start();
-    if (!writer.row(header)) {
+    if (!writer.start() || !writer.row(header)) {
         *error = writer.error();
         return false;
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
+    if (!query.exec(sql)) {
         *error = query.lastError().text().trimmed();
         return false;
     }
-    const int columns = header.size();
     QStringList fields;
-    fields.reserve(columns);
+    fields.reserve(header.size());
     while (query.next()) {
         fields.clear();
         for (int i = 0; i < columns; ++i)
             fields << query.value(i).toString();
+        if (extra && !extra(query.value(0).toLongLong(), fields)) {
+            *error = query.lastError().text().trimmed();
+            return false;
+        }
         if (!writer.row(fields)) {
             *error = writer.error();
             return false;
@@ -158,14 +168,43 @@ QStringList CsvExport::header(int file)
 
 bool CsvExport::writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QString *error)
 {
-    return writeQuery(db, booksSql(), {QLatin1String(AuthorsSeparator)}, header(0), out, delimiter,
-                      error);
+    QSqlQuery authors(db);
+    authors.setForwardOnly(true);
+    if (!authors.exec(authorNamesSql())) {
+        *error = authors.lastError().text().trimmed();
+        return false;
+    }
+    bool more = authors.next();
+    QStringList names;
+    QString readError;
+    const bool written = writeQuery(
+        db, booksSql(), header(0), 1 + BookFieldCount, out, delimiter, error,
+        [&](qlonglong id, QStringList &fields) {
+            names.clear();
+            // Authors of books that no longer exist come before; they belong to no row.
+            while (more && authors.value(0).toLongLong() < id)
+                more = authors.next();
+            while (more && authors.value(0).toLongLong() == id) {
+                names << authors.value(1).toString();
+                more = authors.next();
+            }
+            fields << names.join(QLatin1String(AuthorsSeparator));
+            if (authors.lastError().isValid()) {
+                readError = authors.lastError().text().trimmed();
+                return false;
+            }
+            return true;
+        });
+    if (!readError.isEmpty())
+        *error = readError;
+    return written;
 }
 
 bool CsvExport::writeDetails(QSqlDatabase db, int table, QIODevice *out, QChar delimiter,
                              QString *error)
 {
-    return writeQuery(db, detailsSql(table), {}, header(table + 1), out, delimiter, error);
+    const QStringList captions = header(table + 1);
+    return writeQuery(db, detailsSql(table), captions, captions.size(), out, delimiter, error);
 }
 
 CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimiter)
