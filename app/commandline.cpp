@@ -63,7 +63,7 @@ int restore(const CommandLine &, const QString &file, QTextStream &out, QTextStr
     const CatalogueRestore::Result result = CatalogueRestore::restore(file, userBackupSettings());
     if (!result.ok)
         return fail(err, result.error);
-    out << CommandLine::tr("Restored the catalogue from %1 (%n book(s)).", nullptr, result.books).arg(file)
+    out << CommandLine::tr("Restored the catalogue from %1 (books: %2).").arg(file).arg(result.books)
         << Qt::endl;
     if (!result.previousCopy.isEmpty())
         out << CommandLine::tr("The catalogue it replaced was backed up to %1").arg(result.previousCopy)

@@ -418,7 +418,9 @@ void BackupTest::killDuringRestoreLeavesOldOrNew()
     QCOMPARE(whole.exitCode(), 0);
     const qint64 span = qMax<qint64>(timer.elapsed(), 20);
     QSet<int> outcomes;
-    for (int round = 0; round < 24; ++round) {
+    // Kills at random moments over the length of a whole restore, until both the old and
+    // the new catalogue have been seen (the kills fell before and after the swap).
+    for (int round = 0; round < 80 && (round < 12 || outcomes.size() < 2); ++round) {
         // Back to the old catalogue, from the copy the first restore made of it.
         if (Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt() != 7) {
             const QStringList copies = QDir(QStringLiteral("backups")).entryList({QStringLiteral("qmrmain-*.db")});
@@ -433,8 +435,9 @@ void BackupTest::killDuringRestoreLeavesOldOrNew()
         child.setProcessEnvironment(environment);
         child.start(program, {QStringLiteral("--restore"), QStringLiteral("other/qmrmain.db")});
         QVERIFY(child.waitForStarted());
-        if (round > 0)
-            QTest::qSleep(int(span * round / 20));
+        const int delay = int(QRandomGenerator::global()->bounded(int(span * 3 / 2)));
+        if (delay > 0)
+            QTest::qSleep(delay);
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished(10000);
         const int books = valueIn(dir.filePath(QStringLiteral("qmrmain.db")), QStringLiteral("SELECT count(*) FROM qmrmain")).toInt();
@@ -443,7 +446,6 @@ void BackupTest::killDuringRestoreLeavesOldOrNew()
                  QStringLiteral("ok"));
         outcomes.insert(books);
     }
-    // Both the old and the new catalogue were seen: the kills fell before and after the swap.
     QCOMPARE(outcomes.size(), 2);
 }
 

@@ -286,13 +286,9 @@
         <source>Backed up the catalogue to %1</source>
         <translation>Kopia zapasowa katalogu zapisana w %1</translation>
     </message>
-    <message numerus="yes">
-        <source>Restored the catalogue from %1 (%n book(s)).</source>
-        <translation>
-            <numerusform>Przywrócono katalog z %1 (%n książka).</numerusform>
-            <numerusform>Przywrócono katalog z %1 (%n książki).</numerusform>
-            <numerusform>Przywrócono katalog z %1 (%n książek).</numerusform>
-        </translation>
+    <message>
+        <source>Restored the catalogue from %1 (books: %2).</source>
+        <translation>Przywrócono katalog z %1 (książek: %2).</translation>
     </message>
     <message>
         <source>The catalogue it replaced was backed up to %1</source>
@@ -871,13 +867,9 @@
         <source>Restore failed</source>
         <translation>Przywracanie nie powiodło się</translation>
     </message>
-    <message numerus="yes">
-        <source>The catalogue was restored from %1 (%n book(s)).</source>
-        <translation>
-            <numerusform>Przywrócono katalog z %1 (%n książka).</numerusform>
-            <numerusform>Przywrócono katalog z %1 (%n książki).</numerusform>
-            <numerusform>Przywrócono katalog z %1 (%n książek).</numerusform>
-        </translation>
+    <message>
+        <source>The catalogue was restored from %1 (books: %2).</source>
+        <translation>Przywrócono katalog z %1 (książek: %2).</translation>
     </message>
     <message>
         <source>The catalogue it replaced was backed up to %1</source>

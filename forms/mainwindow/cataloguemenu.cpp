@@ -61,8 +61,9 @@ void Quillmere::ActionRestore()
     ui.pushButton_NEW->setEnabled(true);
     ReadStartRec();
     FillBooksList();
-    QString text = tr("The catalogue was restored from %1 (%n book(s)).", nullptr, result.books)
-                       .arg(QDir::toNativeSeparators(file));
+    QString text = tr("The catalogue was restored from %1 (books: %2).")
+                       .arg(QDir::toNativeSeparators(file))
+                       .arg(result.books);
     if (!result.previousCopy.isEmpty())
         text += QLatin1Char('\n') + tr("The catalogue it replaced was backed up to %1")
                                         .arg(QDir::toNativeSeparators(result.previousCopy));
