@@ -35,7 +35,10 @@ stop() {
     for pid in $FORWARD $APP; do
         kill -TERM "$pid" 2>/dev/null || true
     done
-    wait 2>/dev/null || true
+    # Each by its id: a plain "wait" passes over a child that is stopped just then.
+    for pid in $FORWARD $APP; do
+        wait "$pid" 2>/dev/null || true
+    done
 }
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM

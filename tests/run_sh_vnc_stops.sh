@@ -98,7 +98,10 @@ stop_case() {
     # is let go; run.sh must still be waiting for it then.
     local program
     program="$(pgrep -g "$pid" -x quillmere)"
-    [ "$slow" = slow ] && kill -STOP "$program"
+    if [ "$slow" = slow ]; then
+        [ "$(echo "$program" | wc -w)" -eq 1 ] || fail "$name: no single program to hold: '$program'"
+        kill -STOP "$program"
+    fi
     case "$target" in
     group) kill -s "$signal" -- "-$pid" ;;
     script) kill -s "$signal" "$pid" ;;
@@ -106,7 +109,9 @@ stop_case() {
     esac
     if [ "$slow" = slow ]; then
         sleep 1
-        kill -0 "$pid" 2>/dev/null || fail "$name: run.sh ended before its program did"
+        if ! kill -0 "$pid" 2>/dev/null && kill -0 "$program" 2>/dev/null; then
+            fail "$name: run.sh ended while its program $program still ran"
+        fi
         kill -CONT "$program"
     fi
 
