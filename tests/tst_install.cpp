@@ -97,6 +97,8 @@ private slots:
     void launcherOpensTheUsersCatalogue_data();
     void launcherOpensTheUsersCatalogue();
     void launcherKeepsTheUsersOwnTranslation();
+    void launcherThroughASymlinkAndAgain_data();
+    void launcherThroughASymlinkAndAgain();
     void programStartedDirectlyWorksInTheCurrentDirectory();
     void programFindsItsInstalledTranslation();
 
@@ -297,6 +299,39 @@ void InstallTest::launcherKeepsTheUsersOwnTranslation()
         return;
     QVERIFY(!QFileInfo(own.fileName()).isSymLink());
     QCOMPARE(readText(own.fileName()), QStringLiteral("mine"));
+}
+
+// A link to the launcher (a user's ~/bin/quillmere) finds the program beside the launcher;
+// each start after the first, with the translations already linked, starts as well.
+void InstallTest::launcherThroughASymlinkAndAgain_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<int>("starts");
+    QTest::newRow("through a symlink") << true << 1;
+    QTest::newRow("twice with the same home") << false << 2;
+    QTest::newRow("twice through a symlink") << true << 2;
+}
+
+void InstallTest::launcherThroughASymlinkAndAgain()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(int, starts);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QString launcher = m_prefix + QStringLiteral("/bin/quillmere-launcher");
+    if (throughLink) {
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("bin"))));
+        QVERIFY(QFile::link(launcher, home.filePath(QStringLiteral("bin/quillmere"))));
+        launcher = home.filePath(QStringLiteral("bin/quillmere"));
+    }
+    const QString data = home.filePath(QStringLiteral(".local/share/quillmere"));
+    for (int start = 0; start < starts; ++start) {
+        startAndWaitForCatalogue(launcher, home.path(), home.path(), QString(),
+                                 data + QStringLiteral("/qmrmain.db"));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(QFileInfo(data + QStringLiteral("/quillmere_pl.qm")).isSymLink());
 }
 
 void InstallTest::programStartedDirectlyWorksInTheCurrentDirectory()

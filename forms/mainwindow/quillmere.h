@@ -12,6 +12,8 @@
 #include <array>
 
 struct CatalogueFailure;
+class QCloseEvent;
+class QSqlDatabase;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -55,6 +57,13 @@ public slots:
     void ActionAbout();
     void SetRecAkt(QString id);
     void BooksListClicked(QTableWidgetItem *item);
+    // The Catalogue menu (with ActionExport above).
+    void ActionBackup();
+    void ActionRestore();
+
+protected:
+    // The automatic backup, when the catalogue changed since the last one.
+    void closeEvent(QCloseEvent *event) override;
 
 protected:
     // The texts follow a change of language made in Settings.
