@@ -71,10 +71,10 @@ QStringList filesIn(const QString &folder)
 
 // Another program with a transaction open on the catalogue: "immediate" has written a row
 // not yet committed (a reserved lock, readers go on), "exclusive" keeps readers out too.
-class OtherProgram
+class LockingProgram
 {
 public:
-    explicit OtherProgram(const QString &lock)
+    explicit LockingProgram(const QString &lock)
     {
         const QString script = QStringLiteral(
             "import sqlite3, sys\n"
@@ -87,7 +87,7 @@ public:
         m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
         m_ready = m_process.waitForReadyRead(10000) && m_process.readAll().startsWith("ready");
     }
-    ~OtherProgram()
+    ~LockingProgram()
     {
         m_process.closeWriteChannel();
         m_process.waitForFinished(10000);
@@ -188,7 +188,7 @@ void BackupTest::backupWhileAnotherProgramWrites()
     QFETCH(bool, succeeds);
     ScratchDir dir;
     makeCatalogue(20);
-    OtherProgram other(lock);
+    LockingProgram other(lock);
     QVERIFY(other.ready());
     const CatalogueBackup::Result result = CatalogueBackup::copyTo(QStringLiteral("copy.db"));
     QCOMPARE(result.ok, succeeds);
@@ -382,7 +382,7 @@ void BackupTest::restoreWhileAnotherProgramWritesChangesNothing()
     QDir::setCurrent(dir.path());
     makeCatalogue(5);
     const QByteArray before = digest(QStringLiteral("qmrmain.db"));
-    OtherProgram other(QStringLiteral("immediate"));
+    LockingProgram other(QStringLiteral("immediate"));
     QVERIFY(other.ready());
     const CatalogueRestore::Result result =
         CatalogueRestore::restore(QStringLiteral("other/qmrmain.db"), BackupSettings());

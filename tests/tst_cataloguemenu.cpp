@@ -89,12 +89,12 @@ void CatalogueMenuTest::menuBetweenFileAndHelp()
 {
     ScratchDir dir;
     Quillmere window;
-    QCOMPARE(menuTexts(window.menuBar()), QStringList({"File", "Catalogue", "Help"}));
+    QCOMPARE(menuTexts(window.menuBar()), QStringList({"&File", "&Record", "&Catalogue", "&Help"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPlik"))),
-             QStringList({"Search", "Settings", "Print", "Exit"}));
+             QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),
-             QStringList({"Back up now…", "Restore from a backup…", "Export to a spreadsheet (CSV)…"}));
-    QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"About", "Help"}));
+             QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet (CSV)…"}));
+    QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&About", "&Help"}));
 }
 
 void CatalogueMenuTest::backUpDeleteRestore()

@@ -100,8 +100,9 @@ void SettingsTest::initTestCase()
 
 void SettingsTest::init()
 {
-    QFile::remove(configFile());
+    // The scratch folder brings a configuration folder of its own.
     m_dir = std::make_unique<ScratchDir>();
+    QFile::remove(configFile());
     for (const char *language : {"en", "pl"}) {
         const QString name = QStringLiteral("quillmere_%1.qm").arg(QLatin1String(language));
         QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/") + name, name));
@@ -122,7 +123,7 @@ void SettingsTest::cleanup()
 
 QString SettingsTest::configFile() const
 {
-    return m_config.filePath(QStringLiteral("quillmere/quillmere.conf"));
+    return QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/quillmere/quillmere.conf");
 }
 
 void SettingsTest::settingsFileDefaultsAndDamage()
