@@ -1380,6 +1380,10 @@ Looked in: %1</source>
         <source>System</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Backups</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StatusNotes</name>

@@ -1382,6 +1382,10 @@ Sprawdzone foldery: %1</translation>
         <source>System</source>
         <translation>Systemowy</translation>
     </message>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
+    </message>
 </context>
 <context>
     <name>StatusNotes</name>
