@@ -10,6 +10,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace CatalogueSchema;
 
 namespace {
@@ -380,11 +383,51 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId)
     return std::nullopt;
 }
 
+namespace {
+
+// Writes every row in one transaction; false (and nothing written) when any of them, or
+// the transaction, fails.
+bool saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
+                            const QVector<DetailEdit> (&tables)[DetailTableCount])
+{
+    CatalogueWrite write(db, cache);
+    QVector<QSqlQuery> updates;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        updates << QSqlQuery(db);
+        if (!tables[table].isEmpty() && !updates.last().prepare(updateDetailSql(table)))
+            return false;
+    }
+    if (!write.begin())
+        return false;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        QSqlQuery &query = updates[table];
+        for (const DetailEdit &row : tables[table]) {
+            bindTexts(query, row.texts);
+            query.addBindValue(row.id);
+            if (!query.exec())
+                return false; // the write rolls back as it ends
+            write.changed(query.numRowsAffected());
+        }
+        query.finish();
+    }
+    return write.commit();
+}
+
+} // namespace
+
 QVector<CatalogueFailure>
 BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount])
 {
+    if (std::all_of(std::begin(tables), std::end(tables),
+                    [](const QVector<DetailEdit> &rows) { return rows.isEmpty(); }))
+        return {};
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
+        return {};
+    // Usually every row is written and one commit does for all of them. When one fails,
+    // they are written again one by one, each a write of its own as each was a statement
+    // of its own: one that fails is reported for its row and leaves the others written.
+    if (saveDetailRowsTogether(catalogue.database(), m_cache, tables))
         return {};
     QVector<CatalogueFailure> failures;
     for (int table = 0; table < DetailTableCount; ++table) {
@@ -392,8 +435,6 @@ BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount])
             continue;
         const QString title = updateRowTitle(table);
         const QString sql = updateDetailSql(table);
-        // Each row is a write of its own, as each was a statement of its own: one that
-        // fails leaves the others written.
         for (const DetailEdit &row : tables[table]) {
             CatalogueWrite write(catalogue.database(), m_cache);
             QSqlQuery query(catalogue.database());
