@@ -356,23 +356,14 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId)
     QString error = query.prepare(addDetailRowSql(table)) ? QString() : query.lastError().text();
     bool added = false;
     if (error.isNull()) {
-        if (!write.begin()) {
-            error = write.errorText();
-        } else {
-            for (int i = 0; i < DetailSchemas[table].fieldCount; ++i)
-                query.addBindValue(QStringLiteral(" "));
-            query.addBindValue(bookId);
-            if (!query.exec()) {
-                error = query.lastError().text();
-            } else {
-                write.changed(query.numRowsAffected());
-                added = query.numRowsAffected() > 0;
-                query.finish();
-                // Nothing to keep when no row was made.
-                if (added && !write.commit())
-                    error = write.errorText();
-            }
-        }
+        error = writePrepared(
+            query, write,
+            [&](QSqlQuery &q) {
+                for (int i = 0; i < DetailSchemas[table].fieldCount; ++i)
+                    q.addBindValue(QStringLiteral(" "));
+                q.addBindValue(bookId);
+            },
+            [&](QSqlQuery &q) { added = q.numRowsAffected() > 0; });
     }
     if (!error.isNull())
         return CatalogueFailure{title, error};
