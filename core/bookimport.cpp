@@ -20,10 +20,11 @@ namespace {
 // Records between two progress reports.
 constexpr int ProgressEvery = 256;
 
-QString tr(const char *text, int n = -1)
+// The texts of this file, in context "BookImport".
+class Text
 {
-    return QCoreApplication::translate("BookImport", text, nullptr, n);
-}
+    Q_DECLARE_TR_FUNCTIONS(BookImport)
+};
 
 QString shownName(const QString &path)
 {
@@ -67,7 +68,7 @@ QString rowList(const QVector<qint64> &rows, int listed)
         while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
             ++j;
         if (listed >= 0 && shown == listed) {
-            ranges << tr("and %n more", int(rows.size() - i));
+            ranges << Text::tr("and %1 more").arg(rows.size() - i);
             break;
         }
         ranges << (j > i ? QStringLiteral("%1-%2").arg(rows[i]).arg(rows[j]) : QString::number(rows[i]));
@@ -84,11 +85,11 @@ QString shapeProblem(const QStringList &fields, int columns)
     if (fields.size() > columns) {
         for (int i = columns; i < fields.size(); ++i)
             if (!fields[i].isEmpty())
-                return tr("too many fields (%1 where the header has %2)")
+                return Text::tr("too many fields (%1 where the header has %2)")
                     .arg(fields.size())
                     .arg(columns);
     } else if (fields.size() < columns) {
-        return tr("too few fields (%1 where the header has %2)").arg(fields.size()).arg(columns);
+        return Text::tr("too few fields (%1 where the header has %2)").arg(fields.size()).arg(columns);
     }
     return QString();
 }
@@ -98,9 +99,10 @@ bool isBlank(const QStringList &fields)
     return fields.size() == 1 && fields.first().isEmpty();
 }
 
-QString readFailure(const QString &path, const QFile &file)
+QString readFailure(const QString &path, const QFile &file, const CsvReader &reader)
 {
-    return tr("%1 could not be read: %2").arg(shownName(path), file.errorString());
+    return Text::tr("%1 could not be read: %2")
+        .arg(shownName(path), reader.errorText().isEmpty() ? file.errorString() : reader.errorText());
 }
 
 struct Book
@@ -125,8 +127,12 @@ public:
 
     ImportSummary run()
     {
+        if (!m_source.mapping.mapsAnything()) {
+            m_summary.failure = Text::tr("No column of %1 goes to a field.").arg(shownName(m_source.path));
+            return m_summary;
+        }
         if (!m_catalogue.isOpen()) {
-            m_summary.failure = tr("The catalogue could not be opened: %1").arg(m_catalogue.errorText());
+            m_summary.failure = Text::tr("The catalogue could not be opened: %1").arg(m_catalogue.errorText());
             return m_summary;
         }
         m_db = m_catalogue.database();
@@ -138,7 +144,7 @@ public:
             if (m_authorsFromFile)
                 m_total += QFileInfo(m_source.detailPaths[AuthorsTable]).size();
             if (!m_db.transaction()) {
-                m_summary.failure = tr("The catalogue could not be written: %1")
+                m_summary.failure = Text::tr("The catalogue could not be written: %1")
                                         .arg(m_db.lastError().text());
                 return m_summary;
             }
@@ -147,7 +153,7 @@ public:
         if (m_write) {
             if (!done || !m_db.commit()) {
                 if (done)
-                    m_summary.failure = tr("The catalogue could not be written: %1")
+                    m_summary.failure = Text::tr("The catalogue could not be written: %1")
                                             .arg(m_db.lastError().text());
                 m_insertBook.clear();
                 for (QSqlQuery &query : m_insertDetail)
@@ -166,7 +172,7 @@ private:
     bool importAll()
     {
         if (!m_keys.addCatalogue(m_db, m_summary.failure)) {
-            m_summary.failure = tr("The catalogue could not be read: %1").arg(m_summary.failure);
+            m_summary.failure = Text::tr("The catalogue could not be read: %1").arg(m_summary.failure);
             return false;
         }
         if (m_write && !prepare())
@@ -196,7 +202,7 @@ private:
         if (!prepared) {
             if (m_summary.failure.isEmpty())
                 m_summary.failure = m_insertBook.lastError().text();
-            m_summary.failure = tr("The catalogue could not be written: %1").arg(m_summary.failure);
+            m_summary.failure = Text::tr("The catalogue could not be written: %1").arg(m_summary.failure);
         }
         return prepared;
     }
@@ -276,7 +282,7 @@ private:
         file.setFileName(path);
         if (file.open(QIODevice::ReadOnly))
             return true;
-        m_summary.failure = tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
+        m_summary.failure = Text::tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
         return false;
     }
 
@@ -298,7 +304,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
-                m_summary.failure = readFailure(path, file);
+                m_summary.failure = readFailure(path, file, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -340,7 +346,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
-                m_summary.failure = readFailure(m_source.path, file);
+                m_summary.failure = readFailure(m_source.path, file, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -368,8 +374,8 @@ private:
         }
         if (!anyRow) {
             m_summary.failure = m_source.firstRowHeader
-                                    ? tr("%1 holds a header and no rows below it.").arg(shownName(m_source.path))
-                                    : tr("%1 holds no rows.").arg(shownName(m_source.path));
+                                    ? Text::tr("%1 holds a header and no rows below it.").arg(shownName(m_source.path))
+                                    : Text::tr("%1 holds no rows.").arg(shownName(m_source.path));
             return false;
         }
         m_doneBefore += file.size();
@@ -388,7 +394,7 @@ private:
             return true;
         }
         if (book.hasSourceId && m_newIds.contains(book.sourceId)) {
-            m_summary.problems.append({QString(), row, tr("a second book with id %1").arg(book.sourceId)});
+            m_summary.problems.append({QString(), row, Text::tr("a second book with id %1").arg(book.sourceId)});
             return true;
         }
         ++m_summary.imported;
@@ -417,7 +423,7 @@ private:
 
     bool writeFailed(const QSqlQuery &query)
     {
-        m_summary.failure = tr("The catalogue could not be written: %1").arg(query.lastError().text());
+        m_summary.failure = Text::tr("The catalogue could not be written: %1").arg(query.lastError().text());
         return false;
     }
 
@@ -444,7 +450,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
-                m_summary.failure = readFailure(path, file);
+                m_summary.failure = readFailure(path, file, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -458,7 +464,7 @@ private:
                 header = false;
                 columns = fields.size();
                 if (!ImportFormats::recogniseDetail(fields, table, bookIdColumn, fieldColumns)) {
-                    m_summary.problems.append({name, row, tr("no column names the book")});
+                    m_summary.problems.append({name, row, Text::tr("no column names the book")});
                     break;
                 }
                 continue;
@@ -475,7 +481,7 @@ private:
             if (!ok || !m_newIds.contains(bookId)) {
                 if (!ok || !m_skippedIds.contains(bookId))
                     m_summary.problems.append(
-                        {name, row, tr("no book with id %1").arg(fields[bookIdColumn])});
+                        {name, row, Text::tr("no book with id %1").arg(fields[bookIdColumn])});
                 continue;
             }
             insert.bindValue(0, m_newIds.value(bookId));
@@ -515,24 +521,24 @@ private:
 QString ImportSummary::text(int listed) const
 {
     if (cancelled)
-        return tr("The import was cancelled. The catalogue is as it was.");
+        return Text::tr("The import was cancelled. The catalogue is as it was.");
     if (!failure.isEmpty())
-        return failure + QLatin1Char('\n') + tr("Nothing was imported.");
+        return failure + QLatin1Char('\n') + Text::tr("Nothing was imported.");
     QStringList lines;
-    lines << tr("Imported %n book(s).", imported);
+    lines << Text::tr("Books imported: %1.").arg(imported);
     if (!duplicates.isEmpty())
-        lines << tr("Skipped %n duplicate(s), rows: %1.", duplicates.size()).arg(rowList(duplicates, listed));
+        lines << Text::tr("Duplicates skipped: %1 (rows %2).").arg(duplicates.size()).arg(rowList(duplicates, listed));
     if (!problems.isEmpty()) {
-        lines << tr("Skipped %n row(s) with problems:", problems.size());
+        lines << Text::tr("Rows skipped for problems: %1.").arg(problems.size());
         for (int i = 0; i < problems.size(); ++i) {
             if (listed >= 0 && i == listed) {
-                lines << tr("and %n more", problems.size() - i);
+                lines << Text::tr("and %1 more").arg(problems.size() - i);
                 break;
             }
             const ImportProblem &problem = problems[i];
             lines << (problem.file.isEmpty()
-                          ? tr("row %1: %2").arg(problem.row).arg(problem.reason)
-                          : tr("%1, row %2: %3").arg(problem.file).arg(problem.row).arg(problem.reason));
+                          ? Text::tr("row %1: %2").arg(problem.row).arg(problem.reason)
+                          : Text::tr("%1, row %2: %3").arg(problem.file).arg(problem.row).arg(problem.reason));
         }
     }
     return lines.join(QLatin1Char('\n'));
@@ -546,16 +552,16 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
         path = QDir(path).filePath(QLatin1String(ExportColumns::BooksFile));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
+        error = Text::tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
         return false;
     }
     const CsvSniff sniff = CsvReader::sniff(&file);
     if (sniff.empty) {
-        error = tr("%1 is empty.").arg(shownName(path));
+        error = Text::tr("%1 is empty.").arg(shownName(path));
         return false;
     }
     if (sniff.binary) {
-        error = tr("%1 is not a text file: it cannot be a spreadsheet saved as CSV.").arg(shownName(path));
+        error = Text::tr("%1 is not a text file: it cannot be a spreadsheet saved as CSV.").arg(shownName(path));
         return false;
     }
     source = ImportSource();
@@ -566,11 +572,11 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
     QStringList header;
     const CsvReader::Result result = reader.next(header);
     if (result == CsvReader::Result::Failed) {
-        error = readFailure(path, file);
+        error = readFailure(path, file, reader);
         return false;
     }
     if (result == CsvReader::Result::Error) {
-        error = tr("The first row of %1 cannot be read: %2").arg(shownName(path), reader.errorText());
+        error = Text::tr("The first row of %1 cannot be read: %2").arg(shownName(path), reader.errorText());
         return false;
     }
     source.mapping = ImportFormats::recognise(header);
@@ -591,7 +597,7 @@ bool BookImport::preview(const ImportSource &source, QVector<QStringList> &recor
     records.clear();
     QFile file(source.path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = tr("Cannot open %1: %2").arg(shownName(source.path), file.errorString());
+        error = Text::tr("Cannot open %1: %2").arg(shownName(source.path), file.errorString());
         return false;
     }
     CsvReader reader(&file, source.encoding, source.delimiter);
@@ -601,7 +607,7 @@ bool BookImport::preview(const ImportSource &source, QVector<QStringList> &recor
         if (result == CsvReader::Result::End)
             break;
         if (result == CsvReader::Result::Failed) {
-            error = readFailure(source.path, file);
+            error = readFailure(source.path, file, reader);
             return false;
         }
         if (result == CsvReader::Result::Record && !isBlank(fields))

@@ -180,6 +180,14 @@ bool CsvReader::fill()
     }
     if (m_decoder->hasFailure())
         m_invalidSeen = true;
+    // No spreadsheet writes a NUL: the file is binary from here on, and reading stops
+    // instead of taking gigabytes of it as one field.
+    if (text.contains(QChar::Null)) {
+        m_binary = true;
+        m_failed = true;
+        m_atEnd = true;
+        return false;
+    }
     m_buffer.append(text);
     return true;
 }
@@ -227,8 +235,12 @@ CsvReader::Result CsvReader::next(QStringList &fields)
 
     for (;;) {
         if (m_pos >= m_buffer.size() && !fill()) {
-            if (m_failed)
+            if (m_failed) {
+                if (m_binary)
+                    m_error = QCoreApplication::translate("CsvReader", "binary data, which no spreadsheet writes, after row %1")
+                                  .arg(m_recordNumber);
                 return Result::Failed;
+            }
             if (!started)
                 return Result::End;
             if (inQuotes && problem.isEmpty())

@@ -55,7 +55,8 @@ public:
         Record, // `fields` holds the next record
         Error,  // the record could not be read: errorText() says why; reading goes on after it
         End,    // no more records
-        Failed  // the device could not be read; nothing further comes
+        Failed  // the device could not be read, or holds binary data (errorText() says so);
+                // nothing further comes
     };
     Result next(QStringList &fields);
 
@@ -76,6 +77,7 @@ private:
     int m_pos = 0;
     bool m_atEnd = false;
     bool m_failed = false;
+    bool m_binary = false;
     // The decoder met bytes invalid in the encoding: from then on a field holding the
     // replacement character makes its record an error instead of a guess.
     bool m_invalidSeen = false;

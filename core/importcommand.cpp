@@ -10,10 +10,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The texts of this file, in context "ImportCommand".
+class Text
 {
-    return QCoreApplication::translate("ImportCommand", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ImportCommand)
+};
 
 // Works in the catalogue's folder for its lifetime, as the window works in its own.
 class InFolder
@@ -50,7 +51,7 @@ int ImportCommand::run(const QString &file, const QString &catalogueDir, QTextSt
         return Unreadable;
     }
     if (!source.mapping.mapsAnything()) {
-        err << tr("No column of %1 is recognised: give its columns the field captions as headers, "
+        err << Text::tr("No column of %1 is recognised: give its columns the field captions as headers, "
                   "or import it in the window and choose the fields there.")
                    .arg(QDir::toNativeSeparators(source.path))
             << Qt::endl;
@@ -58,14 +59,14 @@ int ImportCommand::run(const QString &file, const QString &catalogueDir, QTextSt
     }
     InFolder folder(catalogueDir);
     if (!folder.entered()) {
-        err << tr("Cannot open the catalogue folder %1.").arg(QDir::toNativeSeparators(catalogueDir))
+        err << Text::tr("Cannot open the catalogue folder %1.").arg(QDir::toNativeSeparators(catalogueDir))
             << Qt::endl;
         return Failed;
     }
     if (!DatabaseFileExists()) {
         const QVector<CatalogueFailure> failures = CreateDatabase();
         if (!failures.isEmpty()) {
-            err << tr("The catalogue could not be created: %1").arg(failures.first().text) << Qt::endl;
+            err << Text::tr("The catalogue could not be created: %1").arg(failures.first().text) << Qt::endl;
             return Failed;
         }
     }

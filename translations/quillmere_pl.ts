@@ -21,6 +21,275 @@
     </message>
 </context>
 <context>
+    <name>BookFields</name>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Original title</source>
+        <translation>Tytuł oryginalny</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Publication date</source>
+        <translation>Rok wydania</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawnictwo</translation>
+    </message>
+    <message>
+        <source>Publication language</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s name</source>
+        <translation>Imię i nazwisko właściciela</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s address</source>
+        <translation>Adres właściciela</translation>
+    </message>
+    <message>
+        <source>Shop name</source>
+        <translation>Nazwa sklepu</translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation>Adres sklepu</translation>
+    </message>
+    <message>
+        <source>Shop website</source>
+        <translation>Strona WWW sklepu</translation>
+    </message>
+    <message>
+        <source>Page count</source>
+        <translation>Liczba stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autorzy</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Narodowość</translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation>Specjalność</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Napisane rozdziały</translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation>Wydania</translation>
+    </message>
+    <message>
+        <source>Edition date</source>
+        <translation>Data wydania</translation>
+    </message>
+    <message>
+        <source>Edition publisher</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Edition language</source>
+        <translation>Język tego wydania</translation>
+    </message>
+    <message>
+        <source>Edition number</source>
+        <translation>Numer wydania</translation>
+    </message>
+    <message>
+        <source>Edition country</source>
+        <translation>Kraj wydania</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation>Osoba wypożyczająca</translation>
+    </message>
+    <message>
+        <source>Date lent</source>
+        <translation>Data wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Date returned</source>
+        <translation>Data oddania</translation>
+    </message>
+    <message>
+        <source>Condition when lent</source>
+        <translation>Stan przed wypożyczeniem</translation>
+    </message>
+    <message>
+        <source>Condition when returned</source>
+        <translation>Stan po oddaniu</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Book id</source>
+        <translation>Id książki</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>i %1 więcej</translation>
+    </message>
+    <message>
+        <source>too many fields (%1 where the header has %2)</source>
+        <translation>za dużo pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>too few fields (%1 where the header has %2)</source>
+        <translation>za mało pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>Nie udało się odczytać pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be opened: %1</source>
+        <translation>Nie udało się otworzyć katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be written: %1</source>
+        <translation>Nie udało się zapisać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read: %1</source>
+        <translation>Nie udało się odczytać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds a header and no rows below it.</source>
+        <translation>Plik %1 ma tylko nagłówek, bez wierszy pod nim.</translation>
+    </message>
+    <message>
+        <source>%1 holds no rows.</source>
+        <translation>Plik %1 nie ma żadnych wierszy.</translation>
+    </message>
+    <message>
+        <source>a second book with id %1</source>
+        <translation>druga książka o id %1</translation>
+    </message>
+    <message>
+        <source>no column names the book</source>
+        <translation>żadna kolumna nie wskazuje książki</translation>
+    </message>
+    <message>
+        <source>no book with id %1</source>
+        <translation>brak książki o id %1</translation>
+    </message>
+    <message>
+        <source>The import was cancelled. The catalogue is as it was.</source>
+        <translation>Import przerwano. Katalog pozostał bez zmian.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Nic nie zaimportowano.</translation>
+    </message>
+    <message>
+        <source>Books imported: %1.</source>
+        <translation>Zaimportowane książki: %1.</translation>
+    </message>
+    <message>
+        <source>Duplicates skipped: %1 (rows %2).</source>
+        <translation>Pominięte duplikaty: %1 (wiersze %2).</translation>
+    </message>
+    <message>
+        <source>Rows skipped for problems: %1.</source>
+        <translation>Wiersze pominięte z powodu błędów: %1.</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>wiersz %1: %2</translation>
+    </message>
+    <message>
+        <source>%1, row %2: %3</source>
+        <translation>%1, wiersz %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>Plik %1 jest pusty.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file: it cannot be a spreadsheet saved as CSV.</source>
+        <translation>Plik %1 nie jest plikiem tekstowym: nie może to być arkusz zapisany jako CSV.</translation>
+    </message>
+    <message>
+        <source>The first row of %1 cannot be read: %2</source>
+        <translation>Nie można odczytać pierwszego wiersza pliku %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>text that is not valid %1</source>
+        <translation>tekst niezgodny z kodowaniem %1</translation>
+    </message>
+    <message>
+        <source>a field longer than %1 MB</source>
+        <translation>pole dłuższe niż %1 MB</translation>
+    </message>
+    <message>
+        <source>binary data, which no spreadsheet writes, after row %1</source>
+        <translation>dane binarne, których arkusz nie zapisuje, po wierszu %1</translation>
+    </message>
+    <message>
+        <source>an unterminated quote</source>
+        <translation>niezamknięty cudzysłów</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>tekst po zamykającym cudzysłowie</translation>
+    </message>
+</context>
+<context>
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
@@ -189,6 +458,40 @@
     <message>
         <source>Quillmere Printing from database - </source>
         <translation>Quillmere Wydruk z bazy danych - </translation>
+    </message>
+</context>
+<context>
+    <name>ImportCommand</name>
+    <message>
+        <source>No column of %1 is recognised: give its columns the field captions as headers, or import it in the window and choose the fields there.</source>
+        <translation>Nie rozpoznano żadnej kolumny pliku %1: nadaj kolumnom nagłówki z nazwami pól albo zaimportuj go w oknie programu i tam wybierz pola.</translation>
+    </message>
+    <message>
+        <source>Cannot open the catalogue folder %1.</source>
+        <translation>Nie można otworzyć folderu katalogu %1.</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be created: %1</source>
+        <translation>Nie udało się utworzyć katalogu: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFormats</name>
+    <message>
+        <source>Quillmere export</source>
+        <translation>eksport Quillmere</translation>
+    </message>
+    <message>
+        <source>Goodreads library export</source>
+        <translation>eksport biblioteki Goodreads</translation>
+    </message>
+    <message>
+        <source>headers named after the fields</source>
+        <translation>nagłówki z nazwami pól</translation>
+    </message>
+    <message>
+        <source>not recognised: choose the fields</source>
+        <translation>nie rozpoznano: wybierz pola</translation>
     </message>
 </context>
 <context>
