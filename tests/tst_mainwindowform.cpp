@@ -344,8 +344,8 @@ void MainWindowFormTest::menus()
 {
     QMenuBar *bar = m_window->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("menubar"));
-    QCOMPARE(actionNames(bar->actions()), QStringList({"menuPlik", "menuPomoc"}));
-    QCOMPARE(actionTexts(bar->actions()), QStringList({"File", "Help"}));
+    QCOMPARE(actionNames(bar->actions()), QStringList({"menuPlik", "menuKatalog", "menuPomoc"}));
+    QCOMPARE(actionTexts(bar->actions()), QStringList({"File", "Catalogue", "Help"}));
 
     auto *file = child<QMenu>("menuPlik");
     auto *help = child<QMenu>("menuPomoc");

@@ -265,6 +265,10 @@
         <source>The first row of %1 cannot be read: %2</source>
         <translation>Nie można odczytać pierwszego wiersza pliku %1: %2</translation>
     </message>
+    <message>
+        <source>No column of %1 goes to a field.</source>
+        <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
+    </message>
 </context>
 <context>
     <name>CsvReader</name>
@@ -492,6 +496,123 @@
     <message>
         <source>not recognised: choose the fields</source>
         <translation>nie rozpoznano: wybierz pola</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreview</name>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
+    </message>
+    <message>
+        <source>Recognised as:</source>
+        <translation>Rozpoznano jako:</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kodowanie:</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation>Przecinek (,)</translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation>Średnik (;)</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>First row is a header</source>
+        <translation>Pierwszy wiersz jest nagłówkiem</translation>
+    </message>
+    <message>
+        <source>Choose for each column the field it goes to (the first row of the table):</source>
+        <translation>Wybierz dla każdej kolumny pole, do którego trafi (pierwszy wiersz tabeli):</translation>
+    </message>
+    <message>
+        <source>Import duplicates too</source>
+        <translation>Importuj także duplikaty</translation>
+    </message>
+    <message>
+        <source>%1, when the other column leaves it empty</source>
+        <translation>%1, gdy druga kolumna go nie podaje</translation>
+    </message>
+    <message>
+        <source>Authors, separated by &quot;;&quot;</source>
+        <translation>Autorzy, rozdzieleni „;”</translation>
+    </message>
+    <message>
+        <source>First author</source>
+        <translation>Pierwszy autor</translation>
+    </message>
+    <message>
+        <source>More authors, separated by commas</source>
+        <translation>Dalsi autorzy, rozdzieleni przecinkami</translation>
+    </message>
+    <message>
+        <source>Id in the export (keeps detail rows with their book)</source>
+        <translation>Id w eksporcie (wiąże szczegóły z książką)</translation>
+    </message>
+    <message>
+        <source>(skip)</source>
+        <translation>(pomiń)</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importuj</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Kolumna %1</translation>
+    </message>
+    <message>
+        <source>Choose a field for at least one column.</source>
+        <translation>Wybierz pole dla co najmniej jednej kolumny.</translation>
+    </message>
+    <message>
+        <source>Counting the rows…</source>
+        <translation>Liczenie wierszy…</translation>
+    </message>
+    <message>
+        <source>The rows were not counted.</source>
+        <translation>Wierszy nie policzono.</translation>
+    </message>
+    <message>
+        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
+        <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSeams</name>
+    <message>
+        <source>Import books from a CSV file</source>
+        <translation>Importuj książki z pliku CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation>Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)</translation>
     </message>
 </context>
 <context>
@@ -732,6 +853,22 @@
     <message>
         <source>Print</source>
         <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>Catalogue</source>
+        <translation>Katalog</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importuj…</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+    <message>
+        <source>Importing books…</source>
+        <translation>Importowanie książek…</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,7 @@ public slots:
     void ActionPrint();
     void ActionHelp();
     void ActionAbout();
+    void ActionImport();
     void SetRecAkt(QString id);
     void BooksListClicked(QTableWidgetItem *item);
 
