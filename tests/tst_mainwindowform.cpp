@@ -357,10 +357,11 @@ void MainWindowFormTest::menus()
     QCOMPARE(actionNames(help->actions()), QStringList({"actionO_programie", "actionPomoc"}));
     QCOMPARE(actionTexts(help->actions()), QStringList({"About", "Help"}));
 
-    // The six actions belong to the window, in order of creation, plain text only.
+    // The actions belong to the window, in order of creation, plain text only.
     const QList<QAction *> actions = m_window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(actionNames(actions), QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec",
-                                                "actionO_programie", "actionPomoc", "actionDrukuj"}));
+                                                "actionO_programie", "actionPomoc", "actionDrukuj",
+                                                "actionImport"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         QVERIFY(action->isEnabled());
@@ -508,7 +509,8 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "BTN_A_DEL_CLICKED()",  "BTN_A_SAVE_CLICKED()", "BTN_W_NEW_CLICKED()", "BTN_W_DEL_CLICKED()",
         "BTN_W_SAVE_CLICKED()", "BTN_B_NEW_CLICKED()",  "BTN_B_DEL_CLICKED()", "BTN_B_SAVE_CLICKED()",
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
-        "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
+        "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "ActionImport()",
+        "SetRecAkt(QString)",
         "BooksListClicked(QTableWidgetItem*)"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
