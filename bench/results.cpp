@@ -52,6 +52,10 @@ const QVector<StepInfo> &allSteps()
         {"print_all", "Print \"All\", three sections", StepKind::PrintAll,
          "each of the four tables read once, every column"},
         {"print_current", "Print \"Current record\"", StepKind::SingleBook, ReloadFloor},
+        {"import_empty", "Import N rows (CSV) into an empty catalogue", StepKind::ImportEmpty,
+         "none (peak memory above the start in the notes)"},
+        {"import_full", "Import N rows (CSV) into these N books", StepKind::ImportFull,
+         "none (every row checked for a duplicate)"},
     };
     return steps;
 }
@@ -97,6 +101,10 @@ double targetMs(StepKind kind, int books)
         return large ? 250 : 40;
     case StepKind::PrintAll:
         return large ? 2000 : 200;
+    case StepKind::ImportEmpty:
+        return large ? 5000 : -1;
+    case StepKind::ImportFull:
+        return large ? 8000 : -1;
     case StepKind::Other:
         break;
     }
