@@ -39,26 +39,29 @@ bool writeRows(const QString &path, int rows)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QChar comma = QLatin1Char(',');
-    const int fields[] = {TitleField, 1, GenreField, DatePubField, 5, DescriptionField, 13, 15, IsbnField};
+    const int fields[] = {TitleField,       1,  GenreField, DatePubField, 5,
+                          DescriptionField, 13, 15,         IsbnField};
     QStringList header;
     for (int f : fields)
         header << bookFieldCaption(f);
     header << QStringLiteral("Authors");
     file.write("\xEF\xBB\xBF" + header.join(comma).toUtf8() + "\r\n");
-    const QString description = QStringLiteral(
-        "Opowieść o zażółconej gęśli, \"cytat\", przecinki, i średniki; druga linia\nthird line. ").repeated(6);
+    const QString description = QStringLiteral("Opowieść o zażółconej gęśli, \"cytat\", przecinki, "
+                                               "i średniki; druga linia\nthird line. ")
+                                    .repeated(6);
     QByteArray block;
     for (int i = 0; i < rows; ++i) {
-        const QStringList values{QStringLiteral("Imported title %1 of the benchmark, volume %2").arg(i).arg(i % 7),
-                                 QStringLiteral("Original %1").arg(i),
-                                 QStringLiteral("Genre %1").arg(i % 40),
-                                 QString::number(1900 + i % 120),
-                                 QStringLiteral("Wydawnictwo %1").arg(i % 300),
-                                 description,
-                                 QString::number(100 + i % 900),
-                                 QStringLiteral("Paperback"),
-                                 QStringLiteral("979-%1").arg(1000000000 + i),
-                                 QStringLiteral("Author %1; Co-author %2").arg(i % 5000).arg(i)};
+        const QStringList values{
+            QStringLiteral("Imported title %1 of the benchmark, volume %2").arg(i).arg(i % 7),
+            QStringLiteral("Original %1").arg(i),
+            QStringLiteral("Genre %1").arg(i % 40),
+            QString::number(1900 + i % 120),
+            QStringLiteral("Wydawnictwo %1").arg(i % 300),
+            description,
+            QString::number(100 + i % 900),
+            QStringLiteral("Paperback"),
+            QStringLiteral("979-%1").arg(1000000000 + i),
+            QStringLiteral("Author %1; Co-author %2").arg(i % 5000).arg(i)};
         QStringList cells;
         for (const QString &value : values)
             cells << CsvFormat::field(value, comma);
@@ -89,8 +92,9 @@ void measure(StepResult &step, const QString &file)
     step.samples.append(timer.nsecsElapsed() / 1e6);
     step.cpuSamples.append(cpuMs() - cpuBefore);
     step.peakRssMb = highWaterMarkMb();
-    step.notes << QStringLiteral("%1 imported, %2 duplicates, %3 problems; peak memory %4 MB above the "
-                                 "start (target <= 150)")
+    step.notes << QStringLiteral(
+                      "%1 imported, %2 duplicates, %3 problems; peak memory %4 MB above the "
+                      "start (target <= 150)")
                       .arg(summary.imported)
                       .arg(summary.duplicates.size())
                       .arg(summary.problems.size())
@@ -105,7 +109,8 @@ void runImportSteps(SizeResult &size, const BenchOptions &options)
 {
     StepResult *empty = size.step(QStringLiteral("import_empty"));
     StepResult *full = size.step(QStringLiteral("import_full"));
-    if (!options.wants(QStringLiteral("import_empty")) && !options.wants(QStringLiteral("import_full")))
+    if (!options.wants(QStringLiteral("import_empty")) &&
+        !options.wants(QStringLiteral("import_full")))
         return;
     const QString catalogueDir = QDir::currentPath();
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quillmere-bench-import-XXXXXX")));

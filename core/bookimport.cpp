@@ -71,7 +71,8 @@ QString rowList(const QVector<qint64> &rows, int listed)
             ranges << Text::tr("and %1 more").arg(rows.size() - i);
             break;
         }
-        ranges << (j > i ? QStringLiteral("%1-%2").arg(rows[i]).arg(rows[j]) : QString::number(rows[i]));
+        ranges << (j > i ? QStringLiteral("%1-%2").arg(rows[i]).arg(rows[j])
+                         : QString::number(rows[i]));
         ++shown;
         i = j + 1;
     }
@@ -89,7 +90,9 @@ QString shapeProblem(const QStringList &fields, int columns)
                     .arg(fields.size())
                     .arg(columns);
     } else if (fields.size() < columns) {
-        return Text::tr("too few fields (%1 where the header has %2)").arg(fields.size()).arg(columns);
+        return Text::tr("too few fields (%1 where the header has %2)")
+            .arg(fields.size())
+            .arg(columns);
     }
     return QString();
 }
@@ -102,7 +105,8 @@ bool isBlank(const QStringList &fields)
 QString readFailure(const QString &path, const QFile &file, const CsvReader &reader)
 {
     return Text::tr("%1 could not be read: %2")
-        .arg(shownName(path), reader.errorText().isEmpty() ? file.errorString() : reader.errorText());
+        .arg(shownName(path),
+             reader.errorText().isEmpty() ? file.errorString() : reader.errorText());
 }
 
 struct Book
@@ -128,11 +132,13 @@ public:
     ImportSummary run()
     {
         if (!m_source.mapping.mapsAnything()) {
-            m_summary.failure = Text::tr("No column of %1 goes to a field.").arg(shownName(m_source.path));
+            m_summary.failure =
+                Text::tr("No column of %1 goes to a field.").arg(shownName(m_source.path));
             return m_summary;
         }
         if (!m_catalogue.isOpen()) {
-            m_summary.failure = Text::tr("The catalogue could not be opened: %1").arg(m_catalogue.errorText());
+            m_summary.failure =
+                Text::tr("The catalogue could not be opened: %1").arg(m_catalogue.errorText());
             return m_summary;
         }
         m_db = m_catalogue.database();
@@ -144,8 +150,8 @@ public:
             if (m_authorsFromFile)
                 m_total += QFileInfo(m_source.detailPaths[AuthorsTable]).size();
             if (!m_db.transaction()) {
-                m_summary.failure = Text::tr("The catalogue could not be written: %1")
-                                        .arg(m_db.lastError().text());
+                m_summary.failure =
+                    Text::tr("The catalogue could not be written: %1").arg(m_db.lastError().text());
                 return m_summary;
             }
         }
@@ -172,7 +178,8 @@ private:
     bool importAll()
     {
         if (!m_keys.addCatalogue(m_db, m_summary.failure)) {
-            m_summary.failure = Text::tr("The catalogue could not be read: %1").arg(m_summary.failure);
+            m_summary.failure =
+                Text::tr("The catalogue could not be read: %1").arg(m_summary.failure);
             return false;
         }
         if (m_write && !prepare())
@@ -202,7 +209,8 @@ private:
         if (!prepared) {
             if (m_summary.failure.isEmpty())
                 m_summary.failure = m_insertBook.lastError().text();
-            m_summary.failure = Text::tr("The catalogue could not be written: %1").arg(m_summary.failure);
+            m_summary.failure =
+                Text::tr("The catalogue could not be written: %1").arg(m_summary.failure);
         }
         return prepared;
     }
@@ -249,7 +257,8 @@ private:
                 break;
             case ImportColumn::Authors:
                 if (!m_authorsFromFile)
-                    for (const QString &name : text.split(QLatin1String(ExportColumns::AuthorsSeparator)))
+                    for (const QString &name :
+                         text.split(QLatin1String(ExportColumns::AuthorsSeparator)))
                         if (!name.trimmed().isEmpty())
                             book.authors << name.trimmed();
                 break;
@@ -313,7 +322,8 @@ private:
                 continue;
             if (header) {
                 header = false;
-                if (!ImportFormats::recogniseDetail(fields, AuthorsTable, bookIdColumn, fieldColumns) ||
+                if (!ImportFormats::recogniseDetail(fields, AuthorsTable, bookIdColumn,
+                                                    fieldColumns) ||
                     fieldColumns[0] < 0)
                     break;
                 continue;
@@ -374,7 +384,8 @@ private:
         }
         if (!anyRow) {
             m_summary.failure = m_source.firstRowHeader
-                                    ? Text::tr("%1 holds a header and no rows below it.").arg(shownName(m_source.path))
+                                    ? Text::tr("%1 holds a header and no rows below it.")
+                                          .arg(shownName(m_source.path))
                                     : Text::tr("%1 holds no rows.").arg(shownName(m_source.path));
             return false;
         }
@@ -384,9 +395,10 @@ private:
 
     bool addBook(const Book &book, qint64 row)
     {
-        const QString firstAuthor = m_authorsFromFile ? m_firstAuthors.value(book.sourceId)
-                                                      : book.authors.value(0);
-        const QString key = DuplicateKeys::key(book.values[TitleField], book.values[IsbnField], firstAuthor);
+        const QString firstAuthor =
+            m_authorsFromFile ? m_firstAuthors.value(book.sourceId) : book.authors.value(0);
+        const QString key =
+            DuplicateKeys::key(book.values[TitleField], book.values[IsbnField], firstAuthor);
         if (!key.isEmpty() && m_keys.seenBefore(key) && !m_source.importDuplicates) {
             m_summary.duplicates.append(row);
             if (book.hasSourceId)
@@ -394,7 +406,8 @@ private:
             return true;
         }
         if (book.hasSourceId && m_newIds.contains(book.sourceId)) {
-            m_summary.problems.append({QString(), row, Text::tr("a second book with id %1").arg(book.sourceId)});
+            m_summary.problems.append(
+                {QString(), row, Text::tr("a second book with id %1").arg(book.sourceId)});
             return true;
         }
         ++m_summary.imported;
@@ -423,7 +436,8 @@ private:
 
     bool writeFailed(const QSqlQuery &query)
     {
-        m_summary.failure = Text::tr("The catalogue could not be written: %1").arg(query.lastError().text());
+        m_summary.failure =
+            Text::tr("The catalogue could not be written: %1").arg(query.lastError().text());
         return false;
     }
 
@@ -507,8 +521,8 @@ private:
     QSqlQuery m_insertBook;
     QSqlQuery m_insertDetail[DetailTableCount];
     DuplicateKeys m_keys;
-    QHash<qint64, int> m_newIds;       // export id -> id in the catalogue
-    QSet<qint64> m_skippedIds;         // export ids of books skipped as duplicates
+    QHash<qint64, int> m_newIds;           // export id -> id in the catalogue
+    QSet<qint64> m_skippedIds;             // export ids of books skipped as duplicates
     QHash<qint64, QString> m_firstAuthors; // export id -> first author's name
     qint64 m_total = 0;
     qint64 m_doneBefore = 0;
@@ -527,7 +541,9 @@ QString ImportSummary::text(int listed) const
     QStringList lines;
     lines << Text::tr("Books imported: %1.").arg(imported);
     if (!duplicates.isEmpty())
-        lines << Text::tr("Duplicates skipped: %1 (rows %2).").arg(duplicates.size()).arg(rowList(duplicates, listed));
+        lines << Text::tr("Duplicates skipped: %1 (rows %2).")
+                     .arg(duplicates.size())
+                     .arg(rowList(duplicates, listed));
     if (!problems.isEmpty()) {
         lines << Text::tr("Rows skipped for problems: %1.").arg(problems.size());
         for (int i = 0; i < problems.size(); ++i) {
@@ -538,7 +554,10 @@ QString ImportSummary::text(int listed) const
             const ImportProblem &problem = problems[i];
             lines << (problem.file.isEmpty()
                           ? Text::tr("row %1: %2").arg(problem.row).arg(problem.reason)
-                          : Text::tr("%1, row %2: %3").arg(problem.file).arg(problem.row).arg(problem.reason));
+                          : Text::tr("%1, row %2: %3")
+                                .arg(problem.file)
+                                .arg(problem.row)
+                                .arg(problem.reason));
         }
     }
     return lines.join(QLatin1Char('\n'));
@@ -561,7 +580,8 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
         return false;
     }
     if (sniff.binary) {
-        error = Text::tr("%1 is not a text file: it cannot be a spreadsheet saved as CSV.").arg(shownName(path));
+        error = Text::tr("%1 is not a text file: it cannot be a spreadsheet saved as CSV.")
+                    .arg(shownName(path));
         return false;
     }
     source = ImportSource();
@@ -576,14 +596,16 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
         return false;
     }
     if (result == CsvReader::Result::Error) {
-        error = Text::tr("The first row of %1 cannot be read: %2").arg(shownName(path), reader.errorText());
+        error = Text::tr("The first row of %1 cannot be read: %2")
+                    .arg(shownName(path), reader.errorText());
         return false;
     }
     source.mapping = ImportFormats::recognise(header);
     if (source.mapping.format == ImportFormat::OwnExport) {
         const QDir folder = QFileInfo(path).dir();
         for (int table = 0; table < DetailTableCount; ++table) {
-            const QString detail = folder.filePath(QLatin1String(ExportColumns::DetailFiles[table]));
+            const QString detail =
+                folder.filePath(QLatin1String(ExportColumns::DetailFiles[table]));
             if (QFileInfo(detail).isFile())
                 source.detailPaths[table] = detail;
         }

@@ -39,7 +39,7 @@ struct ImportSummary
     QString failure;
     bool cancelled = false;
     int imported = 0;
-    int firstBookId = 0;       // the first book added, 0 when none
+    int firstBookId = 0;        // the first book added, 0 when none
     QVector<qint64> duplicates; // row numbers of the rows skipped as duplicates
     QVector<ImportProblem> problems;
 

@@ -91,7 +91,8 @@ CsvSniff CsvReader::sniff(QIODevice *device)
         result.encoding = CsvEncoding::Windows1250;
     }
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QString text = codecFor(result.encoding)->toUnicode(body.constData(), body.size(), &state);
+    const QString text =
+        codecFor(result.encoding)->toUnicode(body.constData(), body.size(), &state);
     result.empty = text.trimmed().isEmpty();
     result.binary = !result.empty && looksBinary(text);
     result.delimiter = sniffDelimiter(text);
@@ -111,7 +112,8 @@ QChar CsvReader::sniffDelimiter(const QString &text)
         if (c == QLatin1Char('"')) {
             quoted = !quoted;
         } else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             if (current != std::array<int, 3>{})
                 counts.append(current);
@@ -237,8 +239,10 @@ CsvReader::Result CsvReader::next(QStringList &fields)
         if (m_pos >= m_buffer.size() && !fill()) {
             if (m_failed) {
                 if (m_binary)
-                    m_error = QCoreApplication::translate("CsvReader", "binary data, which no spreadsheet writes, after row %1")
-                                  .arg(m_recordNumber);
+                    m_error =
+                        QCoreApplication::translate(
+                            "CsvReader", "binary data, which no spreadsheet writes, after row %1")
+                            .arg(m_recordNumber);
                 return Result::Failed;
             }
             if (!started)
@@ -296,7 +300,8 @@ CsvReader::Result CsvReader::next(QStringList &fields)
                 wasQuoted = true;
             } else if (wasQuoted) {
                 if (problem.isEmpty())
-                    problem = QCoreApplication::translate("CsvReader", "text after a closing quote");
+                    problem =
+                        QCoreApplication::translate("CsvReader", "text after a closing quote");
             } else {
                 // A quote inside an unquoted field is taken as it is.
                 append(&c, 1);

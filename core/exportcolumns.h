@@ -9,8 +9,8 @@
 // recognises an export by these.
 namespace ExportColumns {
 
-extern const char *const BooksFile;                       // "books.csv"
-extern const char *const DetailFiles[DetailTableCount];   // authors.csv, editions.csv, loans.csv
+extern const char *const BooksFile;                     // "books.csv"
+extern const char *const DetailFiles[DetailTableCount]; // authors.csv, editions.csv, loans.csv
 
 // Headers, in context "BookFields" like the captions.
 extern const char *const IdCaption;     // "Id": the row's own id

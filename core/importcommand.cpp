@@ -51,22 +51,25 @@ int ImportCommand::run(const QString &file, const QString &catalogueDir, QTextSt
         return Unreadable;
     }
     if (!source.mapping.mapsAnything()) {
-        err << Text::tr("No column of %1 is recognised: give its columns the field captions as headers, "
-                  "or import it in the window and choose the fields there.")
+        err << Text::tr(
+                   "No column of %1 is recognised: give its columns the field captions as headers, "
+                   "or import it in the window and choose the fields there.")
                    .arg(QDir::toNativeSeparators(source.path))
             << Qt::endl;
         return Unrecognised;
     }
     InFolder folder(catalogueDir);
     if (!folder.entered()) {
-        err << Text::tr("Cannot open the catalogue folder %1.").arg(QDir::toNativeSeparators(catalogueDir))
+        err << Text::tr("Cannot open the catalogue folder %1.")
+                   .arg(QDir::toNativeSeparators(catalogueDir))
             << Qt::endl;
         return Failed;
     }
     if (!DatabaseFileExists()) {
         const QVector<CatalogueFailure> failures = CreateDatabase();
         if (!failures.isEmpty()) {
-            err << Text::tr("The catalogue could not be created: %1").arg(failures.first().text) << Qt::endl;
+            err << Text::tr("The catalogue could not be created: %1").arg(failures.first().text)
+                << Qt::endl;
             return Failed;
         }
     }

@@ -153,7 +153,8 @@ ImportMapping ImportFormats::recognise(const QStringList &header)
     }
     // The export's books.csv: the id first, every field, the authors' names.
     const bool allFields = !seen.contains(false);
-    const bool ownExport = allFields && authors && mapping.columns.first().kind == ImportColumn::SourceId;
+    const bool ownExport =
+        allFields && authors && mapping.columns.first().kind == ImportColumn::SourceId;
     mapping.format = ownExport ? ImportFormat::OwnExport : ImportFormat::Captions;
     return mapping;
 }
@@ -178,7 +179,8 @@ bool ImportFormats::recogniseDetail(const QStringList &header, int table, int &b
 
 QString ImportFormats::stripSpreadsheetFormula(const QString &value)
 {
-    if (value.size() >= 3 && value.startsWith(QLatin1String("=\"")) && value.endsWith(QLatin1Char('"')))
+    if (value.size() >= 3 && value.startsWith(QLatin1String("=\"")) &&
+        value.endsWith(QLatin1Char('"')))
         return value.mid(2, value.size() - 3);
     return value;
 }

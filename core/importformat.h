@@ -24,7 +24,8 @@ struct ImportColumn
     static ImportColumn bookField(int field) { return {Field, field}; }
     bool operator==(const ImportColumn &other) const
     {
-        return kind == other.kind && (kind != Field && kind != FieldIfEmpty || field == other.field);
+        return kind == other.kind &&
+               (kind != Field && kind != FieldIfEmpty || field == other.field);
     }
 };
 

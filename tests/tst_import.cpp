@@ -90,9 +90,9 @@ ImportSummary importFile(const QString &path, bool duplicates = false)
 
 QString catalogueHash()
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(fileBytes(QStringLiteral("qmrmain.db")), QCryptographicHash::Sha256)
-            .toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(fileBytes(QStringLiteral("qmrmain.db")),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex());
 }
 
 // A stand-in for the export in the format it writes: books.csv (id, the eighteen
@@ -117,8 +117,9 @@ void exportCatalogue(const QString &folder, QChar delimiter, bool ranks)
         header << QCoreApplication::translate("BookFields", DetailSchemas[AuthorsTable].name);
         QString text = line(header);
         const QStringList columns = Fixture::bookColumns();
-        const QList<QVariantList> books = Fixture::rows(
-            QStringLiteral("SELECT id, %1 FROM qmrmain ORDER BY id").arg(columns.join(QLatin1String(", "))));
+        const QList<QVariantList> books =
+            Fixture::rows(QStringLiteral("SELECT id, %1 FROM qmrmain ORDER BY id")
+                              .arg(columns.join(QLatin1String(", "))));
         for (const QVariantList &book : books) {
             const qint64 id = book[0].toLongLong();
             bookRank.insert(id, bookRank.size() + 1);
@@ -126,8 +127,8 @@ void exportCatalogue(const QString &folder, QChar delimiter, bool ranks)
             for (int f = 1; f < book.size(); ++f)
                 values << book[f].toString();
             QStringList names;
-            for (const QVariantList &author :
-                 Fixture::rows(QStringLiteral("SELECT imie_nazw FROM qmra WHERE id_m = ? ORDER BY id"), {id}))
+            for (const QVariantList &author : Fixture::rows(
+                     QStringLiteral("SELECT imie_nazw FROM qmra WHERE id_m = ? ORDER BY id"), {id}))
                 names << author[0].toString();
             values << names.join(QLatin1String(ExportColumns::AuthorsSeparator));
             text += line(values);
@@ -145,13 +146,13 @@ void exportCatalogue(const QString &folder, QChar delimiter, bool ranks)
         }
         QString text = line(header);
         int rank = 0;
-        for (const QVariantList &row : Fixture::rows(QStringLiteral("SELECT id, id_m, %1 FROM %2 ORDER BY id")
-                                                         .arg(columns.join(QLatin1String(", ")),
-                                                              QLatin1String(schema.table)))) {
+        for (const QVariantList &row : Fixture::rows(
+                 QStringLiteral("SELECT id, id_m, %1 FROM %2 ORDER BY id")
+                     .arg(columns.join(QLatin1String(", ")), QLatin1String(schema.table)))) {
             ++rank;
-            QStringList values{QString::number(ranks ? rank : row[0].toLongLong()),
-                               QString::number(ranks ? bookRank.value(row[1].toLongLong())
-                                                     : row[1].toLongLong())};
+            QStringList values{
+                QString::number(ranks ? rank : row[0].toLongLong()),
+                QString::number(ranks ? bookRank.value(row[1].toLongLong()) : row[1].toLongLong())};
             for (int f = 2; f < row.size(); ++f)
                 values << row[f].toString();
             text += line(values);
@@ -175,8 +176,10 @@ QByteArray goodreadsFile()
            "2767052,\"The Hunger Games (The Hunger Games, #1)\",Suzanne Collins,\"Collins, "
            "Suzanne\",,\"=\"\"0439023483\"\"\",\"=\"\"9780439023481\"\"\",5,4.33,Scholastic "
            "Press,Hardcover,374,2008,2008,2020/01/05,2019/12/01,\"dystopia, ya\",\"dystopia "
-           "(#3)\",read,\"Loved it.\nSecond line, with \"\"quotes\"\".\n\nThird paragraph.\",,,1,1\n"
-           "123,Pan Tadeusz,Adam Mickiewicz,\"Mickiewicz, Adam\",,\"=\"\"\"\"\",\"=\"\"\"\"\",0,4.1,"
+           "(#3)\",read,\"Loved it.\nSecond line, with \"\"quotes\"\".\n\nThird "
+           "paragraph.\",,,1,1\n"
+           "123,Pan Tadeusz,Adam Mickiewicz,\"Mickiewicz, "
+           "Adam\",,\"=\"\"\"\"\",\"=\"\"\"\"\",0,4.1,"
            "Zakład Narodowy im. Ossolińskich,Paperback,400,1834,1834,,2021/03/03,klasyka,,read,"
            "\"Litwo! Ojczyzno moja! ty jesteś jak zdrowie\",,,0,2\n"
            "555,Good Omens,Terry Pratchett,\"Pratchett, Terry\",\"Neil Gaiman, Stephen Briggs\","
@@ -192,8 +195,8 @@ QByteArray goodreadsFile()
 QStringList authorsOf(int bookId)
 {
     QStringList names;
-    for (const QVariantList &row :
-         Fixture::rows(QStringLiteral("SELECT imie_nazw FROM qmra WHERE id_m = ? ORDER BY id"), {bookId}))
+    for (const QVariantList &row : Fixture::rows(
+             QStringLiteral("SELECT imie_nazw FROM qmra WHERE id_m = ? ORDER BY id"), {bookId}))
         names << row[0].toString();
     return names;
 }
@@ -233,8 +236,10 @@ void TestImport::reader_data()
     QTest::addColumn<QString>("delimiter");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("plain, CRLF") << QByteArray("a,b\r\nc,d\r\n") << "," << QStringList{"a|b", "c|d"};
-    QTest::newRow("no final line end") << QByteArray("a,b\nc,d") << "," << QStringList{"a|b", "c|d"};
+    QTest::newRow("plain, CRLF") << QByteArray("a,b\r\nc,d\r\n") << ","
+                                 << QStringList{"a|b", "c|d"};
+    QTest::newRow("no final line end")
+        << QByteArray("a,b\nc,d") << "," << QStringList{"a|b", "c|d"};
     QTest::newRow("quoted delimiter, quote, line breaks")
         << QByteArray("\"x,y\",\"say \"\"hi\"\"\",\"l1\nl2\r\nl3\"\n") << ","
         << QStringList{"x,y|say \"hi\"|l1\nl2\r\nl3"};
@@ -243,13 +248,15 @@ void TestImport::reader_data()
     QTest::newRow("empty fields") << QByteArray(",,\n\"\",x\n") << "," << QStringList{"||", "|x"};
     QTest::newRow("semicolon") << QByteArray("a;\"b;c\";d,e\n") << ";" << QStringList{"a|b;c|d,e"};
     QTest::newRow("tab") << QByteArray("a\tb c\n") << "\t" << QStringList{"a|b c"};
-    QTest::newRow("quote inside an unquoted field") << QByteArray("ab\"c,d\n") << ","
-                                                    << QStringList{"ab\"c|d"};
+    QTest::newRow("quote inside an unquoted field")
+        << QByteArray("ab\"c,d\n") << "," << QStringList{"ab\"c|d"};
     QTest::newRow("text after a closing quote, next record read")
-        << QByteArray("\"a\"b,c\nd,e\n") << "," << QStringList{"!text after a closing quote", "d|e"};
+        << QByteArray("\"a\"b,c\nd,e\n") << ","
+        << QStringList{"!text after a closing quote", "d|e"};
     QTest::newRow("unterminated quote at the end")
         << QByteArray("a,b\n\"c,d\ne,f\n") << "," << QStringList{"a|b", "!an unterminated quote"};
-    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFId,x\n") << "," << QStringList{"Id|x"};
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBFId,x\n") << "," << QStringList{"Id|x"};
     QTest::newRow("NUL stops reading")
         << QByteArray("a,b\nc,d\n\0\0\0\n", 13) << ","
         << QStringList{"!binary data, which no spreadsheet writes, after row 0"};
@@ -295,30 +302,41 @@ void TestImport::sniff_data()
     QTest::addColumn<QString>("state"); // "", "empty" or "binary"
 
     const QString polish = QStringLiteral("Tytuł;Wydawnictwo\nZażółć gęślą jaźń;Ossolińskich\n");
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" "a,b\n1,2\n") << int(CsvEncoding::Utf8) << ","
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF"
+                                                  "a,b\n1,2\n")
+                                    << int(CsvEncoding::Utf8) << ","
                                     << "";
-    QTest::newRow("UTF-8 without BOM") << polish.toUtf8() << int(CsvEncoding::Utf8) << ";" << "";
-    QTest::newRow("Windows-1250")
-        << QTextCodec::codecForName("Windows-1250")->fromUnicode(polish) << int(CsvEncoding::Windows1250)
-        << ";" << "";
+    QTest::newRow("UTF-8 without BOM") << polish.toUtf8() << int(CsvEncoding::Utf8) << ";"
+                                       << "";
+    QTest::newRow("Windows-1250") << QTextCodec::codecForName("Windows-1250")->fromUnicode(polish)
+                                  << int(CsvEncoding::Windows1250) << ";"
+                                  << "";
     QTest::newRow("UTF-16LE")
-        << QByteArray("\xFF\xFE") + QTextCodec::codecForName("UTF-16LE")->fromUnicode(QStringLiteral("a\tb\n1\t2\n"))
-        << int(CsvEncoding::Utf16LE) << "\t" << "";
-    QTest::newRow("UTF-16BE")
-        << QByteArray("\xFE\xFF") + QTextCodec::codecForName("UTF-16BE")->fromUnicode(polish)
-        << int(CsvEncoding::Utf16BE) << ";" << "";
-    QTest::newRow("decimal commas under semicolons")
-        << QByteArray("Tytuł;Cena;ISBN\nA;12,50;1\nB;3,99;2\n") << int(CsvEncoding::Utf8) << ";" << "";
-    QTest::newRow("semicolons in quoted commas file")
-        << QByteArray("Title,Description\n\"a\",\"x; y; z\"\n\"b\",\"p;q\"\n") << int(CsvEncoding::Utf8) << ","
+        << QByteArray("\xFF\xFE") +
+               QTextCodec::codecForName("UTF-16LE")->fromUnicode(QStringLiteral("a\tb\n1\t2\n"))
+        << int(CsvEncoding::Utf16LE) << "\t"
         << "";
-    QTest::newRow("empty") << QByteArray() << int(CsvEncoding::Utf8) << "," << "empty";
-    QTest::newRow("BOM and blank lines") << QByteArray("\xEF\xBB\xBF\r\n\r\n") << int(CsvEncoding::Utf8)
-                                         << "," << "empty";
+    QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF") +
+                                     QTextCodec::codecForName("UTF-16BE")->fromUnicode(polish)
+                              << int(CsvEncoding::Utf16BE) << ";"
+                              << "";
+    QTest::newRow("decimal commas under semicolons")
+        << QByteArray("Tytuł;Cena;ISBN\nA;12,50;1\nB;3,99;2\n") << int(CsvEncoding::Utf8) << ";"
+        << "";
+    QTest::newRow("semicolons in quoted commas file")
+        << QByteArray("Title,Description\n\"a\",\"x; y; z\"\n\"b\",\"p;q\"\n")
+        << int(CsvEncoding::Utf8) << ","
+        << "";
+    QTest::newRow("empty") << QByteArray() << int(CsvEncoding::Utf8) << ","
+                           << "empty";
+    QTest::newRow("BOM and blank lines")
+        << QByteArray("\xEF\xBB\xBF\r\n\r\n") << int(CsvEncoding::Utf8) << ","
+        << "empty";
     QByteArray binary(4096, '\0');
     for (int i = 0; i < binary.size(); i += 7)
         binary[i] = char(i);
-    QTest::newRow("binary") << binary << -1 << "" << "binary";
+    QTest::newRow("binary") << binary << -1 << ""
+                            << "binary";
 }
 
 void TestImport::sniff()
@@ -343,12 +361,18 @@ void TestImport::isbn_data()
 {
     QTest::addColumn<QString>("isbn");
     QTest::addColumn<QString>("normalised");
-    QTest::newRow("ISBN-10 with dashes") << "0-439-02348-3" << "9780439023481";
-    QTest::newRow("ISBN-10 ending in X") << "0-8044-2957-x" << "9780804429573";
-    QTest::newRow("ISBN-13 with blanks") << " 978 0439023481 " << "9780439023481";
-    QTest::newRow("Goodreads wrapper left") << "=\"0439023483\"" << "9780439023481";
-    QTest::newRow("nothing") << "" << "";
-    QTest::newRow("no digits") << "n/a" << "";
+    QTest::newRow("ISBN-10 with dashes") << "0-439-02348-3"
+                                         << "9780439023481";
+    QTest::newRow("ISBN-10 ending in X") << "0-8044-2957-x"
+                                         << "9780804429573";
+    QTest::newRow("ISBN-13 with blanks") << " 978 0439023481 "
+                                         << "9780439023481";
+    QTest::newRow("Goodreads wrapper left") << "=\"0439023483\""
+                                            << "9780439023481";
+    QTest::newRow("nothing") << ""
+                             << "";
+    QTest::newRow("no digits") << "n/a"
+                               << "";
 }
 
 void TestImport::isbn()
@@ -393,7 +417,8 @@ void TestImport::goodreads()
     QCOMPARE(hunger["rok_wyd"], QStringLiteral("2008"));
     QCOMPARE(hunger["gatunek"], QStringLiteral("dystopia, ya"));
     QCOMPARE(hunger["ilosc"], QStringLiteral("1"));
-    QCOMPARE(hunger["opis"], QStringLiteral("Loved it.\nSecond line, with \"quotes\".\n\nThird paragraph."));
+    QCOMPARE(hunger["opis"],
+             QStringLiteral("Loved it.\nSecond line, with \"quotes\".\n\nThird paragraph."));
     QCOMPARE(authorsOf(ids[0][0].toInt()), QStringList{"Suzanne Collins"});
 
     const auto pan = Fixture::book(ids[1][0].toInt());
@@ -407,7 +432,10 @@ void TestImport::goodreads()
     QCOMPARE(authorsOf(ids[2][0].toInt()),
              (QStringList{"Terry Pratchett", "Neil Gaiman", "Stephen Briggs"}));
     // Every author row holds a name and empty texts, as one added in the window.
-    QCOMPARE(Fixture::value("SELECT count(*) FROM qmra WHERE narod = '' AND spec = '' AND rozdz = ''").toInt(), 6);
+    QCOMPARE(
+        Fixture::value("SELECT count(*) FROM qmra WHERE narod = '' AND spec = '' AND rozdz = ''")
+            .toInt(),
+        6);
 
     // A second time: every row is a duplicate, nothing is added.
     const QString before = catalogueHash();
@@ -435,8 +463,9 @@ void TestImport::encodings_data()
     QTest::newRow("Windows-1250, semicolons, Polish headers")
         << QTextCodec::codecForName("Windows-1250")->fromUnicode(polishSheet)
         << QStringLiteral("Zażółć gęślą jaźń") << QStringLiteral("Łucja Żmuda");
-    const QString sheet = QStringLiteral("Title\tAuthors\tPublisher\tPrice\tISBN\r\n"
-                                         "Мастер и Маргарита 🐈\tМихаил Булгаков\tPosev\t12.50\t\r\n");
+    const QString sheet =
+        QStringLiteral("Title\tAuthors\tPublisher\tPrice\tISBN\r\n"
+                       "Мастер и Маргарита 🐈\tМихаил Булгаков\tPosev\t12.50\t\r\n");
     QTest::newRow("UTF-16LE, tabs, English headers")
         << QByteArray("\xFF\xFE") + QTextCodec::codecForName("UTF-16LE")->fromUnicode(sheet)
         << QStringLiteral("Мастер и Маргарита 🐈") << QStringLiteral("Михаил Булгаков");
@@ -471,10 +500,26 @@ void TestImport::encodings()
 // values are the hostile ones of the export's own test.
 void TestImport::roundTrip()
 {
-    const QStringList hostile{
-        "comma, inside", "semi;colon", "tab\there", "quote \" inside", "\"quoted\"", "CR\ralone",
-        "LF\nalone", "CRLF\r\nboth", "=1+1", "+48 123", "-5", "@SUM(A1)", "'=already", "''+two",
-        "0012345", "Zażółć gęślą jaźń", "日本語 עברית 🐈", "", " leading and trailing ", "'"};
+    const QStringList hostile{"comma, inside",
+                              "semi;colon",
+                              "tab\there",
+                              "quote \" inside",
+                              "\"quoted\"",
+                              "CR\ralone",
+                              "LF\nalone",
+                              "CRLF\r\nboth",
+                              "=1+1",
+                              "+48 123",
+                              "-5",
+                              "@SUM(A1)",
+                              "'=already",
+                              "''+two",
+                              "0012345",
+                              "Zażółć gęślą jaźń",
+                              "日本語 עברית 🐈",
+                              "",
+                              " leading and trailing ",
+                              "'"};
     ScratchDir original;
     Fixture::createCatalogue();
     int bookId = 10;
@@ -482,7 +527,8 @@ void TestImport::roundTrip()
         QMap<QString, QString> fields;
         const QStringList columns = Fixture::bookColumns();
         for (int c = 0; c < columns.size(); ++c)
-            fields[columns[c]] = hostile[(i + c) % hostile.size()] + (c == 0 ? QString::number(i) : QString());
+            fields[columns[c]] =
+                hostile[(i + c) % hostile.size()] + (c == 0 ? QString::number(i) : QString());
         if (i == 0)
             fields["opis"] = QString(64 * 1024, QChar(0x142)) + "\r\n" + hostile.join('\n');
         bookId += 1 + i % 3; // ids with gaps, renumbered by the import
@@ -493,7 +539,8 @@ void TestImport::roundTrip()
         if (i % 3 == 0)
             Fixture::addEdition(bookId, {hostile[(i + 2) % hostile.size()], "P", "pl", "2", ""});
         if (i % 4 == 0)
-            Fixture::addBorrow(bookId, {"Jan", "2020-01-01", "", hostile[(i + 3) % hostile.size()], ""});
+            Fixture::addBorrow(bookId,
+                               {"Jan", "2020-01-01", "", hostile[(i + 3) % hostile.size()], ""});
     }
     // Detail rows of another book interleave, as after edits in any order.
     Fixture::addAuthor(11, {"late author of the first book", "", "", ""});
@@ -508,7 +555,8 @@ void TestImport::roundTrip()
     QVERIFY(summary.duplicates.isEmpty());
     exportCatalogue(copy.filePath("ranked"), QLatin1Char(';'), true);
     for (const QString name : {"books.csv", "authors.csv", "editions.csv", "loans.csv"})
-        QVERIFY2(fileBytes(copy.filePath("ranked/" + name)) == fileBytes(original.filePath("ranked/" + name)),
+        QVERIFY2(fileBytes(copy.filePath("ranked/" + name)) ==
+                     fileBytes(original.filePath("ranked/" + name)),
                  qPrintable(name));
 }
 
@@ -528,7 +576,8 @@ void TestImport::renumberedIntoFullCatalogue()
 
     ScratchDir target;
     Fixture::createCatalogue();
-    Fixture::addBook(QMap<QString, QString>{{"tytul", "Other"}, {"ISBN", "978-0-439-02348-1"}}, 1); // the same ISBN as "Kept"
+    Fixture::addBook(QMap<QString, QString>{{"tytul", "Other"}, {"ISBN", "978-0-439-02348-1"}},
+                     1); // the same ISBN as "Kept"
     Fixture::addBook("Filler", 2);
     Fixture::addAuthor(2, {"F", "", "", ""});
     const ImportSummary summary = importFile(source.filePath("export"));
@@ -539,14 +588,16 @@ void TestImport::renumberedIntoFullCatalogue()
     QCOMPARE(Fixture::book(3)["tytul"], QStringLiteral("New"));
     QCOMPARE(Fixture::rows("SELECT id_m, imie_nazw FROM qmra ORDER BY id"),
              (QList<QVariantList>{{2, "F"}, {3, "B1"}}));
-    QCOMPARE(Fixture::rows("SELECT id_m, data_wyd, kraj_wyd FROM qmrp"), (QList<QVariantList>{{3, "1999", "PL"}}));
-    QCOMPARE(Fixture::rows("SELECT id_m, osoba, stan_odd FROM qmrb"), (QList<QVariantList>{{3, "Ola", "s2"}}));
+    QCOMPARE(Fixture::rows("SELECT id_m, data_wyd, kraj_wyd FROM qmrp"),
+             (QList<QVariantList>{{3, "1999", "PL"}}));
+    QCOMPARE(Fixture::rows("SELECT id_m, osoba, stan_odd FROM qmrb"),
+             (QList<QVariantList>{{3, "Ola", "s2"}}));
 }
 
 void TestImport::badInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("failure");   // start of the failure, empty when it runs
+    QTest::addColumn<QString>("failure"); // start of the failure, empty when it runs
     QTest::addColumn<int>("imported");
     QTest::addColumn<QStringList>("problems");
 
@@ -555,8 +606,8 @@ void TestImport::badInput_data()
     for (int i = 0; i < 5000; ++i)
         binary.append(char(i * 31 % 256));
     QTest::newRow("binary file") << binary << "sheet.csv is not a text file" << 0 << QStringList();
-    QTest::newRow("header alone") << QByteArray("Title,ISBN\r\n") << "sheet.csv holds a header and no rows"
-                                  << 0 << QStringList();
+    QTest::newRow("header alone") << QByteArray("Title,ISBN\r\n")
+                                  << "sheet.csv holds a header and no rows" << 0 << QStringList();
     QTest::newRow("broken quoting at the end")
         << QByteArray("Title,ISBN\nA,1\nB,2\n\"C,3\nD,4\n") << "" << 2
         << QStringList{"row 4: an unterminated quote"};
@@ -565,14 +616,17 @@ void TestImport::badInput_data()
         << QStringList{"row 3: too few fields (2 where the header has 3)",
                        "row 4: too many fields (4 where the header has 3)"};
     QTest::newRow("every row a duplicate")
-        << QByteArray("Title,ISBN\nA,0439023483\nB,978-0-439-02348-1\n") << "" << 0 << QStringList();
-    QTest::newRow("10 MB field") << "Title,Description\nBig,\"" + QByteArray(10 * 1024 * 1024, 'd') + "\"\n"
+        << QByteArray("Title,ISBN\nA,0439023483\nB,978-0-439-02348-1\n") << "" << 0
+        << QStringList();
+    QTest::newRow("10 MB field") << "Title,Description\nBig,\"" +
+                                        QByteArray(10 * 1024 * 1024, 'd') + "\"\n"
                                  << "" << 1 << QStringList();
     QTest::newRow("nothing recognised, mapped by nobody")
-        << QByteArray("foo,bar\n1,2\n") << "No column of sheet.csv goes to a field." << 0 << QStringList();
+        << QByteArray("foo,bar\n1,2\n") << "No column of sheet.csv goes to a field." << 0
+        << QStringList();
     QTest::newRow("invalid UTF-8 later in the file")
-        << "Title,ISBN\n" + QByteArray(300 * 1024, 'x') + ",1\nZa\xbf\xf3\xb3\xe6,2\n" << "" << 1
-        << QStringList{"row 3: text that is not valid UTF-8"};
+        << "Title,ISBN\n" + QByteArray(300 * 1024, 'x') + ",1\nZa\xbf\xf3\xb3\xe6,2\n"
+        << "" << 1 << QStringList{"row 3: text that is not valid UTF-8"};
 }
 
 void TestImport::badInput()
@@ -674,7 +728,8 @@ void TestImport::cancelLeavesCatalogueAsItWas()
     QVERIFY(calls > 2);
     QVERIFY(summary.cancelled);
     QCOMPARE(summary.imported, 0);
-    QCOMPARE(summary.text(), QStringLiteral("The import was cancelled. The catalogue is as it was."));
+    QCOMPARE(summary.text(),
+             QStringLiteral("The import was cancelled. The catalogue is as it was."));
     QCOMPARE(catalogueHash(), before);
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 1);
 }
@@ -688,7 +743,8 @@ void TestImport::commandLine_data()
     QTest::addColumn<QString>("err");
 
     QTest::newRow("Goodreads") << "gr.csv" << goodreadsFile() << 0
-                               << "Books imported: 4.\nDuplicates skipped: 1 (rows 6).\n" << "";
+                               << "Books imported: 4.\nDuplicates skipped: 1 (rows 6).\n"
+                               << "";
     QTest::newRow("problems listed")
         << "s.csv" << QByteArray("Title,ISBN\nA,1\nB\n\"C\"x,3\n") << 0
         << "Books imported: 1.\nRows skipped for problems: 2.\nrow 3: too few fields (1 where the "
@@ -696,13 +752,16 @@ void TestImport::commandLine_data()
         << "";
     QTest::newRow("missing file") << "" << QByteArray() << 1 << ""
                                   << "Cannot open %1/missing.csv: No such file or directory\n";
-    QTest::newRow("empty file") << "e.csv" << QByteArray() << 1 << "" << "%1/e.csv is empty.\n";
+    QTest::newRow("empty file") << "e.csv" << QByteArray() << 1 << ""
+                                << "%1/e.csv is empty.\n";
     QTest::newRow("no column recognised")
         << "u.csv" << QByteArray("foo;bar\n1;2\n") << 2 << ""
-        << "No column of %1/u.csv is recognised: give its columns the field captions as headers, or "
+        << "No column of %1/u.csv is recognised: give its columns the field captions as headers, "
+           "or "
            "import it in the window and choose the fields there.\n";
-    QTest::newRow("header alone") << "h.csv" << QByteArray("Title\n") << 3 << ""
-                                  << "%1/h.csv holds a header and no rows below it. Nothing was imported.\n";
+    QTest::newRow("header alone")
+        << "h.csv" << QByteArray("Title\n") << 3 << ""
+        << "%1/h.csv holds a header and no rows below it. Nothing was imported.\n";
 }
 
 void TestImport::commandLine()
@@ -720,8 +779,9 @@ void TestImport::commandLine()
     QString errText;
     QTextStream outStream(&outText);
     QTextStream errStream(&errText);
-    QCOMPARE(ImportCommand::run(file.isEmpty() ? "missing.csv" : file, QString(), outStream, errStream),
-             exitCode);
+    QCOMPARE(
+        ImportCommand::run(file.isEmpty() ? "missing.csv" : file, QString(), outStream, errStream),
+        exitCode);
     QCOMPARE(outText, out);
     QCOMPARE(errText, err.contains("%1") ? err.arg(QDir::currentPath()) : err);
 }

@@ -92,11 +92,14 @@ const QByteArray Goodreads =
     "Publisher,Binding,Number of Pages,Year Published,Original Publication Year,Date Read,Date "
     "Added,Bookshelves,Bookshelves with positions,Exclusive Shelf,My Review,Spoiler,Private "
     "Notes,Read Count,Owned Copies\n"
-    "1,\"Dune, the novel\",Frank Herbert,\"Herbert, Frank\",,\"=\"\"0441172717\"\"\",\"=\"\"\"\"\",5,4.2,"
+    "1,\"Dune, the novel\",Frank Herbert,\"Herbert, "
+    "Frank\",,\"=\"\"0441172717\"\"\",\"=\"\"\"\"\",5,4.2,"
     "Ace,Paperback,604,1990,1965,,,sf,,read,\"Spice.\nMore spice.\",,,1,1\n"
-    "2,Good Omens,Terry Pratchett,,\"Neil Gaiman, Stephen Briggs\",\"=\"\"\"\"\",\"=\"\"\"\"\",0,4.2,"
+    "2,Good Omens,Terry Pratchett,,\"Neil Gaiman, Stephen "
+    "Briggs\",\"=\"\"\"\"\",\"=\"\"\"\"\",0,4.2,"
     "Morrow,Paperback,432,2006,1990,,,fantasy,,to-read,,,,0,0\n"
-    "3,\"Dune, the novel\",Frank Herbert,,,\"=\"\"0-441-17271-7\"\"\",\"=\"\"\"\"\",5,4.2,,,,,,,,,,read,,,,0,0\n";
+    "3,\"Dune, the novel\",Frank "
+    "Herbert,,,\"=\"\"0-441-17271-7\"\"\",\"=\"\"\"\"\",5,4.2,,,,,,,,,,read,,,,0,0\n";
 
 } // namespace
 
@@ -138,13 +141,16 @@ void TestImportWindow::goodreadsFile()
     triggerImport(window);
     QCOMPARE(format, QStringLiteral("Goodreads library export"));
     QCOMPARE(titleColumn, QStringLiteral("Title"));
-    QCOMPARE(counts, QStringLiteral("The import will add 2 books and skip 1 duplicates and 0 rows with problems."));
+    QCOMPARE(counts,
+             QStringLiteral(
+                 "The import will add 2 books and skip 1 duplicates and 0 rows with problems."));
     QCOMPARE(driver.summaries, QStringList{"Books imported: 2.\nDuplicates skipped: 1 (rows 4)."});
     QCOMPARE(driver.titles, QStringList{"QMR - Import"});
 
     // The window shows the first imported book and lists every book.
     QCOMPARE(window.currentRecordId(), 2);
-    QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(), QStringLiteral("Dune, the novel"));
+    QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(),
+             QStringLiteral("Dune, the novel"));
     QCOMPARE(child<QLineEdit>(&window, "lineEdit_ISBN")->text(), QStringLiteral("0441172717"));
     auto *authors = child<QTableWidget>(&window, "tableWidget_Autorzy");
     QCOMPARE(authors->rowCount(), 1);
@@ -175,7 +181,8 @@ void TestImportWindow::polishSpreadsheetMappedByHand()
         auto *encoding = child<QComboBox>(&dialog, "comboBox_Encoding");
         auto *delimiter = child<QComboBox>(&dialog, "comboBox_Delimiter");
         auto *table = child<QTableWidget>(&dialog, "tableWidget_Preview");
-        auto *importButton = child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+        auto *importButton =
+            child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok);
         seen << encoding->currentText() << delimiter->currentText()
              << child<QLabel>(&dialog, "label_Format")->text()
              << QString::number(table->columnCount()) << table->item(1, 0)->text()
@@ -189,7 +196,8 @@ void TestImportWindow::polishSpreadsheetMappedByHand()
         // Read as UTF-8 no row is valid text; back to Windows-1250.
         encoding->setCurrentIndex(0);
         QMetaObject::invokeMethod(encoding, "activated", Q_ARG(int, 0));
-        seen << QString::number(table->columnCount()) << child<QLabel>(&dialog, "label_Counts")->text();
+        seen << QString::number(table->columnCount())
+             << child<QLabel>(&dialog, "label_Counts")->text();
         encoding->setCurrentIndex(3);
         QMetaObject::invokeMethod(encoding, "activated", Q_ARG(int, 3));
         auto choose = [&](int column, const QString &text) {
@@ -200,19 +208,24 @@ void TestImportWindow::polishSpreadsheetMappedByHand()
         choose(0, "Title");
         choose(1, "First author");
         choose(2, "Price");
-        seen << child<QLabel>(&dialog, "label_Counts")->text() << QString::number(importButton->isEnabled());
+        seen << child<QLabel>(&dialog, "label_Counts")->text()
+             << QString::number(importButton->isEnabled());
         importButton->click();
         return dialog.result() == QDialog::Accepted;
     };
     triggerImport(window);
-    QCOMPARE(seen, (QStringList{"Windows-1250", "Semicolon (;)", "not recognised: choose the fields", "3",
-                                "Zażółć gęślą jaźń", "0", "1", "3", "Choose a field for at least one column.",
-                                "The import will add 2 books and skip 0 duplicates and 0 rows with problems.",
-                                "1"}));
+    QCOMPARE(
+        seen,
+        (QStringList{"Windows-1250", "Semicolon (;)", "not recognised: choose the fields", "3",
+                     "Zażółć gęślą jaźń", "0", "1", "3", "Choose a field for at least one column.",
+                     "The import will add 2 books and skip 0 duplicates and 0 rows with problems.",
+                     "1"}));
     QCOMPARE(driver.summaries, QStringList{"Books imported: 2."});
-    QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(), QStringLiteral("Zażółć gęślą jaźń"));
+    QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(),
+             QStringLiteral("Zażółć gęślą jaźń"));
     QCOMPARE(child<QLineEdit>(&window, "lineEdit_INFO_Cena")->text(), QStringLiteral("12,50"));
-    QCOMPARE(child<QTableWidget>(&window, "tableWidget_Autorzy")->item(0, 2)->text(), QStringLiteral("Łucja Żmuda"));
+    QCOMPARE(child<QTableWidget>(&window, "tableWidget_Autorzy")->item(0, 2)->text(),
+             QStringLiteral("Łucja Żmuda"));
 }
 
 // Cancel pressed in the progress dialog halfway through: the catalogue is byte-identical,
@@ -245,7 +258,8 @@ void TestImportWindow::cancelHalfway()
     };
     triggerImport(window);
     QVERIFY(cancelled);
-    QCOMPARE(driver.summaries, QStringList{"The import was cancelled. The catalogue is as it was."});
+    QCOMPARE(driver.summaries,
+             QStringList{"The import was cancelled. The catalogue is as it was."});
     QCOMPARE(catalogueHash(), before);
     QCOMPARE(child<QTableWidget>(&window, "tableWidget_BooksList")->rowCount(), 1);
     QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(), QStringLiteral("Only book"));
@@ -304,15 +318,19 @@ void TestImportWindow::polishTexts()
             seen << dialog.windowTitle() << child<QCheckBox>(&dialog, "checkBox_Header")->text()
                  << child<QComboBox>(&dialog, "comboBox_Column_1")->currentText()
                  << child<QLabel>(&dialog, "label_Counts")->text()
-                 << child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->text();
+                 << child<QDialogButtonBox>(&dialog, "buttonBox")
+                        ->button(QDialogButtonBox::Ok)
+                        ->text();
             child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
             return true;
         };
         triggerImport(window);
-        QCOMPARE(seen, (QStringList{"QMR - Import", "Pierwszy wiersz jest nagłówkiem", "Tytuł",
-                                    "Import doda książek: 2, pominie duplikatów: 1 i wierszy z błędami: 0.",
-                                    "Importuj"}));
-        QCOMPARE(driver.summaries, QStringList{"Zaimportowane książki: 2.\nPominięte duplikaty: 1 (wiersze 4)."});
+        QCOMPARE(seen, (QStringList{
+                           "QMR - Import", "Pierwszy wiersz jest nagłówkiem", "Tytuł",
+                           "Import doda książek: 2, pominie duplikatów: 1 i wierszy z błędami: 0.",
+                           "Importuj"}));
+        QCOMPARE(driver.summaries,
+                 QStringList{"Zaimportowane książki: 2.\nPominięte duplikaty: 1 (wiersze 4)."});
     }
     QCoreApplication::removeTranslator(&polish);
 }

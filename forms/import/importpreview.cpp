@@ -21,7 +21,8 @@ QVector<ImportColumn> commonChoices()
     QVector<ImportColumn> choices{ImportColumn::skip()};
     for (int f = 0; f < BookFieldCount; ++f)
         choices << ImportColumn::bookField(f);
-    choices << ImportColumn{ImportColumn::Authors, -1} << ImportColumn{ImportColumn::FirstAuthor, -1}
+    choices << ImportColumn{ImportColumn::Authors, -1}
+            << ImportColumn{ImportColumn::FirstAuthor, -1}
             << ImportColumn{ImportColumn::MoreAuthors, -1};
     return choices;
 }
@@ -32,7 +33,8 @@ QString choiceText(const ImportColumn &column)
     case ImportColumn::Field:
         return bookFieldCaption(column.field);
     case ImportColumn::FieldIfEmpty:
-        return ImportPreview::tr("%1, when the other column leaves it empty").arg(bookFieldCaption(column.field));
+        return ImportPreview::tr("%1, when the other column leaves it empty")
+            .arg(bookFieldCaption(column.field));
     case ImportColumn::Authors:
         return ImportPreview::tr("Authors, separated by \";\"");
     case ImportColumn::FirstAuthor:
@@ -178,10 +180,11 @@ void ImportPreview::countRows()
     else if (!m_counted.failure.isEmpty())
         ui.label_Counts->setText(m_counted.failure);
     else
-        ui.label_Counts->setText(tr("The import will add %1 books and skip %2 duplicates and %3 rows "
-                                    "with problems.")
-                                     .arg(m_counted.imported)
-                                     .arg(m_counted.duplicates.size())
-                                     .arg(m_counted.problems.size()));
+        ui.label_Counts->setText(
+            tr("The import will add %1 books and skip %2 duplicates and %3 rows "
+               "with problems.")
+                .arg(m_counted.imported)
+                .arg(m_counted.duplicates.size())
+                .arg(m_counted.problems.size()));
     importButton->setEnabled(m_counted.failure.isEmpty() && m_counted.imported > 0);
 }

@@ -38,7 +38,8 @@ QString ImportSeams::chooseFile(QWidget *parent)
     if (fileChooser())
         return fileChooser()(parent);
     return QFileDialog::getOpenFileName(
-        parent, QCoreApplication::translate("ImportSeams", "Import books from a CSV file"), QString(),
+        parent, QCoreApplication::translate("ImportSeams", "Import books from a CSV file"),
+        QString(),
         QCoreApplication::translate("ImportSeams", "CSV files (*.csv *.txt);;All files (*)"));
 }
 
