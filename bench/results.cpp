@@ -62,6 +62,10 @@ const QVector<StepInfo> &allSteps()
         {"export", "Catalogue: Export (4 CSV files)", StepKind::Export, "none"},
         {"restore", "Catalogue: Restore the newest backup", StepKind::Restore,
          "none (check, backup of the current, copy, swap, reload)"},
+        {"import_empty", "Import N rows (CSV) into an empty catalogue", StepKind::ImportEmpty,
+         "none (peak memory above the start in the notes)"},
+        {"import_full", "Import N rows (CSV) into these N books", StepKind::ImportFull,
+         "none (every row checked for a duplicate)"},
     };
     return steps;
 }
@@ -112,6 +116,10 @@ double targetMs(StepKind kind, int books)
         return large ? 2000 : -1;
     case StepKind::Restore:
         return large ? 3000 : -1;
+    case StepKind::ImportEmpty:
+        return large ? 5000 : -1;
+    case StepKind::ImportFull:
+        return large ? 8000 : -1;
     case StepKind::Other:
         break;
     }

@@ -362,7 +362,7 @@ void MainWindowFormTest::menus()
 
     auto *catalogue = child<QMenu>("menuKatalog");
     QCOMPARE(catalogue->parent(), bar);
-    QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport"}));
+    QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport", "actionImport"}));
 
     // The actions belong to the window, in order of creation, plain text only; their
     // shortcuts are the keyboard tests' concern.
@@ -371,7 +371,7 @@ void MainWindowFormTest::menus()
              QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec", "actionO_programie",
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
-                          "actionBackup", "actionRestore", "actionExport"}));
+                          "actionBackup", "actionRestore", "actionExport", "actionImport"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         QVERIFY(action->isEnabled());
@@ -522,7 +522,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "BTN_W_SAVE_CLICKED()", "BTN_B_NEW_CLICKED()",  "BTN_B_DEL_CLICKED()", "BTN_B_SAVE_CLICKED()",
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
-        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()"};
+        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()", "ActionImport()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

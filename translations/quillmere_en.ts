@@ -203,6 +203,105 @@
     </message>
 </context>
 <context>
+    <name>BookImport</name>
+    <message>
+        <source>and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too many fields (%1 where the header has %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too few fields (%1 where the header has %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No column of %1 goes to a field.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue could not be opened: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds a header and no rows below it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds no rows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a second book with id %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no column names the book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no book with id %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The import was cancelled. The catalogue is as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Books imported: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicates skipped: %1 (rows %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rows skipped for problems: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, row %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a text file: it cannot be a spreadsheet saved as CSV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The first row of %1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BookSearch</name>
     <message>
         <source>Title</source>
@@ -469,6 +568,29 @@
     </message>
     <message>
         <source>The export failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>text that is not valid %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a field longer than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>binary data, which no spreadsheet writes, after row %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an unterminated quote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -939,6 +1061,157 @@ Looked in: %1</source>
     </message>
 </context>
 <context>
+    <name>ImportCommand</name>
+    <message>
+        <source>No column of %1 is recognised: give its columns the field captions as headers, or import it in the window and choose the fields there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open the catalogue folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue could not be created: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportFormats</name>
+    <message>
+        <source>Quillmere export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goodreads library export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>headers named after the fields</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not recognised: choose the fields</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreview</name>
+    <message>
+        <source>QMR - Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recognised as:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First row is a header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose for each column the field it goes to (the first row of the table):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import duplicates too</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, when the other column leaves it empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authors, separated by &quot;;&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First author</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More authors, separated by commas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Id in the export (keeps detail rows with their book)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(skip)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a field for at least one column.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counting the rows…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rows were not counted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportSeams</name>
+    <message>
+        <source>Import books from a CSV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Quillmere</name>
     <message>
         <source>Quillmere</source>
@@ -1276,6 +1549,18 @@ Looked in: %1</source>
     <message>
         <source>The catalogue was exported to %1:
 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing books…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

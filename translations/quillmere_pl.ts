@@ -71,11 +71,11 @@
     </message>
     <message>
         <source>Publication date</source>
-        <translation>Data wydania</translation>
+        <translation>Rok wydania</translation>
     </message>
     <message>
         <source>Publisher</source>
-        <translation>Wydawca</translation>
+        <translation>Wydawnictwo</translation>
     </message>
     <message>
         <source>Publication language</source>
@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>Chapters</source>
-        <translation>Rozdziały</translation>
+        <translation>Napisane rozdziały</translation>
     </message>
     <message>
         <source>Editions</source>
@@ -155,11 +155,11 @@
     </message>
     <message>
         <source>Edition publisher</source>
-        <translation>Wydawca wydania</translation>
+        <translation>Wydawca</translation>
     </message>
     <message>
         <source>Edition language</source>
-        <translation>Język wydania</translation>
+        <translation>Język tego wydania</translation>
     </message>
     <message>
         <source>Edition number</source>
@@ -175,7 +175,7 @@
     </message>
     <message>
         <source>Borrower</source>
-        <translation>Osoba</translation>
+        <translation>Osoba wypożyczająca</translation>
     </message>
     <message>
         <source>Date lent</source>
@@ -183,7 +183,7 @@
     </message>
     <message>
         <source>Date returned</source>
-        <translation>Data zwrotu</translation>
+        <translation>Data oddania</translation>
     </message>
     <message>
         <source>Condition when lent</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Condition when returned</source>
-        <translation>Stan po zwrocie</translation>
+        <translation>Stan po oddaniu</translation>
     </message>
     <message>
         <source>Id</source>
@@ -200,6 +200,105 @@
     <message>
         <source>Book id</source>
         <translation>Id książki</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>i %1 więcej</translation>
+    </message>
+    <message>
+        <source>too many fields (%1 where the header has %2)</source>
+        <translation>za dużo pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>too few fields (%1 where the header has %2)</source>
+        <translation>za mało pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>Nie udało się odczytać pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be opened: %1</source>
+        <translation>Nie udało się otworzyć katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be written: %1</source>
+        <translation>Nie udało się zapisać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read: %1</source>
+        <translation>Nie udało się odczytać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds a header and no rows below it.</source>
+        <translation>Plik %1 ma tylko nagłówek, bez wierszy pod nim.</translation>
+    </message>
+    <message>
+        <source>%1 holds no rows.</source>
+        <translation>Plik %1 nie ma żadnych wierszy.</translation>
+    </message>
+    <message>
+        <source>a second book with id %1</source>
+        <translation>druga książka o id %1</translation>
+    </message>
+    <message>
+        <source>no column names the book</source>
+        <translation>żadna kolumna nie wskazuje książki</translation>
+    </message>
+    <message>
+        <source>no book with id %1</source>
+        <translation>brak książki o id %1</translation>
+    </message>
+    <message>
+        <source>The import was cancelled. The catalogue is as it was.</source>
+        <translation>Import przerwano. Katalog pozostał bez zmian.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Nic nie zaimportowano.</translation>
+    </message>
+    <message>
+        <source>Books imported: %1.</source>
+        <translation>Zaimportowane książki: %1.</translation>
+    </message>
+    <message>
+        <source>Duplicates skipped: %1 (rows %2).</source>
+        <translation>Pominięte duplikaty: %1 (wiersze %2).</translation>
+    </message>
+    <message>
+        <source>Rows skipped for problems: %1.</source>
+        <translation>Wiersze pominięte z powodu błędów: %1.</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>wiersz %1: %2</translation>
+    </message>
+    <message>
+        <source>%1, row %2: %3</source>
+        <translation>%1, wiersz %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>Plik %1 jest pusty.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file: it cannot be a spreadsheet saved as CSV.</source>
+        <translation>Plik %1 nie jest plikiem tekstowym: nie może to być arkusz zapisany jako CSV.</translation>
+    </message>
+    <message>
+        <source>The first row of %1 cannot be read: %2</source>
+        <translation>Nie można odczytać pierwszego wiersza pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>No column of %1 goes to a field.</source>
+        <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
     </message>
 </context>
 <context>
@@ -470,6 +569,29 @@
     <message>
         <source>The export failed: %1</source>
         <translation>Eksport nie powiódł się: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>text that is not valid %1</source>
+        <translation>tekst niezgodny z kodowaniem %1</translation>
+    </message>
+    <message>
+        <source>a field longer than %1 MB</source>
+        <translation>pole dłuższe niż %1 MB</translation>
+    </message>
+    <message>
+        <source>binary data, which no spreadsheet writes, after row %1</source>
+        <translation>dane binarne, których arkusz nie zapisuje, po wierszu %1</translation>
+    </message>
+    <message>
+        <source>an unterminated quote</source>
+        <translation>niezamknięty cudzysłów</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>tekst po zamykającym cudzysłowie</translation>
     </message>
 </context>
 <context>
@@ -940,6 +1062,157 @@ Sprawdzone foldery: %1</translation>
     </message>
 </context>
 <context>
+    <name>ImportCommand</name>
+    <message>
+        <source>No column of %1 is recognised: give its columns the field captions as headers, or import it in the window and choose the fields there.</source>
+        <translation>Nie rozpoznano żadnej kolumny pliku %1: nadaj kolumnom nagłówki z nazwami pól albo zaimportuj go w oknie programu i tam wybierz pola.</translation>
+    </message>
+    <message>
+        <source>Cannot open the catalogue folder %1.</source>
+        <translation>Nie można otworzyć folderu katalogu %1.</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be created: %1</source>
+        <translation>Nie udało się utworzyć katalogu: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFormats</name>
+    <message>
+        <source>Quillmere export</source>
+        <translation>eksport Quillmere</translation>
+    </message>
+    <message>
+        <source>Goodreads library export</source>
+        <translation>eksport biblioteki Goodreads</translation>
+    </message>
+    <message>
+        <source>headers named after the fields</source>
+        <translation>nagłówki z nazwami pól</translation>
+    </message>
+    <message>
+        <source>not recognised: choose the fields</source>
+        <translation>nie rozpoznano: wybierz pola</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreview</name>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
+    </message>
+    <message>
+        <source>Recognised as:</source>
+        <translation>Rozpoznano jako:</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kodowanie:</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation>Przecinek (,)</translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation>Średnik (;)</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>First row is a header</source>
+        <translation>Pierwszy wiersz jest nagłówkiem</translation>
+    </message>
+    <message>
+        <source>Choose for each column the field it goes to (the first row of the table):</source>
+        <translation>Wybierz dla każdej kolumny pole, do którego trafi (pierwszy wiersz tabeli):</translation>
+    </message>
+    <message>
+        <source>Import duplicates too</source>
+        <translation>Importuj także duplikaty</translation>
+    </message>
+    <message>
+        <source>%1, when the other column leaves it empty</source>
+        <translation>%1, gdy druga kolumna go nie podaje</translation>
+    </message>
+    <message>
+        <source>Authors, separated by &quot;;&quot;</source>
+        <translation>Autorzy, rozdzieleni „;”</translation>
+    </message>
+    <message>
+        <source>First author</source>
+        <translation>Pierwszy autor</translation>
+    </message>
+    <message>
+        <source>More authors, separated by commas</source>
+        <translation>Dalsi autorzy, rozdzieleni przecinkami</translation>
+    </message>
+    <message>
+        <source>Id in the export (keeps detail rows with their book)</source>
+        <translation>Id w eksporcie (wiąże szczegóły z książką)</translation>
+    </message>
+    <message>
+        <source>(skip)</source>
+        <translation>(pomiń)</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importuj</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Kolumna %1</translation>
+    </message>
+    <message>
+        <source>Choose a field for at least one column.</source>
+        <translation>Wybierz pole dla co najmniej jednej kolumny.</translation>
+    </message>
+    <message>
+        <source>Counting the rows…</source>
+        <translation>Liczenie wierszy…</translation>
+    </message>
+    <message>
+        <source>The rows were not counted.</source>
+        <translation>Wierszy nie policzono.</translation>
+    </message>
+    <message>
+        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
+        <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSeams</name>
+    <message>
+        <source>Import books from a CSV file</source>
+        <translation>Importuj książki z pliku CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation>Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)</translation>
+    </message>
+</context>
+<context>
     <name>Quillmere</name>
     <message>
         <source>Quillmere</source>
@@ -1279,6 +1552,18 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>&amp;Export to a spreadsheet (CSV)…</source>
         <translation>&amp;Eksport do arkusza kalkulacyjnego (CSV)…</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+    <message>
+        <source>Importing books…</source>
+        <translation>Importowanie książek…</translation>
+    </message>
+    <message>
+        <source>&amp;Import…</source>
+        <translation>&amp;Importuj…</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,7 @@ public slots:
     void ActionPrint();
     void ActionHelp();
     void ActionAbout();
+    void ActionImport();
     void SetRecAkt(QString id);
     void BooksListClicked(QTableWidgetItem *item);
     // The Catalogue menu (with ActionExport above).
