@@ -4,6 +4,7 @@
 #include "core/backupsettings.h"
 #include "core/csvexport.h"
 #include "core/csvformat.h"
+#include "core/importcommand.h"
 #include "core/restore.h"
 
 #include <QDir>
@@ -73,6 +74,18 @@ int restore(const CommandLine &, const QString &file, QTextStream &out, QTextStr
 
 int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err);
 
+int importFile(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err)
+{
+    // The import's failure goes out as every command's does: one line after the name.
+    QString message;
+    QTextStream messages(&message);
+    const int code = ImportCommand::run(file, QString(), out, messages);
+    messages.flush();
+    if (!message.isEmpty())
+        err << "quillmere: " << message.trimmed() << Qt::endl;
+    return code;
+}
+
 int help(const CommandLine &, const QString &, QTextStream &out, QTextStream &);
 
 int version(const CommandLine &, const QString &, QTextStream &out, QTextStream &)
@@ -94,6 +107,11 @@ const Command Commands[] = {
      QT_TRANSLATE_NOOP("CommandLine", "Write books.csv, authors.csv, editions.csv and loans.csv "
                                       "into the folder DIR."),
      true, exportFiles},
+    {"--import", Argument::Required, "FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "Import the books of the CSV file FILE: our own export, a "
+                                      "Goodreads library export, or a file whose headers are the field "
+                                      "captions. Duplicates are skipped."),
+     true, importFile},
     {"--help", Argument::None, "", QT_TRANSLATE_NOOP("CommandLine", "Show this help."), false, help},
     {"--version", Argument::None, "", QT_TRANSLATE_NOOP("CommandLine", "Show the version."), false,
      version},

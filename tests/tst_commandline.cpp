@@ -86,6 +86,13 @@ void CommandLineTest::exitCodesAndMessages_data()
     QTest::newRow("restore without a file") << QStringList{"--restore"} << 2 << "" << "--restore needs FILE." << QStringList{};
     QTest::newRow("two commands") << QStringList{"--backup", "--export", "out"} << 2 << "" << "--backup and --export cannot be given together." << QStringList{};
     QTest::newRow("unknown argument") << QStringList{"--backup", "--fast"} << 2 << "" << "Unknown argument --fast" << QStringList{};
+    QTest::newRow("import") << QStringList{"--import", "new.csv"} << 0 << "Books imported: 1." << "" << QStringList{};
+    QTest::newRow("import an unknown layout") << QStringList{"--import", "garbage.db"} << 2 << ""
+                                              << "No column of" << QStringList{};
+    QTest::newRow("import a missing file") << QStringList{"--import", "none.csv"} << 1 << "" << "none.csv"
+                                           << QStringList{};
+    QTest::newRow("import without a file") << QStringList{"--import"} << 2 << "" << "--import needs FILE."
+                                           << QStringList{};
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--restore FILE" << "" << QStringList{};
     QTest::newRow("version") << QStringList{"--version"} << 0 << "Quillmere 1." << "" << QStringList{};
     QTest::newRow("version with a value") << QStringList{"--version=2"} << 2 << "" << "--version takes no value." << QStringList{};
@@ -107,6 +114,10 @@ void CommandLineTest::exitCodesAndMessages()
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a database at all, not at all");
     garbage.close();
+    QFile books(QStringLiteral("new.csv"));
+    QVERIFY(books.open(QIODevice::WriteOnly));
+    books.write("Title,ISBN\r\nNowa,978-83-01-00000-1\r\n");
+    books.close();
 
     const Run run = runCommand(arguments);
     QCOMPARE(run.code, code);

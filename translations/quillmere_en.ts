@@ -555,6 +555,10 @@
         <source>There is no folder %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CsvExport</name>

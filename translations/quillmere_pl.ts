@@ -555,6 +555,10 @@
         <source>There is no folder %1.</source>
         <translation>Nie ma folderu %1.</translation>
     </message>
+    <message>
+        <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation>Importuje książki z pliku CSV PLIK: z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
+    </message>
 </context>
 <context>
     <name>CsvExport</name>
