@@ -93,7 +93,8 @@ void CatalogueMenuTest::menuBetweenFileAndHelp()
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPlik"))),
              QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),
-             QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet (CSV)…"}));
+             QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet (CSV)…",
+                          "&Import…"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&About", "&Help"}));
 }
 

@@ -309,8 +309,8 @@ void TestImportWindow::polishTexts()
     QCoreApplication::installTranslator(&polish);
     {
         Quillmere window;
-        QCOMPARE(child<QMenu>(&window, "menuKatalog")->title(), QStringLiteral("Katalog"));
-        QCOMPARE(window.findChild<QAction *>("actionImport")->text(), QStringLiteral("Importuj…"));
+        QCOMPARE(child<QMenu>(&window, "menuKatalog")->title(), QStringLiteral("&Katalog"));
+        QCOMPARE(window.findChild<QAction *>("actionImport")->text(), QStringLiteral("&Importuj…"));
         ImportDriver driver;
         driver.file = dir.filePath("goodreads.csv");
         QStringList seen;

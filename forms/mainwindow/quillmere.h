@@ -55,12 +55,12 @@ public slots:
     void ActionPrint();
     void ActionHelp();
     void ActionAbout();
-    void ActionImport();
     void SetRecAkt(QString id);
     void BooksListClicked(QTableWidgetItem *item);
     // The Catalogue menu (with ActionExport above).
     void ActionBackup();
     void ActionRestore();
+    void ActionImport();
 
 protected:
     // The automatic backup, when the catalogue changed since the last one.
