@@ -8,6 +8,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -152,6 +153,16 @@ void InstallTest::filesUnderThePrefix()
     const QString icon = readText(m_prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/")
                                   + AppId + QStringLiteral(".svg"));
     QVERIFY(icon.contains(QLatin1String("<svg")));
+    // The manual's folder holds its pages and pictures and nothing of the build.
+    QStringList manualFiles;
+    QDirIterator walk(m_prefix + QStringLiteral("/share/quillmere/manual"), QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        if (!file.endsWith(QLatin1String(".html")) && !file.endsWith(QLatin1String(".png")))
+            manualFiles << file;
+    }
+    QCOMPARE(manualFiles, QStringList());
 }
 
 void InstallTest::validatorsAcceptTheMenuEntryAndTheMetainfo()
