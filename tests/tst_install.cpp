@@ -66,7 +66,7 @@ QString desktopValue(const QString &text, const QString &key)
 // keyboard and prints the title of the window that opened.
 const char *const SearchTitleScript = R"sh(
 program="$1"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 -dpi 96 3>x-display 2>x-server.log &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 -dpi 96 3>x-display 2>x-server.log &
 server=$!
 for i in $(seq 1 200); do [ -s x-display ] && break; sleep 0.05; done
 [ -s x-display ] || { echo "no X server: $(cat x-server.log)"; kill $server; exit 1; }
