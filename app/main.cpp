@@ -1,10 +1,33 @@
+#include "app/commandline.h"
 #include "forms/common/startup.h"
+#include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTextStream>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine(arguments);
+    QTextStream err(stderr);
+    if (!commandLine.enterCatalogueFolder(err))
+        return CommandLine::Failed;
+
+    // A command needs no display, so it runs without the widget application.
+    if (commandLine.hasCommand()) {
+        QCoreApplication app(argc, argv);
+        QTranslator toolkitTranslator;
+        QTranslator appTranslator;
+        installTranslators(app, toolkitTranslator, appTranslator, QLocale::system().name());
+        QTextStream out(stdout);
+        return commandLine.run(out, err);
+    }
+
     Startup::prepareHighDpi();
     QApplication app(argc, argv);
     // The translators, the user's settings and the form size, before any window is built.

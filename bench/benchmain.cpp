@@ -10,6 +10,7 @@
 #include "catalogue_generator.h"
 #include "floor.h"
 #include "harness.h"
+#include "importsteps.h"
 #include "results.h"
 
 #include <QApplication>
@@ -199,6 +200,7 @@ int main(int argc, char *argv[])
                 earlier.append(&done);
         size.peakRssMb = highWaterMarkMb(); // generating
         runWindowSteps(size, earlier, options);
+        runImportSteps(size, options);
         for (const StepResult &step : size.steps)
             size.peakRssMb = qMax(size.peakRssMb, step.peakRssMb);
         run.wholeRunPeakRssMb = qMax(run.wholeRunPeakRssMb, size.peakRssMb);

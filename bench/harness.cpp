@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include "forms/mainwindow/quillmere.h"
+#include "forms/catalogue/noticebox.h"
 #include "forms/print/printdialogseam.h"
 #include "core/booksearch.h"
 
@@ -9,6 +10,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -74,6 +79,8 @@ int repetitionsFor(const QString &key, int books, const BenchOptions &options)
         return books >= 100000 ? 1 : 3;
     if (key == QLatin1String("search_all"))
         return 5;
+    if (key == QLatin1String("backup") || key == QLatin1String("export") || key == QLatin1String("restore"))
+        return 3;
     return options.reps;
 }
 
@@ -127,6 +134,7 @@ public:
         listClick();
         search();
         print();
+        catalogueMenu();
         destroyWindow();
     }
 
@@ -651,6 +659,65 @@ private:
         PrintDialogSeam::setRunner({});
         dialog->close();
         settle();
+    }
+
+    // ---- the Catalogue menu -------------------------------------------------------------
+
+    // Presses OK in the modal dialog of that class once it is up, after `fill`.
+    void acceptDialog(const char *name, const std::function<void(QDialog *)> &fill = {})
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, [timer, name, fill] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String(name))
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (fill)
+                fill(dialog);
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        });
+        timer->start();
+    }
+
+    void catalogueMenu()
+    {
+        // Settings of the run's own: the backups go beside the generated catalogue.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("config"))));
+        QString notice;
+        NoticeBox::setHandler([&notice](QWidget *, const QString &, const QString &text) { notice = text; });
+        const QString backup = QStringLiteral("backup");
+        measure(backup, [&](int) {
+            notice.clear();
+            const double ms = timed(backup, [&] { widget<QAction>("actionBackup")->trigger(); });
+            check(backup, notice.contains(QLatin1String("backups/qmrmain-")), QStringLiteral("no backup made: ") + notice);
+            note(backup, QStringLiteral("catalogue %1 MB").arg(QFileInfo(QStringLiteral("qmrmain.db")).size() / 1048576.0, 0, 'f', 1));
+            return ms;
+        });
+        const QString exportKey = QStringLiteral("export");
+        const QString folder = QDir::current().absoluteFilePath(QStringLiteral("export"));
+        measure(exportKey, [&](int) {
+            notice.clear();
+            acceptDialog("ExportDialog", [&folder](QDialog *dialog) {
+                dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"))->setText(folder);
+            });
+            const double ms = timed(exportKey, [&] { widget<QAction>("actionExport")->trigger(); });
+            check(exportKey, notice.contains(QLatin1String("books.csv")), QStringLiteral("no export: ") + notice);
+            note(exportKey, QStringLiteral("books.csv %1 MB").arg(QFileInfo(folder + QStringLiteral("/books.csv")).size() / 1048576.0, 0, 'f', 1));
+            return ms;
+        });
+        const QString restore = QStringLiteral("restore");
+        measure(restore, [&](int) {
+            notice.clear();
+            const int rows = listRows();
+            acceptDialog("RestoreDialog");
+            const double ms = timed(restore, [&] { widget<QAction>("actionRestore")->trigger(); });
+            check(restore, notice.contains(QLatin1String("restored from")) && listRows() == rows,
+                  QStringLiteral("not restored: ") + notice);
+            return ms;
+        });
+        NoticeBox::setHandler({});
     }
 
     SizeResult &m_size;

@@ -58,6 +58,14 @@ const QVector<StepInfo> &allSteps()
         {"print_all", "Print \"All\", three sections", StepKind::PrintAll,
          "each of the four tables read once, every column"},
         {"print_current", "Print \"Current record\"", StepKind::SingleBook, ReloadFloor},
+        {"backup", "Catalogue: Back up now", StepKind::Backup, "none (VACUUM INTO is the work)"},
+        {"export", "Catalogue: Export (4 CSV files)", StepKind::Export, "none"},
+        {"restore", "Catalogue: Restore the newest backup", StepKind::Restore,
+         "none (check, backup of the current, copy, swap, reload)"},
+        {"import_empty", "Import N rows (CSV) into an empty catalogue", StepKind::ImportEmpty,
+         "none (peak memory above the start in the notes)"},
+        {"import_full", "Import N rows (CSV) into these N books", StepKind::ImportFull,
+         "none (every row checked for a duplicate)"},
     };
     return steps;
 }
@@ -103,6 +111,15 @@ double targetMs(StepKind kind, int books)
         return large ? 250 : 40;
     case StepKind::PrintAll:
         return large ? 2000 : 200;
+    case StepKind::Backup:
+    case StepKind::Export:
+        return large ? 2000 : -1;
+    case StepKind::Restore:
+        return large ? 3000 : -1;
+    case StepKind::ImportEmpty:
+        return large ? 5000 : -1;
+    case StepKind::ImportFull:
+        return large ? 8000 : -1;
     case StepKind::Other:
         break;
     }

@@ -14,6 +14,11 @@ enum class StepKind {
     SearchSome,  // a search that lists about 1% of the books
     SearchAll,   // a search that lists every book
     PrintAll,    // the report of every book
+    Backup,      // Catalogue, Back up now
+    Export,      // Catalogue, Export: the four spreadsheet files
+    Restore,     // Catalogue, Restore: check, copy of the current catalogue, swap, reload
+    ImportEmpty, // as many rows as the catalogue has books, imported into an empty one
+    ImportFull,  // the same rows into the catalogue, each checked for a duplicate
     Other        // measured and shown, no target
 };
 

@@ -10,6 +10,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace CatalogueSchema;
 
 namespace {
@@ -391,25 +394,16 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId,
     QString error = query.prepare(addDetailRowSql(table)) ? QString() : query.lastError().text();
     bool added = false;
     if (error.isNull()) {
-        if (!write.begin()) {
-            error = write.errorText();
-        } else {
-            for (int i = 0; i < DetailSchemas[table].fieldCount; ++i) {
-                const QString text = texts.isEmpty() ? QStringLiteral(" ") : texts.value(i);
-                query.addBindValue(text.isNull() ? QStringLiteral("") : text);
-            }
-            query.addBindValue(bookId);
-            if (!query.exec()) {
-                error = query.lastError().text();
-            } else {
-                write.changed(query.numRowsAffected());
-                added = query.numRowsAffected() > 0;
-                query.finish();
-                // Nothing to keep when no row was made.
-                if (added && !write.commit())
-                    error = write.errorText();
-            }
-        }
+        error = writePrepared(
+            query, write,
+            [&](QSqlQuery &q) {
+                for (int i = 0; i < DetailSchemas[table].fieldCount; ++i) {
+                    const QString text = texts.isEmpty() ? QStringLiteral(" ") : texts.value(i);
+                    q.addBindValue(text.isNull() ? QStringLiteral("") : text);
+                }
+                q.addBindValue(bookId);
+            },
+            [&](QSqlQuery &q) { added = q.numRowsAffected() > 0; });
     }
     if (!error.isNull())
         return CatalogueFailure{title, error};
@@ -420,11 +414,51 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId,
     return std::nullopt;
 }
 
+namespace {
+
+// Writes every row in one transaction; false (and nothing written) when any of them, or
+// the transaction, fails.
+bool saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
+                            const QVector<DetailEdit> (&tables)[DetailTableCount])
+{
+    CatalogueWrite write(db, cache);
+    QVector<QSqlQuery> updates;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        updates << QSqlQuery(db);
+        if (!tables[table].isEmpty() && !updates.last().prepare(updateDetailSql(table)))
+            return false;
+    }
+    if (!write.begin())
+        return false;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        QSqlQuery &query = updates[table];
+        for (const DetailEdit &row : tables[table]) {
+            bindTexts(query, row.texts);
+            query.addBindValue(row.id);
+            if (!query.exec())
+                return false; // the write rolls back as it ends
+            write.changed(query.numRowsAffected());
+        }
+        query.finish();
+    }
+    return write.commit();
+}
+
+} // namespace
+
 QVector<CatalogueFailure>
 BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount])
 {
+    if (std::all_of(std::begin(tables), std::end(tables),
+                    [](const QVector<DetailEdit> &rows) { return rows.isEmpty(); }))
+        return {};
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
+        return {};
+    // Usually every row is written and one commit does for all of them. When one fails,
+    // they are written again one by one, each a write of its own as each was a statement
+    // of its own: one that fails is reported for its row and leaves the others written.
+    if (saveDetailRowsTogether(catalogue.database(), m_cache, tables))
         return {};
     QVector<CatalogueFailure> failures;
     for (int table = 0; table < DetailTableCount; ++table) {
@@ -432,8 +466,6 @@ BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount])
             continue;
         const QString title = updateRowTitle(table);
         const QString sql = updateDetailSql(table);
-        // Each row is a write of its own, as each was a statement of its own: one that
-        // fails leaves the others written.
         for (const DetailEdit &row : tables[table]) {
             CatalogueWrite write(catalogue.database(), m_cache);
             QSqlQuery query(catalogue.database());

@@ -93,3 +93,10 @@ CatalogueStamp CatalogueStamp::read()
                       quint32(header[ChangeCounterOffset + 3]);
     return stamp;
 }
+
+QString CatalogueStamp::key() const
+{
+    if (!m_valid)
+        return QString();
+    return QStringLiteral("%1:%2:%3").arg(m_device).arg(m_inode).arg(m_counter);
+}

@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_CATALOGUESTAMP_H
 #define QUILLMERE_CATALOGUESTAMP_H
 
-#include <QtGlobal>
+#include <QString>
 
 // Identifies one state of the catalogue file: the file itself (device and inode) and
 // SQLite's file change counter, which every committed write transaction advances. Two
@@ -31,6 +31,9 @@ public:
         return m_valid && other.m_valid && sameFile(other) && m_counter == other.m_counter;
     }
     bool operator!=(const CatalogueStamp &other) const { return !(*this == other); }
+
+    // The stamp as text, to keep beside a copy of the file ("" when invalid).
+    QString key() const;
 
 private:
     bool m_valid = false;

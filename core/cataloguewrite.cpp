@@ -31,7 +31,7 @@ CatalogueWrite::~CatalogueWrite()
     const qint64 totalChanges = number(TotalChangesSql);
     const CatalogueStamp after = CatalogueStamp::read();
     const qint64 version = number(DataVersionSql);
-    const bool alone = version >= 0 && version == m_version && totalChanges >= 0 &&
+    const bool alone = version >= 0 && version == m_version && m_totalChanges >= 0 &&
                        totalChanges - m_totalChanges == m_changed;
     m_cache->noteWrite(m_before, after, alone, m_bookId);
 }
@@ -42,6 +42,8 @@ bool CatalogueWrite::begin()
         return false;
     m_open = true;
     m_begun = true;
+    if (!m_cache)
+        return true;
     m_before = CatalogueStamp::read();
     m_version = number(DataVersionSql);
     m_totalChanges = number(TotalChangesSql);

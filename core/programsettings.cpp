@@ -1,5 +1,7 @@
 #include "core/programsettings.h"
 
+#include "core/backupsettings.h"
+
 namespace {
 
 const char *const FormSizeKey = "forms/size";
@@ -19,9 +21,9 @@ QStringList ProgramSettings::languages()
     return {QString(), QStringLiteral("en"), QStringLiteral("pl")};
 }
 
-ProgramSettings::ProgramSettings()
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quillmere"),
-                 QStringLiteral("quillmere"))
+// The file is named anew each time, as the backup settings' is: QSettings' own user scope
+// would fix the configuration folder for the whole process at its first use.
+ProgramSettings::ProgramSettings() : m_settings(BackupSettings::userSettingsFile(), QSettings::IniFormat)
 {
 }
 

@@ -13,10 +13,12 @@
 #include "forms/mainwindow/quillmere.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
+#include "forms/settings/settingsdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,9 +157,11 @@ int main(int argc, char *argv[])
     app.installTranslator(&own);
     FormLook::apply(app);
 
+    // The pictures show the forms as drawn, whatever the builder's own settings say.
     QTemporaryDir scratch;
     if (!scratch.isValid() || !QDir::setCurrent(scratch.path()))
         return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
     if (!CreateDatabase().isEmpty())
         return 1;
     for (const SampleBook &book : samples(language == QLatin1String("pl")))
@@ -183,6 +187,10 @@ int main(int argc, char *argv[])
     {
         Drukuj print(nullptr, Qt::WindowFlags(), 1);
         ok = save(&print, outDir, QStringLiteral("print")) && ok;
+    }
+    {
+        SettingsDialog settings;
+        ok = save(&settings, outDir, QStringLiteral("settings")) && ok;
     }
     {
         About about;

@@ -7,12 +7,19 @@
 # a terminal still works in the current directory, then purges the package and checks that
 # nothing of it is left.
 #     scripts/package-check.sh [DEB]
-# It installs and removes the package quillmere system-wide (as root, or with sudo): do not
-# run it on a machine where you use an installed Quillmere. scripts/test.sh runs it after
-# the tests (about two minutes with the build).
+# It installs and removes the package quillmere system-wide (as root, or with sudo). A
+# Quillmere already installed on the machine is the user's: the check then says so and
+# skips, so it never replaces or removes it. Once it has installed its own, it purges it
+# on the way out, whatever step failed. scripts/test.sh runs it after the tests (about two
+# minutes with the build).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
+
+if dpkg-query -W -f='${Status}' quillmere 2>/dev/null | grep -q "install ok installed"; then
+    echo "Quillmere is installed on this machine: the package check is skipped, so that it is not replaced or removed."
+    exit 0
+fi
 
 ensure_packages lintian desktop-file-utils appstream xvfb xauth x11-utils imagemagick \
     tesseract-ocr tesseract-ocr-pol
@@ -21,8 +28,14 @@ SUDO=""
 
 WORK="$(mktemp -d)"
 APP=""
+INSTALLED=0
 cleanup() {
     if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
+    # Our own installation goes even when a step failed.
+    if [ "$INSTALLED" = 1 ] && dpkg-query -W -f='${Status}' quillmere 2>/dev/null | grep -q "installed"; then
+        echo "purging the package installed by this check"
+        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quillmere >/dev/null || true
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -46,6 +59,7 @@ step "lintian"
 lintian --fail-on error --display-info "$DEB" || fail "lintian reports errors"
 
 step "apt install"
+INSTALLED=1
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" >/dev/null
 dpkg-query -W -f='${Status}\n' quillmere | grep -q "install ok installed" || fail "not installed"
 mapfile -t FILES < <(dpkg-query -L quillmere | while read -r path; do [ -d "$path" ] || echo "$path"; done)

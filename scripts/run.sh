@@ -35,23 +35,26 @@ stop() {
     for pid in $FORWARD $APP; do
         kill -TERM "$pid" 2>/dev/null || true
     done
-    wait 2>/dev/null || true
+    # Each by its id: a plain "wait" passes over a child that is stopped just then.
+    for pid in $FORWARD $APP; do
+        wait "$pid" 2>/dev/null || true
+    done
 }
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
 trap 'stop; exit 129' HUP
 trap stop EXIT
+# Each process id is kept on the line that starts it: a signal between the two would leave
+# stop() waiting on a program it never stopped.
 if [ "$(id -u)" -eq 0 ]; then
-    unshare --net sh -c 'ip link set lo up && exec "$0"' "$BUILD/quillmere" &
-    ENTER=(nsenter --net=/proc/$!/ns/net)
+    unshare --net sh -c 'ip link set lo up && exec "$0"' "$BUILD/quillmere" & APP=$!
+    ENTER=(nsenter --net=/proc/$APP/ns/net)
 else
-    unshare --map-root-user --net sh -c 'ip link set lo up && exec "$0"' "$BUILD/quillmere" &
-    ENTER=(nsenter --preserve-credentials --user=/proc/$!/ns/user --net=/proc/$!/ns/net)
+    unshare --map-root-user --net sh -c 'ip link set lo up && exec "$0"' "$BUILD/quillmere" & APP=$!
+    ENTER=(nsenter --preserve-credentials --user=/proc/$APP/ns/user --net=/proc/$APP/ns/net)
 fi
-APP=$!
 socat TCP-LISTEN:"$PORT",bind=127.0.0.1,reuseaddr,fork \
-    EXEC:"${ENTER[*]} socat STDIO TCP\:127.0.0.1\:$PORT" &
-FORWARD=$!
+    EXEC:"${ENTER[*]} socat STDIO TCP\:127.0.0.1\:$PORT" & FORWARD=$!
 echo "No display found: Quillmere runs on Qt's VNC platform."
 echo "Connect a VNC viewer to 127.0.0.1:$PORT (for example: vncviewer 127.0.0.1:$PORT)."
 wait "$APP"

@@ -16,7 +16,8 @@ build_tree "$BUILD" RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
 
 # The Debian package as a user meets it: built, checked by lintian, installed with apt,
 # started from its menu entry, purged. It installs and removes the package system-wide, so
-# a machine where Quillmere is in use skips it with QUILLMERE_SKIP_PACKAGE_CHECK=1.
+# a machine where Quillmere is in use skips it with QUILLMERE_SKIP_PACKAGE_CHECK=1; where
+# Quillmere is installed, the check itself says so and skips.
 if [ "${QUILLMERE_SKIP_PACKAGE_CHECK:-0}" != 1 ]; then
     bash "$ROOT/scripts/package-check.sh"
 fi

@@ -2,7 +2,8 @@
 # scripts/run.sh without a display runs the program on Qt's VNC platform, in a network
 # namespace of its own, behind a socat forwarder on 127.0.0.1. Ctrl-C (SIGINT to the
 # script's process group, as a terminal sends it) and SIGTERM to the script alone must each
-# end the program, the forwarder and the script, and leave nothing listening.
+# end the program, the forwarder and the script, and leave nothing listening; so must the
+# program ending by itself. run.sh waits for what it stopped, so it ends only after them.
 #
 # Usage: run_sh_vnc_stops.sh SOURCE_DIR BUILD_DIR
 # run.sh builds the program in SOURCE_DIR/build before it starts it, so the test runs only
@@ -52,9 +53,10 @@ free_port() {
 # ignored.
 set -m
 
-# stop_case NAME SIGNAL TARGET EXPECTED_STATUS; TARGET "group" or "script".
+# stop_case NAME SIGNAL TARGET EXPECTED_STATUS [slow]; TARGET "group", "script" or
+# "program" (the program alone, as when it quits by itself).
 stop_case() {
-    local name="$1" signal="$2" target="$3" expected="$4"
+    local name="$1" signal="$2" target="$3" expected="$4" slow="${5:-}"
     local port work pid status i greeting before after failed_before="$FAILED"
     FAILED=0
     port="$(free_port)" || skip "no free port found"
@@ -92,10 +94,25 @@ stop_case() {
     [[ "$greeting" == RFB\ * ]] || fail "$name: no VNC greeting through the forwarder"
     [ -n "$(pgrep -g "$pid" -x quillmere)" ] || fail "$name: the program is not in run.sh's process group"
 
-    if [ "$target" = group ]; then
-        kill -s "$signal" -- "-$pid"
-    else
-        kill -s "$signal" "$pid"
+    # "slow": the program is held stopped when the signal comes, so it cannot end until it
+    # is let go; run.sh must still be waiting for it then.
+    local program
+    program="$(pgrep -g "$pid" -x quillmere)"
+    if [ "$slow" = slow ]; then
+        [ "$(echo "$program" | wc -w)" -eq 1 ] || fail "$name: no single program to hold: '$program'"
+        kill -STOP "$program"
+    fi
+    case "$target" in
+    group) kill -s "$signal" -- "-$pid" ;;
+    script) kill -s "$signal" "$pid" ;;
+    program) kill -s "$signal" "$program" ;;
+    esac
+    if [ "$slow" = slow ]; then
+        sleep 1
+        if ! kill -0 "$pid" 2>/dev/null && kill -0 "$program" 2>/dev/null; then
+            fail "$name: run.sh ended while its program $program still ran"
+        fi
+        kill -CONT "$program"
     fi
 
     for i in $(seq 200); do
@@ -132,6 +149,8 @@ stop_case() {
 stop_case "Ctrl-C" INT group 130
 stop_case "SIGTERM to the script" TERM script 143
 stop_case "SIGHUP to the script" HUP script 129
+stop_case "SIGTERM to the script, the program slow to end" TERM script 143 slow
+stop_case "the program ends by itself" TERM program 143
 
 [ "$FAILED" -eq 0 ] && echo "PASS"
 exit "$FAILED"

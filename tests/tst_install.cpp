@@ -8,6 +8,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -65,7 +66,7 @@ QString desktopValue(const QString &text, const QString &key)
 // keyboard and prints the title of the window that opened.
 const char *const SearchTitleScript = R"sh(
 program="$1"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 -dpi 96 3>x-display 2>x-server.log &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 -dpi 96 3>x-display 2>x-server.log &
 server=$!
 for i in $(seq 1 200); do [ -s x-display ] && break; sleep 0.05; done
 [ -s x-display ] || { echo "no X server: $(cat x-server.log)"; kill $server; exit 1; }
@@ -97,6 +98,8 @@ private slots:
     void launcherOpensTheUsersCatalogue_data();
     void launcherOpensTheUsersCatalogue();
     void launcherKeepsTheUsersOwnTranslation();
+    void launcherThroughASymlinkAndAgain_data();
+    void launcherThroughASymlinkAndAgain();
     void programStartedDirectlyWorksInTheCurrentDirectory();
     void programFindsItsInstalledTranslation();
 
@@ -150,6 +153,16 @@ void InstallTest::filesUnderThePrefix()
     const QString icon = readText(m_prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/")
                                   + AppId + QStringLiteral(".svg"));
     QVERIFY(icon.contains(QLatin1String("<svg")));
+    // The manual's folder holds its pages and pictures and nothing of the build.
+    QStringList manualFiles;
+    QDirIterator walk(m_prefix + QStringLiteral("/share/quillmere/manual"), QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        if (!file.endsWith(QLatin1String(".html")) && !file.endsWith(QLatin1String(".png")))
+            manualFiles << file;
+    }
+    QCOMPARE(manualFiles, QStringList());
 }
 
 void InstallTest::validatorsAcceptTheMenuEntryAndTheMetainfo()
@@ -297,6 +310,39 @@ void InstallTest::launcherKeepsTheUsersOwnTranslation()
         return;
     QVERIFY(!QFileInfo(own.fileName()).isSymLink());
     QCOMPARE(readText(own.fileName()), QStringLiteral("mine"));
+}
+
+// A link to the launcher (a user's ~/bin/quillmere) finds the program beside the launcher;
+// each start after the first, with the translations already linked, starts as well.
+void InstallTest::launcherThroughASymlinkAndAgain_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<int>("starts");
+    QTest::newRow("through a symlink") << true << 1;
+    QTest::newRow("twice with the same home") << false << 2;
+    QTest::newRow("twice through a symlink") << true << 2;
+}
+
+void InstallTest::launcherThroughASymlinkAndAgain()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(int, starts);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QString launcher = m_prefix + QStringLiteral("/bin/quillmere-launcher");
+    if (throughLink) {
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("bin"))));
+        QVERIFY(QFile::link(launcher, home.filePath(QStringLiteral("bin/quillmere"))));
+        launcher = home.filePath(QStringLiteral("bin/quillmere"));
+    }
+    const QString data = home.filePath(QStringLiteral(".local/share/quillmere"));
+    for (int start = 0; start < starts; ++start) {
+        startAndWaitForCatalogue(launcher, home.path(), home.path(), QString(),
+                                 data + QStringLiteral("/qmrmain.db"));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(QFileInfo(data + QStringLiteral("/quillmere_pl.qm")).isSymLink());
 }
 
 void InstallTest::programStartedDirectlyWorksInTheCurrentDirectory()

@@ -220,8 +220,6 @@ private slots:
     void bottomButtons();
     void slotsInDeclarationOrder();
     void exitClosesWithoutAsking();
-    void emptySlotsDoNothing_data();
-    void emptySlotsDoNothing();
 
 private:
     void reopenWindow();
@@ -345,8 +343,9 @@ void MainWindowFormTest::menus()
 {
     QMenuBar *bar = m_window->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("menubar"));
-    QCOMPARE(actionNames(bar->actions()), QStringList({"menuPlik", "menuRekord", "menuPomoc"}));
-    QCOMPARE(actionTexts(bar->actions()), QStringList({"&File", "&Record", "&Help"}));
+    QCOMPARE(actionNames(bar->actions()),
+             QStringList({"menuPlik", "menuRekord", "menuKatalog", "menuPomoc"}));
+    QCOMPARE(actionTexts(bar->actions()), QStringList({"&File", "&Record", "&Catalogue", "&Help"}));
 
     auto *file = child<QMenu>("menuPlik");
     auto *record = child<QMenu>("menuRekord");
@@ -362,13 +361,18 @@ void MainWindowFormTest::menus()
     QCOMPARE(actionNames(help->actions()), QStringList({"actionO_programie", "actionPomoc"}));
     QCOMPARE(actionTexts(help->actions()), QStringList({"&About", "&Help"}));
 
+    auto *catalogue = child<QMenu>("menuKatalog");
+    QCOMPARE(catalogue->parent(), bar);
+    QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport", "actionImport"}));
+
     // The actions belong to the window, in order of creation, plain text only; their
     // shortcuts are the keyboard tests' concern.
     const QList<QAction *> actions = m_window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(actionNames(actions),
              QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec", "actionO_programie",
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
-                          "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni"}));
+                          "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
+                          "actionBackup", "actionRestore", "actionExport", "actionImport"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         QCOMPARE(action->isEnabled(), action->objectName() != QLatin1String("actionNowy")
@@ -520,7 +524,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "BTN_W_SAVE_CLICKED()", "BTN_B_NEW_CLICKED()",  "BTN_B_DEL_CLICKED()", "BTN_B_SAVE_CLICKED()",
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
-        "BooksListClicked(QTableWidgetItem*)"};
+        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()", "ActionImport()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);
@@ -560,53 +564,6 @@ void MainWindowFormTest::exitClosesWithoutAsking()
     QCOMPARE(visibleTopLevels(), QStringList());
     // Leaving the program stores the edit, as leaving the book would.
     QCOMPARE(Fixture::book(id).value(QStringLiteral("tytul")), QStringLiteral("Emancypantki"));
-}
-
-// The unreachable export slot leaves everything as it was (Settings opens its dialog:
-// tst_settings; Help the manual: tst_manual).
-void MainWindowFormTest::emptySlotsDoNothing_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("slot");
-    QTest::newRow("ActionExport") << "" << "ActionExport";
-}
-
-void MainWindowFormTest::emptySlotsDoNothing()
-{
-    QFETCH(QString, action);
-    QFETCH(QString, slot);
-
-    const int first = Fixture::addBook(QStringLiteral("Quo vadis"));
-    Fixture::addAuthor(first, {QStringLiteral("Henryk Sienkiewicz")});
-    Fixture::addBook(QStringLiteral("Potop"));
-    reopenWindow();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    auto *title = child<QLineEdit>("lineEdit_Tytul");
-    title->setText(QStringLiteral("Krzyżacy"));
-    child<QTabWidget>("tabWidget")->setCurrentIndex(2);
-    const QList<QVariantList> before = Fixture::rows(QStringLiteral("SELECT * FROM qmrmain"));
-    const QStringList windowsBefore = visibleTopLevels();
-
-    ModalWatch modals;
-    if (!action.isEmpty())
-        child<QAction>(qPrintable(action))->trigger();
-    else
-        QVERIFY(QMetaObject::invokeMethod(m_window.get(), qPrintable(slot)));
-    QTest::qWait(30);
-
-    QCOMPARE(modals.seen, QStringList());
-    QCOMPARE(visibleTopLevels(), windowsBefore);
-    QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->currentRecordId(), first);
-    QVERIFY(!m_window->isNewRecordMode());
-    QCOMPARE(title->text(), QStringLiteral("Krzyżacy"));
-    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 2);
-    QCOMPARE(child<QTableWidget>("tableWidget_Autorzy")->rowCount(), 1);
-    QCOMPARE(child<QLineEdit>("lineEdit__RecNo")->text(), QStringLiteral("1"));
-    QCOMPARE(child<QLineEdit>("lineEdit_RecCount")->text(), QStringLiteral("2"));
-    QCOMPARE(child<QTableWidget>("tableWidget_BooksList")->rowCount(), 2);
-    QCOMPARE(Fixture::rows(QStringLiteral("SELECT * FROM qmrmain")), before);
 }
 
 QTEST_MAIN(MainWindowFormTest)

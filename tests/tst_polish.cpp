@@ -52,15 +52,27 @@ fi
 echo "title: $(xdotool getwindowname "$opened")"
 )sh";
 
-// Runs a command on an X server of its own. The server picks a free display itself
-// (-displayfd) and tells it once it accepts connections, so runs that follow each other
-// closely never start on a display whose previous server is still going away.
+// Runs a command on an X server of its own, on a display picked at random so that runs that
+// follow each other closely, or run beside other tests' servers, never meet on one display.
+// The command starts only once a client has been let in; a server that does not answer in
+// a few seconds is stopped and another display tried. -noreset: without it the server resets
+// when that first client leaves, and a program connecting during the reset is refused.
 const char *const XServerScript = R"sh(
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 -dpi 96 3>x-display 2>x-server.log &
-server=$!
-for i in $(seq 1 200); do [ -s x-display ] && break; sleep 0.05; done
-[ -s x-display ] || { echo "no X server: $(cat x-server.log)"; kill $server 2>/dev/null; exit 1; }
-DISPLAY=":$(cat x-display)" "$@"
+server=
+for attempt in $(seq 1 10); do
+    display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 5000))
+    [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -nolisten tcp -noreset -screen 0 1280x1024x24 -dpi 96 2>x-server.log &
+    server=$!
+    for i in $(seq 1 100); do
+        DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break 2
+        kill -0 $server 2>/dev/null || break
+        sleep 0.05
+    done
+    kill $server 2>/dev/null; wait $server 2>/dev/null; server=
+done
+[ -n "$server" ] || { echo "no X server: $(cat x-server.log)"; exit 1; }
+DISPLAY=":$display" "$@"
 status=$?
 kill $server; wait $server 2>/dev/null
 exit $status

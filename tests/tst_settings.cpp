@@ -5,6 +5,7 @@
 
 #include "testsupport.h"
 
+#include "core/backupsettings.h"
 #include "core/programsettings.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
@@ -16,6 +17,7 @@
 #include "forms/settings/settingsdialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,6 +30,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -72,6 +76,7 @@ private slots:
     void init();
     void cleanup();
     void settingsFileDefaultsAndDamage();
+    void backupsSectionIsKeptWithTheRest();
     void polskiAppliesToTheOpenWindows();
     void cancelChangesNothing();
     void choiceSurvivesARestart();
@@ -100,8 +105,9 @@ void SettingsTest::initTestCase()
 
 void SettingsTest::init()
 {
-    QFile::remove(configFile());
+    // The scratch folder brings a configuration folder of its own.
     m_dir = std::make_unique<ScratchDir>();
+    QFile::remove(configFile());
     for (const char *language : {"en", "pl"}) {
         const QString name = QStringLiteral("quillmere_%1.qm").arg(QLatin1String(language));
         QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/") + name, name));
@@ -122,7 +128,7 @@ void SettingsTest::cleanup()
 
 QString SettingsTest::configFile() const
 {
-    return m_config.filePath(QStringLiteral("quillmere/quillmere.conf"));
+    return QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/quillmere/quillmere.conf");
 }
 
 void SettingsTest::settingsFileDefaultsAndDamage()
@@ -185,6 +191,38 @@ void SettingsTest::polskiAppliesToTheOpenWindows()
     QCOMPARE(again->windowTitle(), QStringLiteral("QMR - Ustawienia"));
     QCOMPARE(child<QComboBox>(again, "comboBox_Language")->currentIndex(), 2);
     QCOMPARE(dialogButton(again, QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// The Backups section sits in the same dialog: OK keeps it beside the form size, Cancel
+// keeps neither.
+void SettingsTest::backupsSectionIsKeptWithTheRest()
+{
+    BoxRecorder boxes;
+    Quillmere window;
+    SettingsDialog *dialog = openSettings(window);
+    QVERIFY(dialog);
+    QCOMPARE(child<QSpinBox>(dialog, "spinBox_Keep")->value(), BackupSettings::DefaultKeep);
+    QVERIFY(child<QCheckBox>(dialog, "checkBox_Automatic")->isChecked());
+    child<QSpinBox>(dialog, "spinBox_Keep")->setValue(4);
+    child<QComboBox>(dialog, "comboBox_FormSize")->setCurrentIndex(3);
+    QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(configFile()));
+
+    dialog = openSettings(window);
+    QVERIFY(dialog);
+    child<QSpinBox>(dialog, "spinBox_Keep")->setValue(4);
+    child<QCheckBox>(dialog, "checkBox_Automatic")->setChecked(false);
+    child<QComboBox>(dialog, "comboBox_FormSize")->setCurrentIndex(3);
+    const QString size = child<QComboBox>(dialog, "comboBox_FormSize")->currentText();
+    QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QSettings file(BackupSettings::userSettingsFile(), QSettings::IniFormat);
+    const BackupSettings kept = BackupSettings::load(file);
+    QCOMPARE(kept.keep, 4);
+    QVERIFY(!kept.automatic);
+    QCOMPARE(QStringLiteral("%1 %").arg(ProgramSettings().formSize()), size);
     QCOMPARE(boxes.titles(), QStringList());
 }
 

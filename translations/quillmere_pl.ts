@@ -21,6 +21,37 @@
     </message>
 </context>
 <context>
+    <name>BackupSettingsPage</name>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>backups beside the catalogue</source>
+        <translation>backups obok katalogu</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Wybierz…</translation>
+    </message>
+    <message>
+        <source>Back up automatically when the window closes, if the catalogue changed</source>
+        <translation>Twórz kopię automatycznie przy zamykaniu okna, jeśli katalog się zmienił</translation>
+    </message>
+    <message>
+        <source>Automatic backups to keep:</source>
+        <translation>Liczba zachowanych kopii automatycznych:</translation>
+    </message>
+    <message>
+        <source>Backup folder</source>
+        <translation>Folder kopii zapasowych</translation>
+    </message>
+</context>
+<context>
     <name>BookFields</name>
     <message>
         <source>Title</source>
@@ -40,7 +71,7 @@
     </message>
     <message>
         <source>Publication date</source>
-        <translation>Data wydania</translation>
+        <translation>Rok wydania</translation>
     </message>
     <message>
         <source>Publisher</source>
@@ -64,15 +95,15 @@
     </message>
     <message>
         <source>Shop name</source>
-        <translation>Miejsce zakupu</translation>
+        <translation>Nazwa sklepu</translation>
     </message>
     <message>
         <source>Shop address</source>
-        <translation>Adres miejsca zakupu</translation>
+        <translation>Adres sklepu</translation>
     </message>
     <message>
         <source>Shop website</source>
-        <translation>Strona miejsca zakupu</translation>
+        <translation>Strona WWW sklepu</translation>
     </message>
     <message>
         <source>Page count</source>
@@ -108,11 +139,11 @@
     </message>
     <message>
         <source>Interests</source>
-        <translation>Dziedzina</translation>
+        <translation>Specjalność</translation>
     </message>
     <message>
         <source>Chapters</source>
-        <translation>Rozdziały</translation>
+        <translation>Napisane rozdziały</translation>
     </message>
     <message>
         <source>Editions</source>
@@ -128,7 +159,7 @@
     </message>
     <message>
         <source>Edition language</source>
-        <translation>Język wydania</translation>
+        <translation>Język tego wydania</translation>
     </message>
     <message>
         <source>Edition number</source>
@@ -144,7 +175,7 @@
     </message>
     <message>
         <source>Borrower</source>
-        <translation>Wypożyczający</translation>
+        <translation>Osoba wypożyczająca</translation>
     </message>
     <message>
         <source>Date lent</source>
@@ -152,15 +183,122 @@
     </message>
     <message>
         <source>Date returned</source>
-        <translation>Data zwrotu</translation>
+        <translation>Data oddania</translation>
     </message>
     <message>
         <source>Condition when lent</source>
-        <translation>Stan przy wypożyczeniu</translation>
+        <translation>Stan przed wypożyczeniem</translation>
     </message>
     <message>
         <source>Condition when returned</source>
-        <translation>Stan po zwrocie</translation>
+        <translation>Stan po oddaniu</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Book id</source>
+        <translation>Id książki</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>i %1 więcej</translation>
+    </message>
+    <message>
+        <source>too many fields (%1 where the header has %2)</source>
+        <translation>za dużo pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>too few fields (%1 where the header has %2)</source>
+        <translation>za mało pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>Nie udało się odczytać pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be opened: %1</source>
+        <translation>Nie udało się otworzyć katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be written: %1</source>
+        <translation>Nie udało się zapisać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read: %1</source>
+        <translation>Nie udało się odczytać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds a header and no rows below it.</source>
+        <translation>Plik %1 ma tylko nagłówek, bez wierszy pod nim.</translation>
+    </message>
+    <message>
+        <source>%1 holds no rows.</source>
+        <translation>Plik %1 nie ma żadnych wierszy.</translation>
+    </message>
+    <message>
+        <source>a second book with id %1</source>
+        <translation>druga książka o id %1</translation>
+    </message>
+    <message>
+        <source>no column names the book</source>
+        <translation>żadna kolumna nie wskazuje książki</translation>
+    </message>
+    <message>
+        <source>no book with id %1</source>
+        <translation>brak książki o id %1</translation>
+    </message>
+    <message>
+        <source>The import was cancelled. The catalogue is as it was.</source>
+        <translation>Import przerwano. Katalog pozostał bez zmian.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Nic nie zaimportowano.</translation>
+    </message>
+    <message>
+        <source>Books imported: %1.</source>
+        <translation>Zaimportowane książki: %1.</translation>
+    </message>
+    <message>
+        <source>Duplicates skipped: %1 (rows %2).</source>
+        <translation>Pominięte duplikaty: %1 (wiersze %2).</translation>
+    </message>
+    <message>
+        <source>Rows skipped for problems: %1.</source>
+        <translation>Wiersze pominięte z powodu błędów: %1.</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>wiersz %1: %2</translation>
+    </message>
+    <message>
+        <source>%1, row %2: %3</source>
+        <translation>%1, wiersz %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>Plik %1 jest pusty.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file: it cannot be a spreadsheet saved as CSV.</source>
+        <translation>Plik %1 nie jest plikiem tekstowym: nie może to być arkusz zapisany jako CSV.</translation>
+    </message>
+    <message>
+        <source>The first row of %1 cannot be read: %2</source>
+        <translation>Nie można odczytać pierwszego wiersza pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>No column of %1 goes to a field.</source>
+        <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
     </message>
 </context>
 <context>
@@ -255,6 +393,209 @@
     <message>
         <source>Book %1 is not in the catalogue.</source>
         <translation>Książki %1 nie ma w katalogu.</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueBackup</name>
+    <message>
+        <source>There is no catalogue (%1) in %2.</source>
+        <translation>W %2 nie ma katalogu (%1).</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Nie można utworzyć folderu %1.</translation>
+    </message>
+    <message>
+        <source>Cannot write in %1: %2</source>
+        <translation>Nie można zapisywać w %1: %2</translation>
+    </message>
+    <message>
+        <source>The backup failed: %1</source>
+        <translation>Kopia zapasowa nie powiodła się: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueRestore</name>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>Plik %1 nie istnieje.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file.</source>
+        <translation>%1 nie jest plikiem.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>Nie można odczytać pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is empty.</source>
+        <translation>Plik %1 jest pusty.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not an SQLite database.</source>
+        <translation>Plik %1 nie jest bazą danych SQLite.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Quillmere catalogue: it has no table %2.</source>
+        <translation>Plik %1 nie jest katalogiem Quillmere: brak w nim tabeli %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Quillmere catalogue: its table %2 has no column %3.</source>
+        <translation>Plik %1 nie jest katalogiem Quillmere: jego tabela %2 nie ma kolumny %3.</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: %2</source>
+        <translation>Plik %1 jest uszkodzony: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write beside the catalogue: %1</source>
+        <translation>Nie można zapisywać obok katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The restore failed: %1</source>
+        <translation>Przywracanie nie powiodło się: %1</translation>
+    </message>
+    <message>
+        <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
+        <translation>Inny program używa katalogu; nic nie zostało zmienione. Zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The catalogue cannot be opened: %1</source>
+        <translation>Nie można otworzyć katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue was not replaced, since it could not be backed up first. %1</source>
+        <translation>Katalog nie został zastąpiony, ponieważ nie udało się najpierw utworzyć jego kopii. %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Backed up the catalogue to %1</source>
+        <translation>Kopia zapasowa katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Restored the catalogue from %1 (books: %2).</source>
+        <translation>Przywrócono katalog z %1 (książek: %2).</translation>
+    </message>
+    <message>
+        <source>The catalogue it replaced was backed up to %1</source>
+        <translation>Kopia zastąpionego katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Back up the catalogue to FILE, or into the backup folder of the settings (by default backups/ beside the catalogue).</source>
+        <translation>Zapisz kopię zapasową katalogu do pliku FILE albo do folderu kopii z ustawień (domyślnie backups/ obok katalogu).</translation>
+    </message>
+    <message>
+        <source>Replace the catalogue with the backup FILE, after checking it and backing up the catalogue it replaces.</source>
+        <translation>Zastąp katalog kopią FILE, po jej sprawdzeniu i zapisaniu kopii zastępowanego katalogu.</translation>
+    </message>
+    <message>
+        <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR.</source>
+        <translation>Zapisz books.csv, authors.csv, editions.csv i loans.csv w folderze DIR.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Pokaż tę pomoc.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Pokaż wersję.</translation>
+    </message>
+    <message>
+        <source>The folder of the catalogue qmrmain.db (default: the current directory).</source>
+        <translation>Folder katalogu qmrmain.db (domyślnie: bieżący katalog).</translation>
+    </message>
+    <message>
+        <source>The export&apos;s delimiter: one character, or &quot;tab&quot; (default: &quot;;&quot; where decimals are written with a comma, &quot;,&quot; elsewhere).</source>
+        <translation>Separator eksportu: jeden znak albo „tab” (domyślnie „;” tam, gdzie ułamki zapisuje się z przecinkiem, gdzie indziej „,”).</translation>
+    </message>
+    <message>
+        <source>Exported the catalogue to %1: %2</source>
+        <translation>Wyeksportowano katalog do %1: %2</translation>
+    </message>
+    <message>
+        <source>Usage: quillmere [COMMAND] [--catalogue DIR]</source>
+        <translation>Użycie: quillmere [POLECENIE] [--catalogue DIR]</translation>
+    </message>
+    <message>
+        <source>Without a command, the window starts.</source>
+        <translation>Bez polecenia otwiera się okno programu.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot be given together.</source>
+        <translation>Nie można podać razem %1 i %2.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 nie przyjmuje wartości.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2.</source>
+        <translation>%1 wymaga %2.</translation>
+    </message>
+    <message>
+        <source>The delimiter must be one character other than a quote or a line break, or &quot;tab&quot;.</source>
+        <translation>Separator musi być jednym znakiem innym niż cudzysłów lub koniec wiersza albo słowem „tab”.</translation>
+    </message>
+    <message>
+        <source>Unknown argument %1 (see quillmere --help).</source>
+        <translation>Nieznany argument %1 (zobacz quillmere --help).</translation>
+    </message>
+    <message>
+        <source>--delimiter goes only with --export.</source>
+        <translation>--delimiter działa tylko z --export.</translation>
+    </message>
+    <message>
+        <source>There is no folder %1.</source>
+        <translation>Nie ma folderu %1.</translation>
+    </message>
+    <message>
+        <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation>Importuje książki z pliku CSV PLIK: z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvExport</name>
+    <message>
+        <source>There is no catalogue (%1) in %2.</source>
+        <translation>W %2 nie ma katalogu (%1).</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Nie można utworzyć folderu %1.</translation>
+    </message>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>Eksport nie powiódł się: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>text that is not valid %1</source>
+        <translation>tekst niezgodny z kodowaniem %1</translation>
+    </message>
+    <message>
+        <source>a field longer than %1 MB</source>
+        <translation>pole dłuższe niż %1 MB</translation>
+    </message>
+    <message>
+        <source>binary data, which no spreadsheet writes, after row %1</source>
+        <translation>dane binarne, których arkusz nie zapisuje, po wierszu %1</translation>
+    </message>
+    <message>
+        <source>an unterminated quote</source>
+        <translation>niezamknięty cudzysłów</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>tekst po zamykającym cudzysłowie</translation>
     </message>
 </context>
 <context>
@@ -426,6 +767,45 @@
     <message>
         <source>Quillmere Printing from database - </source>
         <translation>Quillmere Wydruk z bazy danych - </translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>Export to a spreadsheet (CSV)</source>
+        <translation>Eksport do arkusza kalkulacyjnego (CSV)</translation>
+    </message>
+    <message>
+        <source>The catalogue is written as books.csv, authors.csv, editions.csv and loans.csv into the folder.</source>
+        <translation>Katalog zostanie zapisany w folderze jako books.csv, authors.csv, editions.csv i loans.csv.</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Wybierz…</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Eksportuj</translation>
+    </message>
+    <message>
+        <source>; (semicolon)</source>
+        <translation>; (średnik)</translation>
+    </message>
+    <message>
+        <source>, (comma)</source>
+        <translation>, (przecinek)</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
     </message>
 </context>
 <context>
@@ -683,6 +1063,157 @@
 Looked in: %1</source>
         <translation>Podręcznik nie jest zainstalowany, więc nie można go pokazać. Zainstaluj Quillmere ponownie, aby go przywrócić.
 Sprawdzone foldery: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportCommand</name>
+    <message>
+        <source>No column of %1 is recognised: give its columns the field captions as headers, or import it in the window and choose the fields there.</source>
+        <translation>Nie rozpoznano żadnej kolumny pliku %1: nadaj kolumnom nagłówki z nazwami pól albo zaimportuj go w oknie programu i tam wybierz pola.</translation>
+    </message>
+    <message>
+        <source>Cannot open the catalogue folder %1.</source>
+        <translation>Nie można otworzyć folderu katalogu %1.</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be created: %1</source>
+        <translation>Nie udało się utworzyć katalogu: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFormats</name>
+    <message>
+        <source>Quillmere export</source>
+        <translation>eksport Quillmere</translation>
+    </message>
+    <message>
+        <source>Goodreads library export</source>
+        <translation>eksport biblioteki Goodreads</translation>
+    </message>
+    <message>
+        <source>headers named after the fields</source>
+        <translation>nagłówki z nazwami pól</translation>
+    </message>
+    <message>
+        <source>not recognised: choose the fields</source>
+        <translation>nie rozpoznano: wybierz pola</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreview</name>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
+    </message>
+    <message>
+        <source>Recognised as:</source>
+        <translation>Rozpoznano jako:</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kodowanie:</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation>Przecinek (,)</translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation>Średnik (;)</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>First row is a header</source>
+        <translation>Pierwszy wiersz jest nagłówkiem</translation>
+    </message>
+    <message>
+        <source>Choose for each column the field it goes to (the first row of the table):</source>
+        <translation>Wybierz dla każdej kolumny pole, do którego trafi (pierwszy wiersz tabeli):</translation>
+    </message>
+    <message>
+        <source>Import duplicates too</source>
+        <translation>Importuj także duplikaty</translation>
+    </message>
+    <message>
+        <source>%1, when the other column leaves it empty</source>
+        <translation>%1, gdy druga kolumna go nie podaje</translation>
+    </message>
+    <message>
+        <source>Authors, separated by &quot;;&quot;</source>
+        <translation>Autorzy, rozdzieleni „;”</translation>
+    </message>
+    <message>
+        <source>First author</source>
+        <translation>Pierwszy autor</translation>
+    </message>
+    <message>
+        <source>More authors, separated by commas</source>
+        <translation>Dalsi autorzy, rozdzieleni przecinkami</translation>
+    </message>
+    <message>
+        <source>Id in the export (keeps detail rows with their book)</source>
+        <translation>Id w eksporcie (wiąże szczegóły z książką)</translation>
+    </message>
+    <message>
+        <source>(skip)</source>
+        <translation>(pomiń)</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importuj</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Kolumna %1</translation>
+    </message>
+    <message>
+        <source>Choose a field for at least one column.</source>
+        <translation>Wybierz pole dla co najmniej jednej kolumny.</translation>
+    </message>
+    <message>
+        <source>Counting the rows…</source>
+        <translation>Liczenie wierszy…</translation>
+    </message>
+    <message>
+        <source>The rows were not counted.</source>
+        <translation>Wierszy nie policzono.</translation>
+    </message>
+    <message>
+        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
+        <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSeams</name>
+    <message>
+        <source>Import books from a CSV file</source>
+        <translation>Importuj książki z pliku CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation>Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)</translation>
     </message>
 </context>
 <context>
@@ -956,6 +1487,155 @@ Sprawdzone foldery: %1</translation>
         <source>&amp;Last</source>
         <translation>&amp;Ostatni</translation>
     </message>
+    <message>
+        <source>Backing up the catalogue…</source>
+        <translation>Tworzenie kopii zapasowej katalogu…</translation>
+    </message>
+    <message>
+        <source>Backup failed</source>
+        <translation>Kopia zapasowa nie powiodła się</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Kopia zapasowa</translation>
+    </message>
+    <message>
+        <source>The catalogue was backed up to %1</source>
+        <translation>Kopia zapasowa katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Restoring the catalogue…</source>
+        <translation>Przywracanie katalogu…</translation>
+    </message>
+    <message>
+        <source>Restore failed</source>
+        <translation>Przywracanie nie powiodło się</translation>
+    </message>
+    <message>
+        <source>The catalogue was restored from %1 (books: %2).</source>
+        <translation>Przywrócono katalog z %1 (książek: %2).</translation>
+    </message>
+    <message>
+        <source>The catalogue it replaced was backed up to %1</source>
+        <translation>Kopia zastąpionego katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Przywracanie</translation>
+    </message>
+    <message>
+        <source>Exporting the catalogue…</source>
+        <translation>Eksportowanie katalogu…</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>Eksport nie powiódł się</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Eksport</translation>
+    </message>
+    <message>
+        <source>The catalogue was exported to %1:
+%2</source>
+        <translation>Katalog wyeksportowano do %1:
+%2</translation>
+    </message>
+    <message>
+        <source>&amp;Catalogue</source>
+        <translation>&amp;Katalog</translation>
+    </message>
+    <message>
+        <source>&amp;Back up now…</source>
+        <translation>&amp;Utwórz kopię zapasową…</translation>
+    </message>
+    <message>
+        <source>&amp;Restore from a backup…</source>
+        <translation>&amp;Przywróć z kopii zapasowej…</translation>
+    </message>
+    <message>
+        <source>&amp;Export to a spreadsheet (CSV)…</source>
+        <translation>&amp;Eksport do arkusza kalkulacyjnego (CSV)…</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>QMR - Import</translation>
+    </message>
+    <message>
+        <source>Importing books…</source>
+        <translation>Importowanie książek…</translation>
+    </message>
+    <message>
+        <source>&amp;Import…</source>
+        <translation>&amp;Importuj…</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreDialog</name>
+    <message>
+        <source>Restore from a backup</source>
+        <translation>Przywracanie z kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Rozmiar</translation>
+    </message>
+    <message>
+        <source>Books</source>
+        <translation>Książki</translation>
+    </message>
+    <message>
+        <source>Made</source>
+        <translation>Utworzona</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
+    </message>
+    <message>
+        <source>Another file…</source>
+        <translation>Inny plik…</translation>
+    </message>
+    <message>
+        <source>The catalogue is backed up before it is replaced.</source>
+        <translation>Przed zastąpieniem katalogu zapisywana jest jego kopia.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Przywróć</translation>
+    </message>
+    <message>
+        <source>There are no backups in %1.</source>
+        <translation>W %1 nie ma kopii zapasowych.</translation>
+    </message>
+    <message>
+        <source>Backups in %1:</source>
+        <translation>Kopie zapasowe w %1:</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>nieczytelna</translation>
+    </message>
+    <message>
+        <source>automatically</source>
+        <translation>automatycznie</translation>
+    </message>
+    <message>
+        <source>by hand</source>
+        <translation>ręcznie</translation>
+    </message>
+    <message>
+        <source>Catalogues (*.db);;All files (*)</source>
+        <translation>Katalogi (*.db);;Wszystkie pliki (*)</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>
@@ -990,6 +1670,10 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>System</source>
         <translation>Systemowy</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
     </message>
 </context>
 <context>

@@ -17,5 +17,6 @@ void Quillmere::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    backUpOnClosing();
     QMainWindow::closeEvent(event);
 }

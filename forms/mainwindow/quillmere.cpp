@@ -110,8 +110,6 @@ void Quillmere::ActionSettings()
     SettingsDialog::openOver(this);
 }
 
-void Quillmere::ActionExport() {}
-
 void Quillmere::ActionHelp()
 {
     HelpWindow::showManual(this);

@@ -12,6 +12,8 @@
 #include <array>
 
 struct CatalogueFailure;
+class QCloseEvent;
+class QSqlDatabase;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -55,11 +57,16 @@ public slots:
     void ActionAbout();
     void SetRecAkt(QString id);
     void BooksListClicked(QTableWidgetItem *item);
+    // The Catalogue menu (with ActionExport above).
+    void ActionBackup();
+    void ActionRestore();
+    void ActionImport();
 
 protected:
     // The texts follow a change of language made in Settings.
     void changeEvent(QEvent *event) override;
-    // What the user changed is stored before the window closes.
+    // What the user changed is stored before the window closes, then the automatic backup
+    // is made when the catalogue changed since the last one.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -116,6 +123,7 @@ private:
     QTableWidget *detailTable(int table) const;
 
     void showFailure(const CatalogueFailure &failure);
+    void backUpOnClosing();
 
     Ui::Quillmere ui;
     // The books as the catalogue holds them, kept exact through the window's own writes.

@@ -13,6 +13,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
         qMax(0, ProgramSettings::formSizes().indexOf(settings.formSize())));
     ui.comboBox_Language->setCurrentIndex(
         qMax(0, ProgramSettings::languages().indexOf(settings.language())));
+    ui.backupSettingsPage->load();
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -31,6 +32,7 @@ void SettingsDialog::accept()
     settings.setFormSize(ProgramSettings::formSizes().value(ui.comboBox_FormSize->currentIndex()));
     settings.setLanguage(ProgramSettings::languages().value(ui.comboBox_Language->currentIndex()));
     const bool saved = settings.save();
+    ui.backupSettingsPage->save();
     QWidget *parent = parentWidget();
     QDialog::accept();
     // Applied even when they could not be kept, so the choice holds until the program ends.

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,15 +21,23 @@ const DetailTableNames DetailTables[3] = {
      "pushButton_BIBLIO_USUN", {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}},
 };
 
-ScratchDir::ScratchDir() : m_previous(QDir::currentPath())
+ScratchDir::ScratchDir()
+    : m_previous(QDir::currentPath()), m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+      m_previousConfig(qgetenv("XDG_CONFIG_HOME"))
 {
     if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))
         qFatal("cannot enter a scratch directory");
+    if (!m_config.isValid() || !qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())))
+        qFatal("cannot make a scratch settings folder");
 }
 
 ScratchDir::~ScratchDir()
 {
     QDir::setCurrent(m_previous);
+    if (m_hadConfig)
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 OtherProgram::OtherProgram(const QStringList &arguments) : m_process(new QProcess)

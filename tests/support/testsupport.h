@@ -14,7 +14,8 @@
 class QWidget;
 
 // A fresh, empty working directory for one test (the catalogue lives in the working
-// directory); the previous working directory is restored when it goes.
+// directory), and a fresh settings folder apart from it (XDG_CONFIG_HOME), so no test reads
+// or writes the user's settings; the previous ones are restored when it goes.
 class ScratchDir
 {
 public:
@@ -22,10 +23,14 @@ public:
     ~ScratchDir();
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString configPath() const { return m_config.path(); }
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_config;
     QString m_previous;
+    bool m_hadConfig;
+    QByteArray m_previousConfig;
 };
 
 // Records every failure box instead of showing it.

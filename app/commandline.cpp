@@ -1,0 +1,290 @@
+#include "app/commandline.h"
+
+#include "core/backup.h"
+#include "core/backupsettings.h"
+#include "core/csvexport.h"
+#include "core/csvformat.h"
+#include "core/importcommand.h"
+#include "core/restore.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+#include <QTextStream>
+
+#include <iterator>
+
+namespace {
+
+enum class Argument { None, Optional, Required };
+
+struct Command
+{
+    const char *name;
+    Argument argument;
+    const char *argumentName;
+    const char *help; // context "CommandLine"
+    bool argumentIsPath;
+    int (*run)(const CommandLine &line, const QString &value, QTextStream &out, QTextStream &err);
+};
+
+// Options that go with a command.
+struct Option
+{
+    const char *name;
+    const char *argumentName;
+    const char *help;
+};
+
+BackupSettings userBackupSettings()
+{
+    QSettings settings(BackupSettings::userSettingsFile(), QSettings::IniFormat);
+    return BackupSettings::load(settings);
+}
+
+int fail(QTextStream &err, const QString &message)
+{
+    err << "quillmere: " << message << Qt::endl;
+    return CommandLine::Failed;
+}
+
+int backUp(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err)
+{
+    const CatalogueBackup::Result result =
+        file.isEmpty() ? CatalogueBackup::backUp(userBackupSettings().folderPath(), CatalogueBackup::Manual)
+                       : CatalogueBackup::copyTo(file);
+    if (!result.ok)
+        return fail(err, result.error);
+    out << CommandLine::tr("Backed up the catalogue to %1").arg(result.path) << Qt::endl;
+    return 0;
+}
+
+int restore(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err)
+{
+    const CatalogueRestore::Result result = CatalogueRestore::restore(file, userBackupSettings());
+    if (!result.ok)
+        return fail(err, result.error);
+    out << CommandLine::tr("Restored the catalogue from %1 (books: %2).").arg(file).arg(result.books)
+        << Qt::endl;
+    if (!result.previousCopy.isEmpty())
+        out << CommandLine::tr("The catalogue it replaced was backed up to %1").arg(result.previousCopy)
+            << Qt::endl;
+    return 0;
+}
+
+int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err);
+
+int importFile(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err)
+{
+    // The import's failure goes out as every command's does: one line after the name.
+    QString message;
+    QTextStream messages(&message);
+    const int code = ImportCommand::run(file, QString(), out, messages);
+    messages.flush();
+    if (!message.isEmpty())
+        err << "quillmere: " << message.trimmed() << Qt::endl;
+    return code;
+}
+
+int help(const CommandLine &, const QString &, QTextStream &out, QTextStream &);
+
+int version(const CommandLine &, const QString &, QTextStream &out, QTextStream &)
+{
+    out << "Quillmere " << QUILLMERE_VERSION << Qt::endl;
+    return 0;
+}
+
+const Command Commands[] = {
+    {"--backup", Argument::Optional, "FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "Back up the catalogue to FILE, or into the backup folder of "
+                                      "the settings (by default backups/ beside the catalogue)."),
+     true, backUp},
+    {"--restore", Argument::Required, "FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "Replace the catalogue with the backup FILE, after checking it "
+                                      "and backing up the catalogue it replaces."),
+     true, restore},
+    {"--export", Argument::Required, "DIR",
+     QT_TRANSLATE_NOOP("CommandLine", "Write books.csv, authors.csv, editions.csv and loans.csv "
+                                      "into the folder DIR."),
+     true, exportFiles},
+    {"--import", Argument::Required, "FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "Import the books of the CSV file FILE: our own export, a "
+                                      "Goodreads library export, or a file whose headers are the field "
+                                      "captions. Duplicates are skipped."),
+     true, importFile},
+    {"--help", Argument::None, "", QT_TRANSLATE_NOOP("CommandLine", "Show this help."), false, help},
+    {"--version", Argument::None, "", QT_TRANSLATE_NOOP("CommandLine", "Show the version."), false,
+     version},
+};
+
+const Option CatalogueOption = {
+    "--catalogue", "DIR",
+    QT_TRANSLATE_NOOP("CommandLine", "The folder of the catalogue qmrmain.db (default: the current "
+                                     "directory).")};
+const Option DelimiterOption = {
+    "--delimiter", "C",
+    QT_TRANSLATE_NOOP("CommandLine", "The export's delimiter: one character, or \"tab\" (default: "
+                                     "\";\" where decimals are written with a comma, \",\" elsewhere).")};
+
+int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err)
+{
+    const CsvExport::Result result = CsvExport::exportCatalogue(folder, line.exportDelimiter());
+    if (!result.ok)
+        return fail(err, result.error);
+    out << CommandLine::tr("Exported the catalogue to %1: %2")
+               .arg(folder, QStringList{QLatin1String(CsvExport::FileNames[0]),
+                                        QLatin1String(CsvExport::FileNames[1]),
+                                        QLatin1String(CsvExport::FileNames[2]),
+                                        QLatin1String(CsvExport::FileNames[3])}
+                                .join(QLatin1String(", ")))
+        << Qt::endl;
+    return 0;
+}
+
+int help(const CommandLine &, const QString &, QTextStream &out, QTextStream &)
+{
+    out << CommandLine::tr("Usage: quillmere [COMMAND] [--catalogue DIR]") << '\n'
+        << CommandLine::tr("Without a command, the window starts.") << "\n\n";
+    auto line = [&out](const QString &synopsis, const char *text) {
+        out << "  " << synopsis.leftJustified(24) << ' ' << CommandLine::tr(text) << '\n';
+    };
+    for (const Command &command : Commands) {
+        QString synopsis = QLatin1String(command.name);
+        if (command.argument == Argument::Required)
+            synopsis += QLatin1Char(' ') + QLatin1String(command.argumentName);
+        else if (command.argument == Argument::Optional)
+            synopsis += QLatin1String(" [") + QLatin1String(command.argumentName) + QLatin1Char(']');
+        line(synopsis, command.help);
+    }
+    for (const Option &option : {CatalogueOption, DelimiterOption})
+        line(QLatin1String(option.name) + QLatin1Char(' ') + QLatin1String(option.argumentName),
+             option.help);
+    out.flush();
+    return 0;
+}
+
+// "--name" or "--name=value".
+bool named(const QString &argument, const char *name, QString *inlineValue, bool *hasInline)
+{
+    const QString option = QLatin1String(name);
+    if (argument == option) {
+        *hasInline = false;
+        return true;
+    }
+    if (argument.startsWith(option + QLatin1Char('='))) {
+        *hasInline = true;
+        *inlineValue = argument.mid(option.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QChar CommandLine::exportDelimiter() const
+{
+    if (m_delimiter.isEmpty())
+        return CsvFormat::defaultDelimiter(QLocale::system());
+    if (m_delimiter == QLatin1String("tab") || m_delimiter == QLatin1String("\\t"))
+        return QLatin1Char('\t');
+    return m_delimiter.at(0);
+}
+
+CommandLine::CommandLine(const QStringList &arguments)
+{
+    bool commandGiven = false;
+    QStringList unknown;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString argument = arguments.at(i);
+        QString value;
+        bool hasInline = false;
+        // The next argument as a value, unless it is an option itself.
+        auto takeValue = [&](bool optional) -> bool {
+            if (hasInline)
+                return true;
+            if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--"))) {
+                value = arguments.at(++i);
+                return true;
+            }
+            return optional;
+        };
+        bool known = false;
+        for (int c = 0; c < int(std::size(Commands)); ++c) {
+            const Command &command = Commands[c];
+            if (!named(argument, command.name, &value, &hasInline))
+                continue;
+            known = true;
+            commandGiven = true;
+            if (m_command >= 0 && m_error.isEmpty()) {
+                m_error = tr("%1 and %2 cannot be given together.")
+                              .arg(QLatin1String(Commands[m_command].name), QLatin1String(command.name));
+            }
+            if (command.argument == Argument::None && hasInline)
+                m_error = tr("%1 takes no value.").arg(QLatin1String(command.name));
+            else if (command.argument != Argument::None &&
+                     !takeValue(command.argument == Argument::Optional))
+                m_error = tr("%1 needs %2.").arg(QLatin1String(command.name),
+                                                 QLatin1String(command.argumentName));
+            if (m_command < 0) {
+                m_command = c;
+                m_value = value;
+                if (command.argumentIsPath && !value.isEmpty())
+                    m_value = QDir::current().absoluteFilePath(value);
+            }
+        }
+        for (const Option *option : {&CatalogueOption, &DelimiterOption}) {
+            if (!named(argument, option->name, &value, &hasInline))
+                continue;
+            known = true;
+            if (!takeValue(false) || value.isEmpty()) {
+                m_error = tr("%1 needs %2.").arg(QLatin1String(option->name),
+                                                 QLatin1String(option->argumentName));
+            } else if (option == &CatalogueOption) {
+                m_catalogue = QDir::current().absoluteFilePath(value);
+            } else {
+                m_delimiter = value;
+                const bool tab = value == QLatin1String("tab") || value == QLatin1String("\\t");
+                if (!tab && (value.size() != 1 || value == QLatin1String("\"") ||
+                             value == QLatin1String("\r") || value == QLatin1String("\n")))
+                    m_error = tr("The delimiter must be one character other than a quote or a line "
+                                 "break, or \"tab\".");
+            }
+        }
+        if (!known)
+            unknown << argument;
+    }
+    if (!commandGiven) {
+        // The window ignores what it does not know, as it always has.
+        m_error.clear();
+        m_command = -1;
+        return;
+    }
+    if (m_error.isEmpty() && !unknown.isEmpty())
+        m_error = tr("Unknown argument %1 (see quillmere --help).").arg(unknown.first());
+    if (m_error.isEmpty() && !m_delimiter.isEmpty() && QLatin1String(Commands[m_command].name) != QLatin1String("--export"))
+        m_error = tr("--delimiter goes only with --export.");
+}
+
+bool CommandLine::enterCatalogueFolder(QTextStream &err) const
+{
+    if (m_catalogue.isEmpty())
+        return true;
+    if (!QDir(m_catalogue).exists() || !QDir::setCurrent(m_catalogue)) {
+        err << "quillmere: " << tr("There is no folder %1.").arg(m_catalogue) << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+int CommandLine::run(QTextStream &out, QTextStream &err) const
+{
+    if (!m_error.isEmpty()) {
+        err << "quillmere: " << m_error << Qt::endl;
+        return Usage;
+    }
+    if (m_command < 0)
+        return 0;
+    if (!enterCatalogueFolder(err))
+        return Failed;
+    return Commands[m_command].run(*this, m_value, out, err);
+}

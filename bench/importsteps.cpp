@@ -1,0 +1,140 @@
+#include "importsteps.h"
+
+#include "core/bookfields.h"
+#include "core/bookimport.h"
+#include "core/catalogue.h"
+#include "core/csvformat.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <time.h>
+
+namespace {
+
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// Resident memory now, in MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+bool writeRows(const QString &path, int rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QChar comma = QLatin1Char(',');
+    const int fields[] = {TitleField,       1,  GenreField, DatePubField, 5,
+                          DescriptionField, 13, 15,         IsbnField};
+    QStringList header;
+    for (int f : fields)
+        header << bookFieldCaption(f);
+    header << QStringLiteral("Authors");
+    file.write("\xEF\xBB\xBF" + header.join(comma).toUtf8() + "\r\n");
+    const QString description = QStringLiteral("Opowieść o zażółconej gęśli, \"cytat\", przecinki, "
+                                               "i średniki; druga linia\nthird line. ")
+                                    .repeated(6);
+    QByteArray block;
+    for (int i = 0; i < rows; ++i) {
+        const QStringList values{
+            QStringLiteral("Imported title %1 of the benchmark, volume %2").arg(i).arg(i % 7),
+            QStringLiteral("Original %1").arg(i),
+            QStringLiteral("Genre %1").arg(i % 40),
+            QString::number(1900 + i % 120),
+            QStringLiteral("Wydawnictwo %1").arg(i % 300),
+            description,
+            QString::number(100 + i % 900),
+            QStringLiteral("Paperback"),
+            QStringLiteral("979-%1").arg(1000000000 + i),
+            QStringLiteral("Author %1; Co-author %2").arg(i % 5000).arg(i)};
+        QStringList cells;
+        for (const QString &value : values)
+            cells << CsvFormat::field(value, comma);
+        block += cells.join(comma).toUtf8() + "\r\n";
+        if (block.size() > 1 << 20) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    file.write(block);
+    return file.flush();
+}
+
+void measure(StepResult &step, const QString &file)
+{
+    ImportSource source;
+    QString error;
+    if (!BookImport::inspect(file, source, error)) {
+        step.status = QStringLiteral("n/a: ") + error;
+        return;
+    }
+    const double before = residentMb();
+    resetHighWaterMark();
+    QElapsedTimer timer;
+    const double cpuBefore = cpuMs();
+    timer.start();
+    const ImportSummary summary = BookImport::run(source);
+    step.samples.append(timer.nsecsElapsed() / 1e6);
+    step.cpuSamples.append(cpuMs() - cpuBefore);
+    step.peakRssMb = highWaterMarkMb();
+    step.notes << QStringLiteral(
+                      "%1 imported, %2 duplicates, %3 problems; peak memory %4 MB above the "
+                      "start (target <= 150)")
+                      .arg(summary.imported)
+                      .arg(summary.duplicates.size())
+                      .arg(summary.problems.size())
+                      .arg(step.peakRssMb - before, 0, 'f', 1);
+    if (!summary.succeeded())
+        ++step.checkFailures;
+}
+
+} // namespace
+
+void runImportSteps(SizeResult &size, const BenchOptions &options)
+{
+    StepResult *empty = size.step(QStringLiteral("import_empty"));
+    StepResult *full = size.step(QStringLiteral("import_full"));
+    if (!options.wants(QStringLiteral("import_empty")) &&
+        !options.wants(QStringLiteral("import_full")))
+        return;
+    const QString catalogueDir = QDir::currentPath();
+    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quillmere-bench-import-XXXXXX")));
+    const QString rows = work.filePath(QStringLiteral("rows.csv"));
+    if (!work.isValid() || !writeRows(rows, size.books)) {
+        empty->status = full->status = QStringLiteral("n/a: cannot write the rows");
+        return;
+    }
+    if (options.wants(QStringLiteral("import_empty"))) {
+        QDir(work.path()).mkdir(QStringLiteral("empty"));
+        QDir::setCurrent(work.filePath(QStringLiteral("empty")));
+        CreateDatabase();
+        measure(*empty, rows);
+    } else {
+        empty->status = QStringLiteral("skipped: not asked for");
+    }
+    if (options.wants(QStringLiteral("import_full"))) {
+        QDir(work.path()).mkdir(QStringLiteral("full"));
+        QFile::copy(QDir(catalogueDir).filePath(QLatin1String(CatalogueConnection::FileName)),
+                    work.filePath(QStringLiteral("full/qmrmain.db")));
+        QDir::setCurrent(work.filePath(QStringLiteral("full")));
+        measure(*full, rows);
+    } else {
+        full->status = QStringLiteral("skipped: not asked for");
+    }
+    QDir::setCurrent(catalogueDir);
+}

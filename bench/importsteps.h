@@ -1,0 +1,12 @@
+#ifndef QUILLMERE_BENCH_IMPORTSTEPS_H
+#define QUILLMERE_BENCH_IMPORTSTEPS_H
+
+#include "harness.h"
+
+// The import's steps at one size: a CSV file of as many rows as the catalogue has books
+// (captions as headers, two authors each, every field a user's spreadsheet fills) imported
+// into an empty catalogue, then into a copy of the generated one, where every row is
+// compared with its books. Each runs once and notes its peak memory above the start.
+void runImportSteps(SizeResult &size, const BenchOptions &options);
+
+#endif

@@ -1,0 +1,62 @@
+#ifndef QUILLMERE_BACKUP_H
+#define QUILLMERE_BACKUP_H
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct BackupSettings;
+
+// Copies of the catalogue made by SQLite itself (VACUUM INTO), so a copy taken while the
+// catalogue is in use is one consistent state of it, never a torn file. A copy is written
+// under a temporary name, synced and renamed, with the catalogue's permission bits.
+//
+// A backup folder keeps a small record, ".quillmere-backups", of the automatic backups the
+// program made there and of the catalogue's stamp at the last backup: rotation removes
+// only the files it lists, and the automatic backup is skipped while the stamp is unchanged.
+class CatalogueBackup
+{
+    Q_DECLARE_TR_FUNCTIONS(CatalogueBackup)
+
+public:
+    struct Result
+    {
+        bool ok = false;
+        QString path;  // the copy made (empty when there was nothing to do)
+        QString error; // one line for the user when !ok
+    };
+    enum Kind { Manual, Automatic };
+
+    // A backup of the catalogue in the working directory as `target`.
+    static Result copyTo(const QString &target);
+    // A backup in the folder (made when missing) named qmrmain-YYYYMMDD-HHMMSS.db; a name
+    // already taken gets "-1", "-2" ... before ".db".
+    static Result backUp(const QString &folder, Kind kind,
+                         const QDateTime &when = QDateTime::currentDateTime());
+    // Removes the oldest automatic backups of the folder beyond `keep`; returns their paths.
+    static QStringList rotate(const QString &folder, int keep);
+    // False when the catalogue's stamp equals the one noted at the folder's last backup.
+    static bool changedSinceLastBackup(const QString &folder);
+    // What the window does when it closes: when automatic backups are on and the
+    // catalogue changed, a backup, then rotation. ok with an empty path: nothing to do.
+    static Result automatic(const BackupSettings &settings);
+
+    static QString nameFor(const QDateTime &when);
+
+    // The backups in a folder (qmrmain-*.db), newest first.
+    struct Entry
+    {
+        QString path;
+        QDateTime made; // from the name, else the file's modification time
+        qint64 size = 0;
+        int books = -1; // -1 when it cannot be read as a catalogue
+        bool automatic = false;
+    };
+    static QVector<Entry> list(const QString &folder);
+
+    static const char *const RecordFileName;
+};
+
+#endif

@@ -1,0 +1,79 @@
+#ifndef QUILLMERE_BOOKIMPORT_H
+#define QUILLMERE_BOOKIMPORT_H
+
+#include "core/bookfields.h"
+#include "core/csvreader.h"
+#include "core/importformat.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// One file to import and how to read it. inspect() fills it from the file; the preview
+// lets the user change the encoding, the delimiter, the header and the columns.
+struct ImportSource
+{
+    QString path;
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    QChar delimiter = QLatin1Char(',');
+    bool firstRowHeader = true;
+    ImportMapping mapping;
+    // The export's detail files found beside its books.csv (empty where there is none).
+    QString detailPaths[DetailTableCount];
+    bool importDuplicates = false;
+};
+
+// A row left out because it could not be read as a book.
+struct ImportProblem
+{
+    QString file; // empty for the file chosen, else a detail file's name
+    qint64 row = 0;
+    QString reason;
+};
+
+struct ImportSummary
+{
+    // The import did not run or was undone: why (empty when it ran to its end).
+    QString failure;
+    bool cancelled = false;
+    int imported = 0;
+    int firstBookId = 0;        // the first book added, 0 when none
+    QVector<qint64> duplicates; // row numbers of the rows skipped as duplicates
+    QVector<ImportProblem> problems;
+
+    bool succeeded() const { return failure.isEmpty() && !cancelled; }
+    // What the user reads at the end. At most `listed` row numbers and problems are named
+    // (the rest are counted); -1 names them all.
+    QString text(int listed = 50) const;
+};
+
+namespace BookImport {
+
+// Rows the preview shows.
+constexpr int PreviewRows = 20;
+
+// Reads the start of the file: guesses the encoding, the delimiter and the columns, and
+// finds the export's detail files. False with `error` set when the file cannot be read, is
+// empty, or is no text.
+bool inspect(const QString &path, ImportSource &source, QString &error);
+
+// The first records of the file as the source reads it (the header first when it has one).
+bool preview(const ImportSource &source, QVector<QStringList> &records, QString &error,
+             int count = PreviewRows + 1);
+
+// Called now and then with the bytes read so far and in all; returns false to cancel.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// Imports the file into the catalogue in the working directory, in one transaction: all of
+// it, or (after a failure or a cancel) nothing.
+ImportSummary run(const ImportSource &source, const Progress &progress = {});
+
+// What run() would do, without writing: the rows it would add, skip as duplicates and
+// leave out as problems. The export's detail files are not read.
+ImportSummary count(const ImportSource &source, const Progress &progress = {});
+
+} // namespace BookImport
+
+#endif

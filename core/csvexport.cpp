@@ -1,0 +1,266 @@
+#include "core/csvexport.h"
+
+#include "core/bookfields.h"
+#include "core/catalogue.h"
+#include "core/csvformat.h"
+#include "core/safefile.h"
+#include "core/sideconnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <functional>
+
+const char *const CsvExport::FileNames[FileCount] = {"books.csv", "authors.csv", "editions.csv",
+                                                     "loans.csv"};
+
+namespace {
+
+const char Bom[] = "\xEF\xBB\xBF";
+const char *const AuthorsSeparator = "; ";
+constexpr int FlushChars = 128 * 1024;
+
+QString booksSql()
+{
+    QStringList columns{QStringLiteral("id")};
+    for (const BookField &field : BookFields)
+        columns << QLatin1String(field.column);
+    return QStringLiteral("SELECT %1 FROM qmrmain ORDER BY id").arg(columns.join(QLatin1String(", ")));
+}
+
+// The authors' names by book, in the order the index on id_m gives them: the books and
+// their authors are read side by side in one pass each, instead of a lookup per book.
+QString authorNamesSql()
+{
+    const DetailSchema &authors = DetailSchemas[AuthorsTable];
+    return QStringLiteral("SELECT id_m, %1 FROM %2 ORDER BY id_m, id")
+        .arg(QLatin1String(authors.fields[0].column), QLatin1String(authors.table));
+}
+
+QString detailsSql(int table)
+{
+    const DetailSchema &schema = DetailSchemas[table];
+    QStringList columns{QStringLiteral("id"), QStringLiteral("id_m")};
+    for (int i = 0; i < schema.fieldCount; ++i)
+        columns << QLatin1String(schema.fields[i].column);
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY id")
+        .arg(columns.join(QLatin1String(", ")), QLatin1String(schema.table));
+}
+
+// Collects the rows' text and hands it to the device in large pieces.
+class Writer
+{
+public:
+    Writer(QIODevice *out, QChar delimiter) : m_out(out), m_delimiter(delimiter)
+    {
+        m_text.reserve(FlushChars + 4096);
+    }
+
+    bool start() { return m_out->write(Bom, 3) == 3 || fail(); }
+
+    bool row(const QStringList &fields)
+    {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i)
+                m_text += m_delimiter;
+            m_text += CsvFormat::field(fields.at(i), m_delimiter);
+        }
+        m_text += QLatin1String("\r\n");
+        return m_text.size() < FlushChars || flush();
+    }
+
+    bool flush()
+    {
+        const QByteArray bytes = m_text.toUtf8();
+        m_text.clear();
+        return bytes.isEmpty() || m_out->write(bytes) == bytes.size() || fail();
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    bool fail()
+    {
+        m_error = m_out->errorString();
+        return false;
+    }
+
+    QIODevice *m_out;
+    QChar m_delimiter;
+    QString m_text;
+    QString m_error;
+};
+
+// Writes the header and a row per row of the query; `extra`, when given, appends fields
+// of its own to each row (it gets the row's id and returns false on failure).
+bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, int columns,
+                QIODevice *out, QChar delimiter, QString *error,
+                const std::function<bool(qlonglong id, QStringList &fields)> &extra = {})
+{
+    Writer writer(out, delimiter);
+    if (!writer.start() || !writer.row(header)) {
+        *error = writer.error();
+        return false;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        *error = query.lastError().text().trimmed();
+        return false;
+    }
+    QStringList fields;
+    fields.reserve(header.size());
+    while (query.next()) {
+        fields.clear();
+        for (int i = 0; i < columns; ++i)
+            fields << query.value(i).toString();
+        if (extra && !extra(query.value(0).toLongLong(), fields)) {
+            *error = query.lastError().text().trimmed();
+            return false;
+        }
+        if (!writer.row(fields)) {
+            *error = writer.error();
+            return false;
+        }
+    }
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text().trimmed();
+        return false;
+    }
+    if (!writer.flush()) {
+        *error = writer.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString CsvExport::idCaption()
+{
+    return QCoreApplication::translate("BookFields", "Id");
+}
+
+QString CsvExport::bookIdCaption()
+{
+    return QCoreApplication::translate("BookFields", "Book id");
+}
+
+QStringList CsvExport::header(int file)
+{
+    QStringList captions{idCaption()};
+    if (file == 0) {
+        for (int i = 0; i < BookFieldCount; ++i)
+            captions << bookFieldCaption(i);
+        captions << QCoreApplication::translate("BookFields", DetailSchemas[AuthorsTable].name);
+        return captions;
+    }
+    const int table = file - 1;
+    captions << bookIdCaption();
+    for (int i = 0; i < DetailSchemas[table].fieldCount; ++i)
+        captions << detailFieldCaption(table, i);
+    return captions;
+}
+
+bool CsvExport::writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QString *error)
+{
+    QSqlQuery authors(db);
+    authors.setForwardOnly(true);
+    if (!authors.exec(authorNamesSql())) {
+        *error = authors.lastError().text().trimmed();
+        return false;
+    }
+    bool more = authors.next();
+    QStringList names;
+    QString readError;
+    const bool written = writeQuery(
+        db, booksSql(), header(0), 1 + BookFieldCount, out, delimiter, error,
+        [&](qlonglong id, QStringList &fields) {
+            names.clear();
+            // Authors of books that no longer exist come before; they belong to no row.
+            while (more && authors.value(0).toLongLong() < id)
+                more = authors.next();
+            while (more && authors.value(0).toLongLong() == id) {
+                names << authors.value(1).toString();
+                more = authors.next();
+            }
+            fields << names.join(QLatin1String(AuthorsSeparator));
+            if (authors.lastError().isValid()) {
+                readError = authors.lastError().text().trimmed();
+                return false;
+            }
+            return true;
+        });
+    if (!readError.isEmpty())
+        *error = readError;
+    return written;
+}
+
+bool CsvExport::writeDetails(QSqlDatabase db, int table, QIODevice *out, QChar delimiter,
+                             QString *error)
+{
+    const QStringList captions = header(table + 1);
+    return writeQuery(db, detailsSql(table), captions, captions.size(), out, delimiter, error);
+}
+
+CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimiter)
+{
+    Result result;
+    if (!DatabaseFileExists()) {
+        result.error = tr("There is no catalogue (%1) in %2.")
+                           .arg(QLatin1String(CatalogueConnection::FileName), QDir::currentPath());
+        return result;
+    }
+    const QString target = QDir::current().absoluteFilePath(folder);
+    if (!QDir().mkpath(target)) {
+        result.error = tr("Cannot make the folder %1.").arg(target);
+        return result;
+    }
+    QStringList temporaries;
+    auto fail = [&](const QString &why) {
+        for (const QString &path : temporaries)
+            QFile::remove(path);
+        result.error = tr("The export failed: %1").arg(why);
+        return result;
+    };
+    SideConnection catalogue(QDir::current().absoluteFilePath(QLatin1String(CatalogueConnection::FileName)),
+                             SideConnection::ReadOnly);
+    if (!catalogue.isOpen())
+        return fail(catalogue.errorText().trimmed());
+    // One read transaction over the four files: they show one state of the catalogue.
+    if (!catalogue.database().transaction())
+        return fail(catalogue.errorText().trimmed());
+    const unsigned mode = SafeFile::catalogueMode();
+    for (int i = 0; i < FileCount; ++i) {
+        QString error;
+        const QString temporary = SafeFile::createTemporary(
+            target, QLatin1Char('.') + QLatin1String(FileNames[i]) + QLatin1Char('-'), mode, &error);
+        if (temporary.isEmpty())
+            return fail(error);
+        temporaries << temporary;
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return fail(file.errorString());
+        const bool written = i == 0 ? writeBooks(catalogue.database(), &file, delimiter, &error)
+                                    : writeDetails(catalogue.database(), i - 1, &file, delimiter, &error);
+        if (!written)
+            return fail(error);
+        file.close();
+        if (!SafeFile::sync(temporary, &error))
+            return fail(error);
+    }
+    catalogue.database().rollback();
+    for (int i = 0; i < FileCount; ++i) {
+        QString error;
+        const QString path = target + QLatin1Char('/') + QLatin1String(FileNames[i]);
+        if (!SafeFile::replace(temporaries.at(i), path, &error))
+            return fail(error);
+        result.files << path;
+    }
+    result.ok = true;
+    return result;
+}

@@ -1,0 +1,50 @@
+#ifndef QUILLMERE_CSVEXPORT_H
+#define QUILLMERE_CSVEXPORT_H
+
+#include <QChar>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// The catalogue as four spreadsheet files in the rules of CsvFormat:
+//   books.csv    the id, the eighteen fields, and the book's authors' names joined by "; "
+//   authors.csv, editions.csv, loans.csv
+//                each row's own id, its book's id, and its fields
+// The header row holds the captions of core/bookfields.h in the program's language, with
+// "Id" and "Book id" (context "BookFields") for the two ids. Rows come in id order and are
+// streamed, so memory does not grow with the catalogue.
+class CsvExport
+{
+    Q_DECLARE_TR_FUNCTIONS(CsvExport)
+
+public:
+    static constexpr int FileCount = 4; // books, then the detail tables in DetailSchemas order
+    static const char *const FileNames[FileCount];
+
+    static QString idCaption();
+    static QString bookIdCaption();
+    // The header row of a file as a list of captions.
+    static QStringList header(int file);
+
+    // Writes one file into `out`; false with the reason in *error.
+    static bool writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QString *error);
+    static bool writeDetails(QSqlDatabase db, int table, QIODevice *out, QChar delimiter,
+                             QString *error);
+
+    struct Result
+    {
+        bool ok = false;
+        QString error;     // one line for the user when !ok
+        QStringList files; // the files written
+    };
+    // Writes the four files of the catalogue in the working directory into `folder` (made
+    // when missing). All four are written under temporary names and renamed only once all
+    // are complete, so a failure leaves no partial file and no file of an earlier export
+    // replaced.
+    static Result exportCatalogue(const QString &folder, QChar delimiter);
+};
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef QUILLMERE_IMPORTCOMMAND_H
+#define QUILLMERE_IMPORTCOMMAND_H
+
+#include <QString>
+
+class QTextStream;
+
+// quillmere --import FILE [--catalogue DIR]: imports FILE into the catalogue in DIR (the
+// working directory when empty; a missing catalogue is created there, as a first start
+// does) with the columns recognised without help (the export, Goodreads, caption headers)
+// and the window's duplicate rule. Prints the summary on `out`; a failure is one line on
+// `err`. Needs no display.
+namespace ImportCommand {
+
+enum ExitCode {
+    Imported = 0,     // ran to its end, duplicates and rows with problems skipped
+    Unreadable = 1,   // the file is missing, unreadable, empty or no text
+    Unrecognised = 2, // no column of the file is recognised
+    Failed = 3        // the catalogue could not be opened or written, or no row to import
+};
+
+int run(const QString &file, const QString &catalogueDir, QTextStream &out, QTextStream &err);
+
+} // namespace ImportCommand
+
+#endif

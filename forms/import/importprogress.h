@@ -1,0 +1,21 @@
+#ifndef QUILLMERE_IMPORTPROGRESS_H
+#define QUILLMERE_IMPORTPROGRESS_H
+
+#include "core/bookimport.h"
+
+#include <QProgressDialog>
+
+// The progress of an import or of the preview's count, with Cancel. It shows only when
+// the work takes longer than about half a second.
+class ImportProgress
+{
+public:
+    ImportProgress(QWidget *parent, const QString &label);
+    // For BookImport::run and count: false once Cancel was pressed.
+    BookImport::Progress callback();
+
+private:
+    QProgressDialog m_dialog;
+};
+
+#endif

@@ -1,0 +1,105 @@
+// The Catalogue menu: backup, restore and spreadsheet export, and the automatic backup when
+// the window closes. The work runs in core/ on connections of its own, in a thread while a
+// progress dialog shows; the window holds no connection between actions, so a restore can
+// replace the file under it and the window then reads the new one.
+#include "forms/mainwindow/quillmere.h"
+
+#include "core/backup.h"
+#include "core/backupsettings.h"
+#include "core/csvexport.h"
+#include "core/restore.h"
+#include "forms/catalogue/exportdialog.h"
+#include "forms/catalogue/noticebox.h"
+#include "forms/catalogue/progress.h"
+#include "forms/catalogue/restoredialog.h"
+#include "forms/common/failurebox.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+BackupSettings userBackupSettings()
+{
+    QSettings settings(BackupSettings::userSettingsFile(), QSettings::IniFormat);
+    return BackupSettings::load(settings);
+}
+
+} // namespace
+
+void Quillmere::ActionBackup()
+{
+    const QString folder = userBackupSettings().folderPath();
+    CatalogueBackup::Result result;
+    runWithProgress(this, tr("Backing up the catalogue…"),
+                    [&] { result = CatalogueBackup::backUp(folder, CatalogueBackup::Manual); });
+    if (!result.ok) {
+        FailureBox::show(this, tr("Backup failed"), result.error);
+        return;
+    }
+    NoticeBox::show(this, tr("Backup"), tr("The catalogue was backed up to %1").arg(QDir::toNativeSeparators(result.path)));
+}
+
+void Quillmere::ActionRestore()
+{
+    const BackupSettings settings = userBackupSettings();
+    RestoreDialog dialog(settings.folderPath(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString file = dialog.chosenFile();
+    CatalogueRestore::Result result;
+    runWithProgress(this, tr("Restoring the catalogue…"),
+                    [&] { result = CatalogueRestore::restore(file, settings); });
+    if (!result.ok) {
+        FailureBox::show(this, tr("Restore failed"), result.error);
+        return;
+    }
+    // A new file: nothing read from the old one holds.
+    bookList.invalidate();
+    isNewRec = false;
+    ui.pushButton_NEW->setEnabled(true);
+    ReadStartRec();
+    FillBooksList();
+    QString text = tr("The catalogue was restored from %1 (books: %2).")
+                       .arg(QDir::toNativeSeparators(file))
+                       .arg(result.books);
+    if (!result.previousCopy.isEmpty())
+        text += QLatin1Char('\n') + tr("The catalogue it replaced was backed up to %1")
+                                        .arg(QDir::toNativeSeparators(result.previousCopy));
+    NoticeBox::show(this, tr("Restore"), text);
+}
+
+void Quillmere::ActionExport()
+{
+    ExportDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString folder = dialog.folder();
+    const QChar delimiter = dialog.delimiter();
+    CsvExport::Result result;
+    runWithProgress(this, tr("Exporting the catalogue…"),
+                    [&] { result = CsvExport::exportCatalogue(folder, delimiter); });
+    if (!result.ok) {
+        FailureBox::show(this, tr("Export failed"), result.error);
+        return;
+    }
+    NoticeBox::show(this, tr("Export"),
+                    tr("The catalogue was exported to %1:\n%2")
+                        .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(folder)),
+                             QStringList{QLatin1String(CsvExport::FileNames[0]), QLatin1String(CsvExport::FileNames[1]),
+                                         QLatin1String(CsvExport::FileNames[2]), QLatin1String(CsvExport::FileNames[3])}
+                                 .join(QLatin1String(", "))));
+}
+
+void Quillmere::backUpOnClosing()
+{
+    const BackupSettings settings = userBackupSettings();
+    CatalogueBackup::Result result;
+    result.ok = true;
+    if (settings.automatic)
+        runWithProgress(this, tr("Backing up the catalogue…"),
+                        [&] { result = CatalogueBackup::automatic(settings); });
+    if (!result.ok)
+        FailureBox::show(this, tr("Backup failed"), result.error);
+}

@@ -1,0 +1,32 @@
+#ifndef QUILLMERE_BACKUPSETTINGSPAGE_H
+#define QUILLMERE_BACKUPSETTINGSPAGE_H
+
+#include "core/backupsettings.h"
+#include "ui_backupsettings.h"
+
+#include <QWidget>
+
+// The Backups section of the settings: the folder, automatic backups on or off, and how
+// many automatic backups stay.
+class BackupSettingsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BackupSettingsPage(QWidget *parent = nullptr);
+
+    void setSettings(const BackupSettings &settings);
+    BackupSettings settings() const;
+
+    // From and to the user's settings file.
+    void load();
+    void save() const;
+
+private slots:
+    void chooseFolder();
+
+private:
+    Ui::BackupSettingsPage ui;
+};
+
+#endif

@@ -1,0 +1,271 @@
+// The Catalogue menu as a user meets it: Back up now, Restore from a backup (a chosen
+// backup, a bad file), Export, the automatic backup when the window closes, and the Backups
+// section of the settings.
+#include "core/backupsettings.h"
+#include "forms/catalogue/noticebox.h"
+#include "forms/mainwindow/quillmere.h"
+#include "forms/settings/backupsettings.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+struct NoticeRecorder
+{
+    NoticeRecorder()
+    {
+        NoticeBox::setHandler([this](QWidget *, const QString &title, const QString &text) {
+            notices << title + QLatin1String(": ") + text;
+        });
+    }
+    ~NoticeRecorder() { NoticeBox::setHandler({}); }
+    QStringList notices;
+};
+
+// Waits for the modal dialog the action opens, lets `fill` work on it, and presses OK.
+void withDialog(const char *name, const std::function<void(QDialog *)> &fill)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, fill] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String(name))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fill(dialog);
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    });
+    timer->start();
+}
+
+QStringList menuTexts(QWidget *menuOwner)
+{
+    QStringList texts;
+    for (QAction *action : menuOwner->actions())
+        texts << action->text();
+    return texts;
+}
+
+QStringList backupsIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("qmrmain-*.db")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class CatalogueMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuBetweenFileAndHelp();
+    void backUpDeleteRestore();
+    void restoreOfABadFileChangesNothing();
+    void exportWritesTheFourFiles();
+    void closingBacksUpOnlyAfterAChange();
+    void backupsSection();
+};
+
+void CatalogueMenuTest::menuBetweenFileAndHelp()
+{
+    ScratchDir dir;
+    Quillmere window;
+    QCOMPARE(menuTexts(window.menuBar()), QStringList({"&File", "&Record", "&Catalogue", "&Help"}));
+    QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPlik"))),
+             QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
+    QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),
+             QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet (CSV)…",
+                          "&Import…"}));
+    QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&About", "&Help"}));
+}
+
+void CatalogueMenuTest::backUpDeleteRestore()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    for (const char *title : {"Lalka", "Potop", "Solaris"})
+        Fixture::addBook(QLatin1String(title));
+    Fixture::addAuthor(2, {QStringLiteral("Henryk Sienkiewicz")});
+    NoticeRecorder notices;
+    BoxRecorder boxes;
+    Quillmere window;
+    window.show();
+
+    window.findChild<QAction *>(QStringLiteral("actionBackup"))->trigger();
+    QCOMPARE(notices.notices.size(), 1);
+    const QStringList made = backupsIn(QStringLiteral("backups"));
+    QCOMPARE(made.size(), 1);
+    QVERIFY2(notices.notices.first().startsWith(QLatin1String("Backup: The catalogue was backed up to ") +
+                                                dir.filePath(QStringLiteral("backups/")) + made.first()),
+             qPrintable(notices.notices.first()));
+
+    window.SetRecAkt(QStringLiteral("2"));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("pushButton_DEL")), Qt::LeftButton);
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 2);
+
+    withDialog("RestoreDialog", [](QDialog *dialog) {
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget_Backups"));
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("3"));
+        list->setCurrentItem(list->topLevelItem(0));
+    });
+    window.findChild<QAction *>(QStringLiteral("actionRestore"))->trigger();
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(notices.notices.size(), 2);
+    QVERIFY2(notices.notices.last().startsWith(QLatin1String("Restore: The catalogue was restored from ")),
+             qPrintable(notices.notices.last()));
+    // The book is back, with its author, and the window shows the first book and all three.
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 2")).toString(), QStringLiteral("Potop"));
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT imie_nazw FROM qmra WHERE id_m = 2")).toString(),
+             QStringLiteral("Henryk Sienkiewicz"));
+    QCOMPARE(window.currentRecordId(), 1);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->text(), QStringLiteral("Lalka"));
+    auto *list = window.findChild<QTableWidget *>(QStringLiteral("tableWidget_BooksList"));
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(list->item(1, 1)->text(), QStringLiteral("Potop"));
+    // The catalogue it replaced (two books) was kept.
+    QCOMPARE(backupsIn(QStringLiteral("backups")).size(), 2);
+    // And the window goes on working on the restored file.
+    window.SetRecAkt(QStringLiteral("2"));
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->text(), QStringLiteral("Potop"));
+}
+
+void CatalogueMenuTest::restoreOfABadFileChangesNothing()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"));
+    QFile garbage(QStringLiteral("garbage.db"));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(5000, 'g'));
+    garbage.close();
+    QFile before(QStringLiteral("qmrmain.db"));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    NoticeRecorder notices;
+    BoxRecorder boxes;
+    Quillmere window;
+    withDialog("RestoreDialog", [&dir](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_File"))->setText(dir.filePath(QStringLiteral("garbage.db")));
+    });
+    window.findChild<QAction *>(QStringLiteral("actionRestore"))->trigger();
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Restore failed")});
+    QVERIFY2(boxes.boxes.first().text.contains(QLatin1String("is not an SQLite database")), qPrintable(boxes.boxes.first().text));
+    QCOMPARE(notices.notices, QStringList());
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), bytes);
+    QVERIFY(!QFile::exists(QStringLiteral("backups")));
+}
+
+void CatalogueMenuTest::exportWritesTheFourFiles()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addAuthor(Fixture::addBook(QStringLiteral("Lalka")), {QStringLiteral("Bolesław Prus")});
+    NoticeRecorder notices;
+    BoxRecorder boxes;
+    Quillmere window;
+    withDialog("ExportDialog", [&dir](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"))->setText(dir.filePath(QStringLiteral("sheets")));
+        auto *delimiter = dialog->findChild<QComboBox *>(QStringLiteral("comboBox_Delimiter"));
+        delimiter->setCurrentIndex(delimiter->findData(QChar(QLatin1Char(','))));
+    });
+    window.findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(notices.notices.size(), 1);
+    QVERIFY(notices.notices.first().startsWith(QLatin1String("Export: The catalogue was exported to ") + dir.filePath(QStringLiteral("sheets"))));
+    QCOMPARE(QDir(QStringLiteral("sheets")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"authors.csv", "books.csv", "editions.csv", "loans.csv"}));
+    QFile books(QStringLiteral("sheets/books.csv"));
+    QVERIFY(books.open(QIODevice::ReadOnly));
+    QVERIFY(books.readAll().endsWith(QStringLiteral("1,Lalka,,,,,,,,,,,,,,,,,,Bolesław Prus\r\n").toUtf8()));
+}
+
+void CatalogueMenuTest::closingBacksUpOnlyAfterAChange()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"));
+    {
+        QSettings settings(BackupSettings::userSettingsFile(), QSettings::IniFormat);
+        BackupSettings chosen;
+        chosen.folder = QStringLiteral("kept");
+        chosen.keep = 2;
+        chosen.save(settings);
+    }
+    BoxRecorder boxes;
+    auto closeWindow = [](const std::function<void(Quillmere &)> &use) {
+        Quillmere window;
+        window.show();
+        use(window);
+        window.close();
+    };
+    closeWindow([](Quillmere &) {});
+    QCOMPARE(backupsIn(QStringLiteral("kept")).size(), 1);
+    closeWindow([](Quillmere &) {}); // nothing changed since
+    QCOMPARE(backupsIn(QStringLiteral("kept")).size(), 1);
+    for (int i = 0; i < 2; ++i) {
+        QTest::qWait(1000); // each backup a name of its own
+        closeWindow([](Quillmere &window) {
+            window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->setText(QStringLiteral("Changed"));
+            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("pushButton_NEW")), Qt::LeftButton);
+            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("pushButton_SAVE")), Qt::LeftButton);
+        });
+    }
+    // Three made, the oldest rotated away.
+    QCOMPARE(backupsIn(QStringLiteral("kept")).size(), 2);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+void CatalogueMenuTest::backupsSection()
+{
+    ScratchDir dir;
+    BackupSettingsPage page;
+    page.load();
+    auto *folder = page.findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"));
+    auto *automatic = page.findChild<QCheckBox *>(QStringLiteral("checkBox_Automatic"));
+    auto *keep = page.findChild<QSpinBox *>(QStringLiteral("spinBox_Keep"));
+    // The defaults: backups/ beside the catalogue, automatic, ten kept.
+    QCOMPARE(folder->text(), QString());
+    QVERIFY(automatic->isChecked());
+    QCOMPARE(keep->value(), 10);
+    QCOMPARE(page.settings().folderPath(), dir.filePath(QStringLiteral("backups")));
+
+    folder->setText(QStringLiteral("/srv/copies"));
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    QVERIFY(!keep->isEnabled());
+    keep->setValue(4);
+    page.save();
+    QSettings settings(dir.configPath() + QStringLiteral("/quillmere/quillmere.conf"), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("backup/folder")).toString(), QStringLiteral("/srv/copies"));
+    QCOMPARE(settings.value(QStringLiteral("backup/automatic")).toBool(), false);
+    QCOMPARE(settings.value(QStringLiteral("backup/keep")).toInt(), 4);
+    BackupSettingsPage again;
+    again.load();
+    QCOMPARE(again.settings().folder, QStringLiteral("/srv/copies"));
+    QVERIFY(!again.settings().automatic);
+    QCOMPARE(again.settings().keep, 4);
+}
+
+QTEST_MAIN(CatalogueMenuTest)
+#include "tst_cataloguemenu.moc"

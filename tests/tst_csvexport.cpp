@@ -1,0 +1,220 @@
+// The spreadsheet export read back by an independent reader (Python's csv module): every
+// hostile value comes back exactly as stored, in its own cell. Also the file format itself
+// (byte order mark, CRLF, header captions), the files written only whole, and a full disk.
+#include "core/bookfields.h"
+#include "core/csvexport.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Reads each file with csv.reader, takes the formula apostrophe off as the rule says (one
+// apostrophe before a run of apostrophes and =, +, - or @), and prints the rows as JSON.
+// (No raw string literal: moc does not read them.)
+const char *const ReaderScript =
+    "import csv, json, re, sys\n"
+    "delimiter, paths = sys.argv[1], sys.argv[2:]\n"
+    "formula = re.compile(r\"^'+[=+\\-@]\")\n"
+    "out = []\n"
+    "for path in paths:\n"
+    "    with open(path, encoding='utf-8-sig', newline='') as f:\n"
+    "        rows = list(csv.reader(f, delimiter=delimiter, strict=True))\n"
+    "    out.append([[v[1:] if formula.match(v) else v for v in row] for row in rows])\n"
+    "json.dump(out, sys.stdout)\n";
+
+QStringList hostileValues()
+{
+    return {QStringLiteral("semi;colon"),
+            QStringLiteral("com,ma"),
+            QStringLiteral("tab\there"),
+            QStringLiteral("say \"hi\""),
+            QStringLiteral("\""),
+            QStringLiteral("\"\""),
+            QStringLiteral("cr\ronly"),
+            QStringLiteral("lf\nonly"),
+            QStringLiteral("crlf\r\nline"),
+            QStringLiteral("\r\n"),
+            QStringLiteral("=1+2"),
+            QStringLiteral("+48 600 100 200"),
+            QStringLiteral("-5"),
+            QStringLiteral("@SUM(A1:A2)"),
+            QStringLiteral("'=already quoted"),
+            QStringLiteral("''+two"),
+            QStringLiteral("'plain apostrophe"),
+            QStringLiteral("0012345"),
+            QStringLiteral("0306406152"),
+            QStringLiteral("9.78E+12"),
+            QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"),
+            QStringLiteral("日本語 العربية Ελληνικά עברית 🙂"),
+            QString(),
+            QStringLiteral(" leading blank"),
+            QStringLiteral("trailing blank "),
+            QString(65536, QLatin1Char('d')) + QStringLiteral("\r\nend")};
+}
+
+// What the reader got back, by file.
+QList<QList<QStringList>> readBack(const QString &folder, QChar delimiter)
+{
+    QStringList arguments{QStringLiteral("-c"), QLatin1String(ReaderScript), QString(delimiter)};
+    for (const char *name : CsvExport::FileNames)
+        arguments << folder + QLatin1Char('/') + QLatin1String(name);
+    QProcess python;
+    python.start(QStringLiteral("python3"), arguments);
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning("python3: %s", python.readAllStandardError().constData());
+        return {};
+    }
+    QList<QList<QStringList>> files;
+    for (const QJsonValue &file : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QList<QStringList> rows;
+        for (const QJsonValue &row : file.toArray()) {
+            QStringList fields;
+            for (const QJsonValue &field : row.toArray())
+                fields << field.toString();
+            rows << fields;
+        }
+        files << rows;
+    }
+    return files;
+}
+
+QList<QStringList> databaseRows(const QString &sql)
+{
+    QList<QStringList> rows;
+    for (const QVariantList &row : Fixture::rows(sql)) {
+        QStringList fields;
+        for (const QVariant &value : row)
+            fields << value.toString();
+        rows << fields;
+    }
+    return rows;
+}
+
+} // namespace
+
+class CsvExportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyValueReadsBackExactly_data();
+    void everyValueReadsBackExactly();
+    void fileFormat();
+    void aFailedExportLeavesNoPartialFile();
+};
+
+void CsvExportTest::everyValueReadsBackExactly_data()
+{
+    QTest::addColumn<QChar>("delimiter");
+    QTest::newRow("semicolon") << QChar(QLatin1Char(';'));
+    QTest::newRow("comma") << QChar(QLatin1Char(','));
+    QTest::newRow("tab") << QChar(QLatin1Char('\t'));
+}
+
+void CsvExportTest::everyValueReadsBackExactly()
+{
+    QFETCH(QChar, delimiter);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const QStringList values = hostileValues();
+    const QStringList columns = Fixture::bookColumns();
+    // Each value once in every book field, shifted so each field meets each value.
+    for (int b = 0; b < values.size(); ++b) {
+        QMap<QString, QString> fields;
+        for (int c = 0; c < columns.size(); ++c)
+            fields[columns[c]] = values[(b + c) % values.size()];
+        const int id = Fixture::addBook(fields);
+        Fixture::addAuthor(id, {values[b], values[(b + 1) % values.size()], values[(b + 2) % values.size()], values[(b + 3) % values.size()]});
+        if (b % 2)
+            Fixture::addAuthor(id, {values[(b + 4) % values.size()], QString(), QString(), QString()});
+        Fixture::addEdition(id, values.mid(b % 20, 5));
+        Fixture::addBorrow(id, values.mid((b + 3) % 20, 5));
+    }
+    // A book without authors, and a NULL stored where the program stores empty strings.
+    Fixture::exec(QStringLiteral("INSERT INTO qmrmain (tytul) VALUES ('no authors')"));
+
+    const CsvExport::Result result = CsvExport::exportCatalogue(QStringLiteral("out"), delimiter);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QList<QList<QStringList>> files = readBack(dir.filePath(QStringLiteral("out")), delimiter);
+    QCOMPARE(files.size(), CsvExport::FileCount);
+
+    QList<QStringList> expected{CsvExport::header(0)};
+    expected << databaseRows(QStringLiteral(
+        "SELECT id, %1, (SELECT group_concat(imie_nazw, '; ') FROM (SELECT imie_nazw FROM qmra "
+        "WHERE id_m = qmrmain.id ORDER BY id)) FROM qmrmain ORDER BY id")
+                                 .arg(columns.join(QLatin1String(", "))));
+    QCOMPARE(files[0].size(), expected.size());
+    for (int row = 0; row < expected.size(); ++row)
+        QCOMPARE(files[0][row], expected[row]);
+    for (int table = 0; table < DetailTableCount; ++table) {
+        QList<QStringList> details{CsvExport::header(table + 1)};
+        details << databaseRows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(DetailSchemas[table].table)));
+        QCOMPARE(files[table + 1].size(), details.size());
+        for (int row = 0; row < details.size(); ++row)
+            QCOMPARE(files[table + 1][row], details[row]);
+    }
+}
+
+void CsvExportTest::fileFormat()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const int id = Fixture::addBook(QStringLiteral("Lalka"));
+    Fixture::addAuthor(id, {QStringLiteral("Bolesław Prus")});
+    Fixture::addAuthor(id, {QStringLiteral("Second")});
+    QVERIFY(CsvExport::exportCatalogue(QStringLiteral("out"), QLatin1Char(';')).ok);
+    QFile books(QStringLiteral("out/books.csv"));
+    QVERIFY(books.open(QIODevice::ReadOnly));
+    const QByteArray bytes = books.readAll();
+    const QByteArray header =
+        "\xEF\xBB\xBFId;Title;Original title;Genre;Amount;Publication date;Publisher;Publication "
+        "language;Description;Owner's name;Owner's address;Shop name;Shop address;Shop website;"
+        "Page count;Format;Binding;Price;ISBN;Authors\r\n";
+    QCOMPARE(bytes.left(header.size()), header);
+    // Seventeen empty fields after the title; the authors hold the delimiter, so quoted.
+    QCOMPARE(bytes.mid(header.size()),
+             "1;Lalka" + QByteArray(17, ';') + QStringLiteral(";\"Bolesław Prus; Second\"\r\n").toUtf8());
+}
+
+void CsvExportTest::aFailedExportLeavesNoPartialFile()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO qmrmain (tytul, opis) SELECT 'Book ' || i, printf('%.200c', 'x') FROM n"));
+    QDir().mkpath(QStringLiteral("out"));
+    // An earlier export stays as it was.
+    QFile earlier(QStringLiteral("out/books.csv"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    CsvExport::Result result;
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = 100 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        result = CsvExport::exportCatalogue(QStringLiteral("out"), QLatin1Char(','));
+        setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(QLatin1String("The export failed")), qPrintable(result.error));
+    QCOMPARE(QDir(QStringLiteral("out")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("books.csv")});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+}
+
+QTEST_GUILESS_MAIN(CsvExportTest)
+#include "tst_csvexport.moc"
