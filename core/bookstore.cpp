@@ -119,6 +119,13 @@ QString updateRowTitle(int table)
 }
 
 const char *const SaveBookTitle = "Fail REC qmrmain SAVE";
+
+QString bookMissingText(int bookId)
+{
+    return QCoreApplication::translate("BookStore", "Book %1 is not in the catalogue.").arg(bookId);
+}
+
+const char *const BookExistsSql = "SELECT 1 FROM qmrmain WHERE id = ?";
 const char *const AddBookTitle = "Fail Add new rec";
 
 // ---- Helpers ------------------------------------------------------------------------------
@@ -356,6 +363,54 @@ Outcome<int> BookStore::saveBook(int id, const QStringList &values)
     return storedId;
 }
 
+Outcome<BookStore::GuardedWrite> BookStore::updateBookIfAsLoaded(int id,
+                                                                 const QStringList &loaded,
+                                                                 const QStringList &values)
+{
+    const QString title = QLatin1String(SaveBookTitle);
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), m_cache, id);
+    QSqlQuery read(catalogue.database());
+    read.setForwardOnly(true);
+    QSqlQuery update(catalogue.database());
+    if (!read.prepare(readBookSql()))
+        return CatalogueFailure{title, read.lastError().text()};
+    if (!update.prepare(updateBookSql()))
+        return CatalogueFailure{title, update.lastError().text()};
+    // The lock first: nothing can change the book between the look and the write.
+    if (!write.begin())
+        return CatalogueFailure{title, write.errorText()};
+    read.addBindValue(id);
+    if (!read.exec())
+        return CatalogueFailure{title, read.lastError().text()};
+    GuardedWrite result;
+    if (!read.next()) {
+        result.state = StoredState::Gone;
+        return result;
+    }
+    for (int field = 0; field < BookFieldCount; ++field)
+        result.stored << read.value(field + 1).toString();
+    read.finish();
+    if (result.stored != loaded) {
+        result.state = StoredState::ChangedElsewhere;
+        return result;
+    }
+    result.stored.clear();
+    if (values == loaded)
+        return result;
+    bindTexts(update, values);
+    update.addBindValue(id);
+    if (!update.exec())
+        return CatalogueFailure{title, update.lastError().text()};
+    write.changed(update.numRowsAffected());
+    update.finish();
+    if (!write.commit())
+        return CatalogueFailure{title, write.errorText()};
+    return result;
+}
+
 void BookStore::deleteBook(int id)
 {
     CatalogueConnection catalogue;
@@ -408,46 +463,59 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId,
     if (!error.isNull())
         return CatalogueFailure{title, error};
     if (!added)
-        return CatalogueFailure{
-            title, QCoreApplication::translate("BookStore", "Book %1 is not in the catalogue.")
-                       .arg(bookId)};
+        return CatalogueFailure{title, bookMissingText(bookId)};
     return std::nullopt;
 }
 
 namespace {
 
-// Writes every row in one transaction; false (and nothing written) when any of them, or
-// the transaction, fails.
-bool saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
-                            const QVector<DetailEdit> (&tables)[DetailTableCount])
+enum class TogetherResult { Written, Failed, BookGone };
+
+// Writes every row in one transaction; nothing is written when any of them, or the
+// transaction, fails, or when `bookId` names no book.
+TogetherResult saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
+                                      const QVector<DetailEdit> (&tables)[DetailTableCount],
+                                      int bookId)
 {
     CatalogueWrite write(db, cache);
     QVector<QSqlQuery> updates;
     for (int table = 0; table < DetailTableCount; ++table) {
         updates << QSqlQuery(db);
         if (!tables[table].isEmpty() && !updates.last().prepare(updateDetailSql(table)))
-            return false;
+            return TogetherResult::Failed;
     }
+    QSqlQuery book(db);
+    book.setForwardOnly(true);
+    if (bookId != 0 && !book.prepare(QLatin1String(BookExistsSql)))
+        return TogetherResult::Failed;
     if (!write.begin())
-        return false;
+        return TogetherResult::Failed;
+    if (bookId != 0) {
+        book.addBindValue(bookId);
+        if (!book.exec())
+            return TogetherResult::Failed;
+        if (!book.next())
+            return TogetherResult::BookGone;
+        book.finish();
+    }
     for (int table = 0; table < DetailTableCount; ++table) {
         QSqlQuery &query = updates[table];
         for (const DetailEdit &row : tables[table]) {
             bindTexts(query, row.texts);
             query.addBindValue(row.id);
             if (!query.exec())
-                return false; // the write rolls back as it ends
+                return TogetherResult::Failed; // the write rolls back as it ends
             write.changed(query.numRowsAffected());
         }
         query.finish();
     }
-    return write.commit();
+    return write.commit() ? TogetherResult::Written : TogetherResult::Failed;
 }
 
 } // namespace
 
 QVector<CatalogueFailure>
-BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount])
+BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount], int bookId)
 {
     if (std::all_of(std::begin(tables), std::end(tables),
                     [](const QVector<DetailEdit> &rows) { return rows.isEmpty(); }))
@@ -458,8 +526,18 @@ BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount])
     // Usually every row is written and one commit does for all of them. When one fails,
     // they are written again one by one, each a write of its own as each was a statement
     // of its own: one that fails is reported for its row and leaves the others written.
-    if (saveDetailRowsTogether(catalogue.database(), m_cache, tables))
+    switch (saveDetailRowsTogether(catalogue.database(), m_cache, tables, bookId)) {
+    case TogetherResult::Written:
         return {};
+    case TogetherResult::BookGone:
+        for (int table = 0; table < DetailTableCount; ++table) {
+            if (!tables[table].isEmpty())
+                return {CatalogueFailure{updateRowTitle(table), bookMissingText(bookId)}};
+        }
+        return {};
+    case TogetherResult::Failed:
+        break;
+    }
     QVector<CatalogueFailure> failures;
     for (int table = 0; table < DetailTableCount; ++table) {
         if (tables[table].isEmpty())

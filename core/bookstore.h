@@ -93,6 +93,22 @@ public:
     // Writes the values over the book's row, or, when no book has the id any more, stores
     // them as a new book in the same write. Gives the id they were stored under.
     Outcome<int> saveBook(int id, const QStringList &values);
+    // What a guarded write found of the stored book.
+    enum class StoredState {
+        AsLoaded,         // stored as it was loaded: the values were written
+        ChangedElsewhere, // another program changed it since: nothing was written
+        Gone              // no book has the id any more: nothing was written
+    };
+    struct GuardedWrite
+    {
+        StoredState state = StoredState::AsLoaded;
+        QStringList stored; // the stored values when another program changed them
+    };
+    // Writes the values over the book only while it is stored exactly as `loaded`, checked
+    // under the write lock, so that no change another program made since is written over.
+    // Values equal to `loaded` are not written: then only the check is made.
+    Outcome<GuardedWrite> updateBookIfAsLoaded(int id, const QStringList &loaded,
+                                               const QStringList &values);
     // Deletes the book and its detail rows, all or nothing. Reports nothing.
     void deleteBook(int id);
 
@@ -102,8 +118,11 @@ public:
     std::optional<CatalogueFailure> addDetailRow(int table, int bookId,
                                                  const QStringList &texts = QStringList());
     // Writes the rows back over their stored rows, table by table; one failure per row that
-    // could not be written, in order. Nothing when the catalogue does not open.
-    QVector<CatalogueFailure> saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount]);
+    // could not be written, in order. Nothing when the catalogue does not open. With a
+    // `bookId`, the rows are that book's: when no book has the id any more, nothing is
+    // written and the one failure is the first table's box saying so.
+    QVector<CatalogueFailure> saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount],
+                                             int bookId = 0);
     // Deletes one stored detail row. Reports nothing.
     void deleteDetailRow(int table, qlonglong rowId);
 

@@ -285,8 +285,8 @@ void TestBooksList::clickOnAnyCellOpensBook_data()
             QTest::addRow("row %d column %d", row, column) << row << column << ids[row];
 }
 
-// A click on the id, title, genre or date cell opens the book of that row as stored; an
-// unsaved edit of the book shown is dropped; the row stays selected.
+// A click on the id, title, genre or date cell opens the book of that row as stored, after
+// the edit of the book shown was stored; the row stays selected.
 void TestBooksList::clickOnAnyCellOpensBook()
 {
     QFETCH(int, row);
@@ -303,9 +303,8 @@ void TestBooksList::clickOnAnyCellOpensBook()
 
     clickListCell(w, row, column);
 
-    const QString tag = expectedId == 1 ? "one" : expectedId == 5 ? "five" : "nine";
     QCOMPARE(w.currentRecordId(), expectedId);
-    QCOMPARE(formValues(w), fieldValues(tag));
+    QCOMPARE(formValues(w), storedValues(expectedId));
     QCOMPARE(recNo(w), QString::number(row + 1));
     QCOMPARE(recCount(w), QString("3"));
     QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), expectedId == 5 ? 1 : 0);

@@ -271,8 +271,13 @@ void TestDetailRows::loadsRowsOfCurrentBook()
     }
     QCOMPARE(shown(widget), expected);
 
-    // Written back, the shown empty cell stores an empty string in place of the NULL.
+    // Written back, the shown empty cell stores an empty string in place of the NULL (a row
+    // is written once something in it was changed).
     QFETCH(QString, saveButton);
+    typeIntoCell(widget, 2, 2, expected[2][2] + QStringLiteral(" more"));
+    if (QTest::currentTestFailed())
+        return;
+    expected[2][2] += QStringLiteral(" more");
     press(window, saveButton);
     QCOMPARE(Fixture::value(QStringLiteral("SELECT typeof(%1) || ':' || %1 FROM %2 WHERE id = ?")
                                 .arg(Tables[selector].textColumns.last(),
@@ -301,7 +306,7 @@ void TestDetailRows::buttonWritesAllTablesAndReloads_data()
 }
 
 // Whichever of the nine buttons is pressed, the edits typed into all three tables are
-// stored, the book's own unsaved fields are dropped, and the form is reloaded.
+// stored, the book's own fields typed before it too, and the form is reloaded.
 void TestDetailRows::buttonWritesAllTablesAndReloads()
 {
     QFETCH(QString, button);
@@ -319,6 +324,7 @@ void TestDetailRows::buttonWritesAllTablesAndReloads()
     auto *title = window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"));
     QCOMPARE(title->text(), QStringLiteral("Alpha"));
     QTest::keyClicks(title, QStringLiteral(" unsaved"));
+    const QString typedTitle = title->text();
 
     // Row 0 of each table gets an edit in its first and last text cells.
     for (int table = 0; table < 3; ++table) {
@@ -368,8 +374,8 @@ void TestDetailRows::buttonWritesAllTablesAndReloads()
         QCOMPARE(shown(tableWidget(window, table)), alphaRows);
     }
 
-    QCOMPARE(title->text(), QStringLiteral("Alpha"));
-    QCOMPARE(Fixture::book(c.alpha).value(QStringLiteral("tytul")), QStringLiteral("Alpha"));
+    QCOMPARE(title->text(), typedTitle);
+    QCOMPARE(Fixture::book(c.alpha).value(QStringLiteral("tytul")), typedTitle);
     QCOMPARE(window.currentRecordId(), c.alpha);
     QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 2);
 }
@@ -578,8 +584,9 @@ void TestDetailRows::failingTableIsReported_data()
     }
 }
 
-// A table that went missing after the book was loaded: its insert and each of its row
-// updates are reported with the database's text, and the other tables are still written.
+// A table that went missing after the book was loaded: its insert and the update of the
+// row typed into are reported with the database's text, and the other tables are still
+// written.
 void TestDetailRows::failingTableIsReported()
 {
     QFETCH(int, selector);
@@ -605,8 +612,7 @@ void TestDetailRows::failingTableIsReported()
     QStringList expectedBoxes;
     if (pressNew)
         expectedBoxes << QStringLiteral("Fail new rec %1 | %2").arg(name, missing);
-    for (int row = 0; row < 3; ++row)
-        expectedBoxes << QStringLiteral("Fail %1 update | %2").arg(name, missing);
+    expectedBoxes << QStringLiteral("Fail %1 update | %2").arg(name, missing);
     expectedBoxes << QStringLiteral("FAIL read rec %1 qry  | query to %1 failed").arg(name);
     QStringList seen;
     for (const RecordedBox &box : boxes.boxes) {
@@ -730,8 +736,10 @@ void TestDetailRows::newAfterLastBookDeleted_data()
     addTableRows();
 }
 
-// With every book deleted the window still names the last one, but a New row is never tied
-// to a book that is gone: the table's New box says so and nothing is written.
+// Another program deleted the book shown (and its rows): a New row is never tied to a
+// book that is gone. The table's New box says so, nothing is written, the form keeps the
+// book as it was shown, and the list and the count show what the catalogue holds now.
+// After the window's own Delete of the last book, a New row goes with a new entry instead.
 void TestDetailRows::newAfterLastBookDeleted()
 {
     QFETCH(int, selector);
@@ -744,16 +752,38 @@ void TestDetailRows::newAfterLastBookDeleted()
     BoxRecorder boxes;
     Quillmere window;
     window.show();
-    press(window, QStringLiteral("pushButton_DEL"));
-    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 0);
-    QCOMPARE(stored(selector), Rows());
-    QCOMPARE(window.currentRecordId(), book);
+    const Rows shownBefore = shown(tableWidget(window, selector));
+    Fixture::exec(QStringLiteral("DELETE FROM qmrmain"));
+    Fixture::exec(QStringLiteral("DELETE FROM %1").arg(DetailTables[selector].table));
 
     press(window, newButton);
     QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Fail new rec %1").arg(DetailTables[selector].table)});
     QCOMPARE(boxes.boxes[0].text, QStringLiteral("Book 5 is not in the catalogue."));
     QCOMPARE(stored(selector), Rows());
-    QCOMPARE(shown(tableWidget(window, selector)), Rows());
+    QCOMPARE(window.currentRecordId(), book);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->text(),
+             QStringLiteral("Only"));
+    QCOMPARE(shown(tableWidget(window, selector)), shownBefore);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("lineEdit_RecCount"))->text(),
+             QStringLiteral("0"));
+    QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("tableWidget_BooksList"))->rowCount(), 0);
+
+    // The window's own Delete of the last book opens a new entry; New stores it as a book.
+    boxes.clear();
+    const int other = Fixture::addBook(QStringLiteral("Other"));
+    press(window, QStringLiteral("pushButton_FIRST"));
+    QCOMPARE(window.currentRecordId(), other);
+    press(window, QStringLiteral("pushButton_DEL"));
+    QVERIFY(window.isNewRecordMode());
+    QCOMPARE(tableWidget(window, selector)->rowCount(), 0);
+    press(window, newButton);
+    QCOMPARE(boxes.titles(), QStringList());
+    QVERIFY(!window.isNewRecordMode());
+    const int entry = window.currentRecordId();
+    QVERIFY(entry > other);
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 1);
+    QCOMPARE(storedForBook(selector, entry).size(), 1);
+    QCOMPARE(tableWidget(window, selector)->rowCount(), 1);
 }
 
 void TestDetailRows::closedCatalogueWritesNothing_data()

@@ -454,9 +454,7 @@ QString noSuchTable(const QString &table)
 // that fails on the book.
 QStringList unreadableBoxes(Action action, const std::function<QString(const QString &)> &text)
 {
-    const QStringList detailUpdates{"Fail qmra update | " + text("qmra"),
-                                    "Fail qmrp update | " + text("qmrp"),
-                                    "Fail qmrb update | " + text("qmrb")};
+    // Only the author row typed into is written back.
     const QString reload = QStringLiteral("FAIL read rec qmrmain qry  | query to qmrmain failed");
     switch (action) {
     case Action::Save:
@@ -464,9 +462,9 @@ QStringList unreadableBoxes(Action action, const std::function<QString(const QSt
     case Action::NewAndSave:
         return {"Fail Add new rec | " + text("qmrmain")};
     case Action::NewAuthor:
-        return QStringList{"Fail new rec qmra | " + text("qmra")} + detailUpdates + QStringList{reload};
+        return {"Fail new rec qmra | " + text("qmra"), reload};
     case Action::SaveDetails:
-        return detailUpdates + QStringList{reload};
+        return {"Fail qmra update | " + text("qmra"), reload};
     case Action::Search:
         return {"Fail Search index 0 | " + text("qmrmain")};
     default:
@@ -543,11 +541,9 @@ void TestFaults::faultWhileOpen_data()
         case Action::NewAndSave:
             return {"Fail Add new rec | " + readOnly};
         case Action::NewAuthor:
-            return {"Fail new rec qmra | " + readOnly, "Fail qmra update | " + readOnly,
-                    "Fail qmrp update | " + readOnly, "Fail qmrb update | " + readOnly};
+            return {"Fail new rec qmra | " + readOnly};
         case Action::SaveDetails:
-            return {"Fail qmra update | " + readOnly, "Fail qmrp update | " + readOnly,
-                    "Fail qmrb update | " + readOnly};
+            return {"Fail qmra update | " + readOnly};
         default:
             return {};
         }
@@ -587,8 +583,7 @@ void TestFaults::faultWhileOpen_data()
         case Action::Delete:
             return {reload};
         case Action::NewAuthor:
-            return {"Fail new rec qmra | " + noSuchTable("qmra"),
-                    "Fail qmra update | " + noSuchTable("qmra"), reload};
+            return {"Fail new rec qmra | " + noSuchTable("qmra"), reload};
         case Action::SaveDetails:
             return {"Fail qmra update | " + noSuchTable("qmra"), reload};
         default:

@@ -148,7 +148,7 @@ void TestNavigation::unsavedDetailRowsStored_data()
     addButtonRows();
 }
 
-// Detail rows typed but not saved with their own buttons are gone after any move.
+// Detail rows typed but not saved with their own buttons are stored by any move.
 void TestNavigation::unsavedDetailRowsStored()
 {
     QFETCH(QString, buttonName);
@@ -172,7 +172,7 @@ void TestNavigation::unsavedDetailRowsStored()
                                  {"2", "1", "typed 2", "typed 3", "typed 4", "typed 5"}}));
     QCOMPARE(storedRows("SELECT imie_nazw FROM qmra ORDER BY id"),
              (QList<QStringList>{{"Edited author"}, {"typed 2"}}));
-    QCOMPARE(storedRows("SELECT id_m, tytul FROM qmrp"), (QList<QStringList>{{"1", "typed edition"}}));
+    QCOMPARE(storedRows("SELECT id_m, data_wyd FROM qmrp"), (QList<QStringList>{{"1", "typed edition"}}));
 }
 
 void TestNavigation::emptyCatalogueDoesNothing_data()
@@ -243,7 +243,8 @@ void TestNavigation::newRecordModeStoresEntry()
 }
 
 // The book shown was deleted behind the program's back: its neighbour cannot be told, so
-// next shows no book, keeps the position and refreshes the count.
+// next opens nothing: the form and the position stay, and the list and the count are
+// refreshed. Last still moves.
 void TestNavigation::currentBookGoneFromFile()
 {
     for (int id : {1, 5, 9})
@@ -254,13 +255,13 @@ void TestNavigation::currentBookGoneFromFile()
 
     click(w, "pushButton_NEXT");
 
-    QCOMPARE(w.currentRecordId(), 0);
-    QCOMPARE(formValues(w), emptyForm());
+    QCOMPARE(w.currentRecordId(), 5);
+    QCOMPARE(formValues(w), fieldValues("5"));
     QCOMPARE(recNo(w), QString("2"));
     QCOMPARE(recCount(w), QString("2"));
+    QCOMPARE(listIds(w), (QStringList{"1", "9"}));
+    QCOMPARE(bookCount(), 2);
 
-    click(w, "pushButton_NEXT");
-    QCOMPARE(w.currentRecordId(), 0);
     click(w, "pushButton_LAST");
     QCOMPARE(w.currentRecordId(), 9);
     QCOMPARE(recNo(w), QString("2"));

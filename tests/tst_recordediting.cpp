@@ -261,8 +261,8 @@ void TestRecordEditing::deleteOnEmptyCatalogue()
     QCOMPARE(w.currentRecordId(), 0);
 }
 
-// Deleting the last book left: the form keeps the deleted book, the count shows 0 and the
-// list is empty; Delete and the moves then do nothing, and Save writes nothing.
+// Deleting the last book left opens a new entry, as an empty catalogue does: Delete and the
+// moves then keep it, and what is typed into it is stored by Save as the first book.
 void TestRecordEditing::deleteOnlyBook()
 {
     ScratchDir dir;
@@ -276,24 +276,28 @@ void TestRecordEditing::deleteOnlyBook()
 
     QCOMPARE(bookCount(), 0);
     QCOMPARE(storedRows("SELECT count(*) FROM qmra"), (QList<QStringList>{{"0"}}));
-    QCOMPARE(w.currentRecordId(), 4);
-    QCOMPARE(formValues(w), fieldValues("only"));
-    QCOMPARE(recNo(w), QString("1"));
+    QVERIFY(w.isNewRecordMode());
+    QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
+    QCOMPARE(formValues(w), emptyForm());
+    QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 0);
     QCOMPARE(recCount(w), QString("0"));
     QCOMPARE(booksList(w)->rowCount(), 0);
 
+    setFormValues(w, fieldValues("first"));
     for (const char *name : {"pushButton_DEL", "pushButton_NEXT", "pushButton_PREV",
                              "pushButton_FIRST", "pushButton_LAST"}) {
         click(w, name);
-        QCOMPARE(formValues(w), fieldValues("only"));
-        QCOMPARE(w.currentRecordId(), 4);
-        QCOMPARE(recCount(w), QString("0"));
+        QCOMPARE(formValues(w), fieldValues("first"));
+        QVERIFY(w.isNewRecordMode());
+        QCOMPARE(bookCount(), 0);
     }
 
     click(w, "pushButton_SAVE");
-    QCOMPARE(bookCount(), 0);
-    QCOMPARE(formValues(w), emptyForm());
-    QCOMPARE(recCount(w), QString("0"));
+    QCOMPARE(bookCount(), 1);
+    QCOMPARE(storedValues(w.currentRecordId()), fieldValues("first"));
+    QCOMPARE(formValues(w), fieldValues("first"));
+    QVERIFY(!w.isNewRecordMode());
+    QCOMPARE(recCount(w), QString("1"));
     QCOMPARE(boxes.titles(), QStringList());
 }
 
@@ -415,7 +419,7 @@ void TestRecordEditing::failedSaveKeepsEntry()
 }
 
 // A catalogue that refuses writes stays browsable: a move reports the failed save and
-// moves on.
+// keeps the edit in the form; the next move tries once more and, failing again, goes on.
 void TestRecordEditing::failedSaveStillBrowsable()
 {
     ScratchDir dir;
@@ -436,6 +440,12 @@ void TestRecordEditing::failedSaveStillBrowsable()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QString("Fail REC qmrmain SAVE"));
     QCOMPARE(boxes.boxes[0].text, QString("no writes Unable to fetch row"));
+    QCOMPARE(w.currentRecordId(), 1);
+    QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QString("Cannot be stored"));
+    boxes.clear();
+
+    click(w, "pushButton_NEXT");
+    QCOMPARE(boxes.titles(), QStringList{"Fail REC qmrmain SAVE"});
     QCOMPARE(w.currentRecordId(), 3);
     QCOMPARE(formValues(w), fieldValues("3"));
     QCOMPARE(recNo(w), QString("2"));

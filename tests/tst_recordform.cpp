@@ -151,8 +151,8 @@ void TestRecordForm::setRecAktWithText_data()
     QTest::newRow("id of no book") << "5" << 5;
 }
 
-// An id text that names no book empties the fields and tables (a detail row stored with
-// id_m 0 shows for text that is not a number), keeps the position and refreshes the count.
+// An id text that names no book opens nothing: the book shown, its rows and its position
+// stay, and the count is refreshed.
 void TestRecordForm::setRecAktWithText()
 {
     QFETCH(QString, idText);
@@ -165,6 +165,7 @@ void TestRecordForm::setRecAktWithText()
     Fixture::addAuthor(1, {"First's author"});
     Fixture::addAuthor(0, {"Orphan author"});
     Fixture::addEdition(7, {"2001"});
+    Fixture::addEdition(3, {"1999"});
     BoxRecorder boxes;
     Quillmere w;
     openFromList(w, 3);
@@ -174,24 +175,22 @@ void TestRecordForm::setRecAktWithText()
     QVERIFY(QMetaObject::invokeMethod(&w, "SetRecAkt", Q_ARG(QString, idText)));
 
     QCOMPARE(boxes.titles(), QStringList());
-    QCOMPARE(w.currentRecordId(), expectedId);
     QCOMPARE(recCount(w), QString("4"));
     if (expectedId == 7) {
+        QCOMPARE(w.currentRecordId(), 7);
         QCOMPARE(formValues(w), fieldValues("seven"));
         QCOMPARE(recNo(w), QString("3"));
         QCOMPARE(tableRows(table(w, "tableWidget_Wydania")),
                  (QList<QStringList>{{"1", "7", "2001", "", "", "", ""}}));
         return;
     }
-    QCOMPARE(formValues(w), emptyForm());
+    QCOMPARE(w.currentRecordId(), 3);
+    QCOMPARE(formValues(w), fieldValues("three"));
     QCOMPARE(recNo(w), QString("2"));
-    QCOMPARE(table(w, "tableWidget_Wydania")->rowCount(), 0);
-    QCOMPARE(table(w, "tableWidget_BIBLIO_WypoIN")->rowCount(), 0);
-    if (expectedId == 0)
-        QCOMPARE(tableRows(table(w, "tableWidget_Autorzy")),
-                 (QList<QStringList>{{"2", "0", "Orphan author", "", "", ""}}));
-    else
-        QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 0);
+    QCOMPARE(tableRows(table(w, "tableWidget_Wydania")),
+             (QList<QStringList>{{"2", "3", "1999", "", "", "", ""}}));
+    QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 0);
+    QCOMPARE(listIds(w), (QStringList{"1", "3", "7", "9"}));
 }
 
 // SetRecAkt stores what was changed, loads and leaves the list alone; in new-record mode
@@ -222,7 +221,7 @@ void TestRecordForm::setRecAktLoadsWithoutSaving()
     lineEdit(w, "lineEdit_Tytul")->setText("new book");
     QVERIFY(QMetaObject::invokeMethod(&w, "SetRecAkt", Q_ARG(QString, "1")));
 
-    QCOMPARE(formValues(w), fieldValues("one"));
+    QCOMPARE(formValues(w), stored);
     QCOMPARE(w.currentRecordId(), 1);
     QVERIFY(!w.isNewRecordMode());
     QVERIFY(button(w, "pushButton_NEW")->isEnabled());

@@ -5,14 +5,13 @@
 #include <QCloseEvent>
 
 // File > Exit and closing the window store what the user changed, as a move would. When
-// that fails the box has been shown and the window stays open; closing it again then
-// closes without storing, so the user is never kept in.
+// that fails the box has been shown and the window stays open; closing it again closes it
+// even if storing fails once more, so the user is never kept in.
 void Quillmere::closeEvent(QCloseEvent *event)
 {
-    if (!closeWithoutStoring) {
+    {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
         if (!storeEdit(true)) {
-            closeWithoutStoring = true;
             event->ignore();
             return;
         }

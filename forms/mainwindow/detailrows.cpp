@@ -35,24 +35,22 @@ void Quillmere::AddDetailRow(int bookId, int table)
         showFailure(*failure);
 }
 
+// Writes back the rows the user changed since they were loaded; rows left as they were are
+// not written, so a change another program made to them stays.
 bool Quillmere::SaveDetailRows()
 {
     QVector<DetailEdit> edits[DetailTableCount];
     for (int table = 0; table < DetailTableCount; ++table) {
         const QTableWidget *widget = detailTable(table);
-        for (int row = 0; row < widget->rowCount(); ++row) {
+        const QList<QStringList> rows = detailTexts(table);
+        for (int row = 0; row < rows.size(); ++row) {
             const QVariant rowId = storedRowId(widget, row);
-            if (!rowId.isValid())
+            if (!rowId.isValid() || loadedDetails[table].value(row) == rows[row])
                 continue;
-            DetailEdit edit{rowId.toLongLong(), {}};
-            for (int column = 2; column < 2 + DetailSchemas[table].fieldCount; ++column) {
-                const QTableWidgetItem *cell = widget->item(row, column);
-                edit.texts << (cell ? cell->text() : QString());
-            }
-            edits[table] << edit;
+            edits[table] << DetailEdit{rowId.toLongLong(), rows[row]};
         }
     }
-    const QVector<CatalogueFailure> failures = store.saveDetailRows(edits);
+    const QVector<CatalogueFailure> failures = store.saveDetailRows(edits, recAkt);
     for (const CatalogueFailure &failure : failures)
         showFailure(failure);
     return storeTypedRows(recAkt, false) && failures.isEmpty();
@@ -86,95 +84,98 @@ bool Quillmere::storeTypedRows(int bookId, bool allRows)
     return stored;
 }
 
-void Quillmere::DeleteDetailRow(int table)
+QVariant Quillmere::selectedStoredRow(int table) const
 {
     if (table < 0 || table >= DetailTableCount)
-        return;
+        return QVariant();
     const QTableWidget *widget = detailTable(table);
     const QList<QTableWidgetItem *> selected = widget->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const QVariant rowId = storedRowId(widget, selected.first()->row());
+    return selected.isEmpty() ? QVariant() : storedRowId(widget, selected.first()->row());
+}
+
+void Quillmere::DeleteDetailRow(int table)
+{
+    const QVariant rowId = selectedStoredRow(table);
     if (rowId.isValid())
         store.deleteDetailRow(table, rowId.toLongLong());
 }
 
-// In new-record mode each button first stores the entry as a new book and then works on
-// that book's rows.
+// Before a detail button works on the book's rows: in new-record mode the entry is stored
+// as a new book; in browse mode book fields the user changed are stored (the button reloads
+// the form). False when the button must not go on.
+bool Quillmere::storeBeforeDetailButton()
+{
+    if (isNewRec)
+        return leaveNewRecordMode(BlankEntry::Store);
+    if (!formChanged())
+        return true;
+    switch (storeBook(false, false)) {
+    case StoreResult::Stored:
+        return true;
+    case StoreResult::Replaced:
+    case StoreResult::Failed:
+        break;
+    }
+    return false;
+}
+
+void Quillmere::detailButton(int table, DetailAction action)
+{
+    const CatalogueConnection connection; // see CatalogueConnection: one opening per action
+    // The row to delete is the one selected when the button was pressed.
+    const QVariant selectedRow = selectedStoredRow(table);
+    if (!storeBeforeDetailButton())
+        return;
+    if (action == DetailAction::New)
+        AddDetailRow(recAkt, table);
+    else if (action == DetailAction::Delete && selectedRow.isValid())
+        store.deleteDetailRow(table, selectedRow.toLongLong());
+    SaveDetailRows();
+    // A book another program deleted is not reloaded: the form keeps what was typed.
+    ReadRec();
+}
+
 void Quillmere::BTN_A_NEW_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    AddDetailRow(recAkt, 0);
-    SaveDetailRows();
-    ReadRec();
+    detailButton(0, DetailAction::New);
 }
 
 void Quillmere::BTN_A_SAVE_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    SaveDetailRows();
-    ReadRec();
+    detailButton(0, DetailAction::Save);
 }
 
 void Quillmere::BTN_A_DEL_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    DeleteDetailRow(0);
-    SaveDetailRows();
-    ReadRec();
+    detailButton(0, DetailAction::Delete);
 }
 
 void Quillmere::BTN_W_NEW_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    AddDetailRow(recAkt, 1);
-    SaveDetailRows();
-    ReadRec();
+    detailButton(1, DetailAction::New);
 }
 
 void Quillmere::BTN_W_SAVE_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    SaveDetailRows();
-    ReadRec();
+    detailButton(1, DetailAction::Save);
 }
 
 void Quillmere::BTN_W_DEL_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    DeleteDetailRow(1);
-    SaveDetailRows();
-    ReadRec();
+    detailButton(1, DetailAction::Delete);
 }
 
 void Quillmere::BTN_B_NEW_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    AddDetailRow(recAkt, 2);
-    SaveDetailRows();
-    ReadRec();
+    detailButton(2, DetailAction::New);
 }
 
 void Quillmere::BTN_B_SAVE_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    SaveDetailRows();
-    ReadRec();
+    detailButton(2, DetailAction::Save);
 }
 
 void Quillmere::BTN_B_DEL_CLICKED()
 {
-    if (!leaveNewRecordMode(BlankEntry::Store))
-        return;
-    DeleteDetailRow(2);
-    SaveDetailRows();
-    ReadRec();
+    detailButton(2, DetailAction::Delete);
 }

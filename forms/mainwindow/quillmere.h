@@ -96,7 +96,16 @@ private:
     bool formChanged() const;
     bool detailsChanged() const;
     bool storeEdit(bool reportClosedCatalogue = false);
-    bool storeBook(bool reportClosedCatalogue);
+    // Stored: what was changed is stored (recAkt names the book it went to). Replaced: the
+    // user chose to drop the edit and another book or the stored one now stands in the form.
+    enum class StoreResult { Stored, Replaced, Failed };
+    StoreResult storeBook(bool reportClosedCatalogue, bool saving);
+    bool storeAsNewBook(const QStringList &values);
+    int askAboutChangedBook();
+    int askAboutGoneBook();
+    QString editedTitle() const;
+    bool storeBeforeDetailButton();
+    QVariant selectedStoredRow(int table) const;
     QList<QStringList> detailTexts(int table) const;
     void rememberLoaded();
     bool storeTypedRows(int bookId, bool allRows);
@@ -120,6 +129,8 @@ private:
     void AddDetailRow(int bookId, int table);
     bool SaveDetailRows();
     void DeleteDetailRow(int table);
+    enum class DetailAction { New, Save, Delete };
+    void detailButton(int table, DetailAction action);
     QTableWidget *detailTable(int table) const;
 
     void showFailure(const CatalogueFailure &failure);
@@ -135,11 +146,13 @@ private:
     // The description as last loaded into the form, and as the text edit then showed it.
     QString loadedDescription;
     QString shownDescription;
+    // The book's values as stored when it was loaded: a write checks they are still so.
+    QStringList loadedStored;
     // The book fields and each table's row texts as last loaded.
     QStringList loadedValues;
     QList<QStringList> loadedDetails[DetailTableCount];
-    // Storing failed on the way out: the next close goes without it.
-    bool closeWithoutStoring = false;
+    // Storing failed on the last way out of a book: the next one goes on even if it fails.
+    bool storeFailedBefore = false;
 };
 
 #endif

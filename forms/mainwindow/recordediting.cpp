@@ -1,6 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "forms/common/failurebox.h"
+#include "forms/common/questionbox.h"
 #include "forms/common/statusnotes.h"
 #include "core/catalogue.h"
 
@@ -33,43 +34,124 @@ bool Quillmere::AddNewRec()
     return true;
 }
 
-// Writes the book fields over book recAkt, or stores them as a new book when another
-// program deleted it meanwhile (recAkt then names the new book). Detail cells the user
-// changed go with it.
-bool Quillmere::storeBook(bool reportClosedCatalogue)
+namespace {
+
+// The answers of the two questions, in the order of their buttons.
+enum ChangedAnswer { KeepMine, TakeStored };
+enum GoneAnswer { KeepAsNew, DropEdit };
+
+} // namespace
+
+// Stores what the user changed in book recAkt: the book fields when they changed, then the
+// detail cells. The fields are written only over the book as it was loaded; a book another
+// program changed or deleted meanwhile is written only as the user answers. `saving` is
+// the Save button: a book that is gone is then stored as a new one without a question when
+// nothing in the form was changed.
+Quillmere::StoreResult Quillmere::storeBook(bool reportClosedCatalogue, bool saving)
 {
-    const int before = recAkt;
-    const Outcome<int> saved = store.saveBook(recAkt, formValues());
-    if (!saved.ok()) {
-        if (!saved.failure().unopened || reportClosedCatalogue)
-            showFailure(saved.failure());
+    const QStringList values = formValues();
+    const bool fieldsChanged = values != loadedValues;
+    const bool changed = fieldsChanged || detailsChanged();
+    const Outcome<BookStore::GuardedWrite> written =
+        store.updateBookIfAsLoaded(recAkt, loadedStored, fieldsChanged ? values : loadedStored);
+    if (!written.ok()) {
+        if (!written.failure().unopened || reportClosedCatalogue)
+            showFailure(written.failure());
+        return StoreResult::Failed;
+    }
+    switch (written.value().state) {
+    case BookStore::StoredState::AsLoaded:
+        break;
+    case BookStore::StoredState::ChangedElsewhere:
+        // Only the fields could be written over: rows are written one by one, as changed.
+        if (!fieldsChanged)
+            break;
+        if (askAboutChangedBook() == TakeStored)
+            return loadBook(recAkt) ? StoreResult::Replaced : StoreResult::Failed;
+        if (const std::optional<CatalogueFailure> failure = store.updateBook(recAkt, values)) {
+            showFailure(*failure);
+            return StoreResult::Failed;
+        }
+        break;
+    case BookStore::StoredState::Gone:
+        if (changed && askAboutGoneBook() == DropEdit) {
+            FillBooksList();
+            if (!ReadStartRec())
+                ShowRecPos();
+            return StoreResult::Replaced;
+        }
+        if (!changed && !saving)
+            return StoreResult::Stored;
+        return storeAsNewBook(values) ? StoreResult::Stored : StoreResult::Failed;
+    }
+    if (fieldsChanged) {
+        loadedStored = values;
+        loadedValues = values;
+    }
+    if (detailsChanged() && !SaveDetailRows())
+        return StoreResult::Failed;
+    rememberLoaded();
+    return StoreResult::Stored;
+}
+
+// The book was deleted by another program: what the form shows, rows and all, becomes a
+// new book, which recAkt then names.
+bool Quillmere::storeAsNewBook(const QStringList &values)
+{
+    const Outcome<int> added = store.insertBook(values);
+    if (!added.ok()) {
+        showFailure(added.failure());
         return false;
     }
-    recAkt = saved.value();
-    if (recAkt != before) {
-        // The book's rows went with it: the rows shown become rows of the new book.
-        storeTypedRows(recAkt, true);
-        return true;
-    }
-    return !detailsChanged() || SaveDetailRows();
+    recAkt = added.value();
+    storeTypedRows(recAkt, true);
+    FillBooksList();
+    loadedStored = values;
+    rememberLoaded();
+    return true;
+}
+
+int Quillmere::askAboutChangedBook()
+{
+    return QuestionBox::ask(
+        this, tr("Book changed elsewhere"),
+        tr("Another program changed \u201c%1\u201d in the catalogue after you opened it here.\n\n"
+           "Keep your version, or take the one stored now?")
+            .arg(editedTitle()),
+        {tr("Keep my version"), tr("Take the stored one")});
+}
+
+int Quillmere::askAboutGoneBook()
+{
+    return QuestionBox::ask(
+        this, tr("Book deleted elsewhere"),
+        tr("Another program deleted \u201c%1\u201d from the catalogue after you opened it here.\n\n"
+           "Keep your version as a new book, or drop your changes?")
+            .arg(editedTitle()),
+        {tr("Keep it as a new book"), tr("Drop my changes")});
+}
+
+// The book's title as loaded, or as typed when it had none.
+QString Quillmere::editedTitle() const
+{
+    const QString loaded = loadedStored.value(0);
+    return loaded.isEmpty() ? ui.lineEdit_Tytul->text() : loaded;
 }
 
 // On the way out of a book (a move, a click, Exit): only what the user changed is written.
-// False when it could not be stored; the reason has been shown.
+// False when it could not be stored: the reason has been shown, and the action must stop
+// so the edit stays in the form. The next way out tries again and, should that fail too,
+// goes on without it, so that a catalogue that takes no writes never keeps the user in.
 bool Quillmere::storeEdit(bool reportClosedCatalogue)
 {
+    bool stored = true;
     if (isNewRec)
-        return leaveNewRecordMode(BlankEntry::Drop);
-    if (formChanged()) {
-        if (!storeBook(reportClosedCatalogue))
-            return false;
-        rememberLoaded();
-        return true;
-    }
-    if (detailsChanged() && !SaveDetailRows())
-        return false;
-    rememberLoaded();
-    return true;
+        stored = leaveNewRecordMode(BlankEntry::Drop);
+    else if (formChanged() || detailsChanged())
+        stored = storeBook(reportClosedCatalogue, false) != StoreResult::Failed;
+    const bool goOn = stored || storeFailedBefore;
+    storeFailedBefore = !stored && !storeFailedBefore;
+    return goOn;
 }
 
 // Returns true when the first remaining book was loaded (and so the position shown).
@@ -105,8 +187,13 @@ void Quillmere::BTN_SAVE_CLICKED()
         return;
     }
     const int before = recAkt;
-    if (!storeBook(true))
+    const StoreResult result = storeBook(true, true);
+    if (result == StoreResult::Failed)
         return;
+    if (result == StoreResult::Replaced) {
+        FillBooksList();
+        return;
+    }
     if (!ReadRec())
         ShowRecPos();
     FillBooksList();

@@ -24,13 +24,21 @@ bool Quillmere::loadBook(int id)
             showFailure(record.failure());
             return false;
         }
+        // A book that is gone (another program deleted it) is not opened: the list and the
+        // count show what the catalogue holds now, and the form stays as it was.
+        if (!record.value().book.stored) {
+            FillBooksList();
+            ShowRecPos();
+            return false;
+        }
         recAkt = id;
         // A stored book now stands in the form: an entry typed since New has gone its way.
         if (isNewRec) {
             isNewRec = false;
             ui.pushButton_NEW->setEnabled(true);
         }
-        setFormValues(record.value().book.values);
+        loadedStored = record.value().book.values;
+        setFormValues(loadedStored);
         // A table that could not be read keeps the rows it showed.
         for (int table = 0; table < DetailTableCount; ++table) {
             const BookStore::Record::Details &details = record.value().details[table];

@@ -1,0 +1,28 @@
+#ifndef QUILLMERE_QUESTIONBOX_H
+#define QUILLMERE_QUESTIONBOX_H
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Every question the program asks goes through here: a modal box with the window as
+// parent, a title, a text and one button per answer. Escape chooses nothing: the user
+// picks an answer.
+namespace QuestionBox {
+
+// Gives the index of the answer chosen among `answers`.
+using Handler = std::function<int(QWidget *parent, const QString &title, const QString &text,
+                                  const QStringList &answers)>;
+
+int ask(QWidget *parent, const QString &title, const QString &text, const QStringList &answers);
+
+// Replaces the box (tests answer it instead); an empty handler restores it.
+void setHandler(Handler handler);
+Handler handler();
+
+} // namespace QuestionBox
+
+#endif
