@@ -36,6 +36,7 @@
 
 #include "forms/common/rowfollower.h"
 #include "forms/mainwindow/quillmere.h"
+#include "forms/common/questionbox.h"
 #include "forms/search/wyszukaj.h"
 
 #include <QAbstractButton>
@@ -280,6 +281,15 @@ struct Model
 
     // The failure boxes the last action must have shown, each as title and text.
     QStringList boxes;
+    // The questions (their titles) the last action must have asked, and the answer the
+    // user gives to each: 0 keeps the user's version, 1 takes the stored one or drops it.
+    QStringList questions;
+    int answer = 0;
+
+    // The book as stored when it was loaded, and the form's fields and row texts then.
+    QStringList loadedStored;
+    QStringList loadedFields;
+    QList<QStringList> loadedRows[3];
 
     QList<int> bookIds() const
     {
@@ -298,6 +308,7 @@ struct Model
         recCount = QString::number(ids.size());
     }
 
+    // Loads the form from the file: the fields and the rows of the book recAkt.
     void readRec()
     {
         const auto book = books.find(recAkt);
@@ -319,26 +330,91 @@ struct Model
         showRecPos();
     }
 
-    bool readStartRec()
+    // Opens a stored book. A book that is not stored opens nothing: the list and the count
+    // are refreshed and the form, recAkt and the mode stay.
+    bool load(int id)
     {
-        if (books.empty())
+        if (!books.count(id)) {
+            fillBooksList();
+            showRecPos();
             return false;
-        recAkt = books.begin()->first;
+        }
+        recAkt = id;
+        newMode = false;
+        newEnabled = true;
         readRec();
+        loadedStored = storedTexts(recAkt);
+        remember();
         return true;
     }
 
-    // The books list and the search results open a book through here. The id is a copy:
-    // storing an entry refills the list it may come from.
+    QStringList storedTexts(int id) const
+    {
+        QStringList texts;
+        for (const Text &value : books.at(id))
+            texts << shownText(value);
+        return texts;
+    }
+
+    QList<QStringList> rowTexts(int t) const
+    {
+        QList<QStringList> texts;
+        for (const WidgetRow &row : rows[t]) {
+            QStringList cells;
+            for (int column = 2; column < row.cells.size(); ++column)
+                cells << shownText(row.cells.at(column));
+            texts << cells;
+        }
+        return texts;
+    }
+
+    void remember()
+    {
+        loadedFields = fields;
+        for (int t = 0; t < 3; ++t)
+            loadedRows[t] = rowTexts(t);
+    }
+
+    bool rowsChanged() const
+    {
+        for (int t = 0; t < 3; ++t) {
+            if (rowTexts(t) != loadedRows[t])
+                return true;
+        }
+        return false;
+    }
+
+    // A catalogue with no book opens a new entry.
+    bool readStartRec()
+    {
+        if (books.empty()) {
+            startNewEntry();
+            return false;
+        }
+        return load(books.begin()->first);
+    }
+
+    void startNewEntry()
+    {
+        newMode = true;
+        for (QString &field : fields)
+            field = QStringLiteral("");
+        for (int t = 0; t < 3; ++t)
+            rows[t].clear();
+        newEnabled = false;
+    }
+
+    // The books list and the search results open a book through here, once what was
+    // changed is stored. The id is a copy: storing refills the list it may come from.
     void setRecAkt(QString id)
     {
-        leaveNewMode(false);
+        storeEdit();
         bool ok = false;
-        recAkt = id.toInt(&ok, 10);
+        int bookId = id.toInt(&ok, 10);
         if (!ok)
-            recAkt = 0;
-        readRec();
-        showRecPos();
+            bookId = 0;
+        if (!load(bookId))
+            showRecPos();
     }
 
     void fillBooksList()
@@ -351,6 +427,7 @@ struct Model
         listCurrent = -1;
     }
 
+    // Delete's save: the fields over the book, unasked.
     void saveRec()
     {
         const auto book = books.find(recAkt);
@@ -360,11 +437,34 @@ struct Model
             book->second[i] = fields.at(i);
     }
 
+    // The rows changed since they were loaded are written back, as long as their book is
+    // stored; for a book that is gone the first table with a change says so.
     void saveDetailRows()
     {
+        bool any = false;
+        int firstTable = -1;
+        for (int t = 0; t < 3 && !any; ++t) {
+            const QList<QStringList> texts = rowTexts(t);
+            for (int r = 0; r < rows[t].size(); ++r) {
+                if (rows[t][r].storedId && loadedRows[t].value(r) != texts[r]) {
+                    any = true;
+                    firstTable = t;
+                    break;
+                }
+            }
+        }
+        if (!any)
+            return;
+        if (!books.count(recAkt)) {
+            boxes << quote(QStringLiteral("Fail %1 update").arg(Details[firstTable].table)) + QLatin1Char(' ') +
+                         quote(QStringLiteral("Book %1 is not in the catalogue.").arg(recAkt));
+            return;
+        }
         for (int t = 0; t < 3; ++t) {
-            for (const WidgetRow &row : rows[t]) {
-                if (!row.storedId)
+            const QList<QStringList> texts = rowTexts(t);
+            for (int r = 0; r < rows[t].size(); ++r) {
+                const WidgetRow &row = rows[t][r];
+                if (!row.storedId || loadedRows[t].value(r) == texts[r])
                     continue;
                 const auto stored = details[t].find(*row.storedId);
                 if (stored == details[t].end())
@@ -396,17 +496,7 @@ struct Model
     {
         if (!newEnabled)
             return; // a disabled button takes no click
-        newMode = true;
-        for (QString &field : fields)
-            field = QStringLiteral("");
-        for (int t = 0; t < 3; ++t) {
-            for (WidgetRow &row : rows[t]) {
-                row.storedId.reset();
-                for (Text &cell : row.cells)
-                    cell.reset();
-            }
-        }
-        newEnabled = false;
+        startNewEntry();
     }
 
     // Nothing typed since New: every field empty and no detail cell with text.
@@ -435,26 +525,98 @@ struct Model
         for (const QString &field : fields)
             values << Text(field);
         books[id] = values;
-        newMode = false;
-        newEnabled = true;
-        recAkt = lastId();
-        readRec();
-        showRecPos();
+        recAkt = id;
+        load(recAkt);
         fillBooksList();
     }
 
     // Moves, clicks that open a book and detail buttons leave new-record mode first: the
-    // entry is stored, unless nothing was typed and the action does not ask for it.
+    // entry is stored, unless nothing was typed and the action does not ask for it (then
+    // the book the action opens ends the mode).
     void leaveNewMode(bool storeBlank)
     {
         if (!newMode)
             return;
-        if (storeBlank || !entryBlank()) {
+        if (storeBlank || !entryBlank())
             storeEntry();
-            return;
+    }
+
+    // The form, rows and all, as a new book (its book was deleted meanwhile).
+    void storeAsNewBook()
+    {
+        const int id = ++bookSeq;
+        QList<Text> values;
+        for (const QString &field : fields)
+            values << Text(field);
+        books[id] = values;
+        recAkt = id;
+        for (int t = 0; t < 3; ++t) {
+            for (const QStringList &texts : rowTexts(t)) {
+                const bool typed = std::any_of(texts.begin(), texts.end(), [](const QString &text) {
+                    return !text.trimmed().isEmpty();
+                });
+                if (!typed)
+                    continue;
+                StoredDetail row{recAkt, {}};
+                for (const QString &text : texts)
+                    row.texts << Text(text);
+                details[t][++detailSeq[t]] = row;
+            }
         }
-        newMode = false;
-        newEnabled = true;
+        fillBooksList();
+        loadedStored = fields;
+        remember();
+    }
+
+    enum class Stored { Yes, Replaced };
+
+    // What the user changed is stored; the fields only over the book as it was loaded,
+    // else as the question is answered. `saving`: Save stores a book that is gone as a new
+    // one even when nothing was changed.
+    Stored storeBook(bool saving)
+    {
+        const bool fieldsChanged = fields != loadedFields;
+        const bool changed = fieldsChanged || rowsChanged();
+        const auto book = books.find(recAkt);
+        if (book == books.end()) {
+            if (changed) {
+                questions << QStringLiteral("Book deleted elsewhere");
+                if (answer == 1) {
+                    fillBooksList();
+                    if (!readStartRec())
+                        showRecPos();
+                    return Stored::Replaced;
+                }
+            } else if (!saving) {
+                return Stored::Yes;
+            }
+            storeAsNewBook();
+            return Stored::Yes;
+        }
+        if (fieldsChanged) {
+            if (storedTexts(recAkt) != loadedStored) {
+                questions << QStringLiteral("Book changed elsewhere");
+                if (answer == 1)
+                    return load(recAkt) ? Stored::Replaced : Stored::Yes;
+            }
+            for (int i = 0; i < FieldCount; ++i)
+                book->second[i] = fields.at(i);
+            loadedStored = fields;
+            loadedFields = fields;
+        }
+        if (rowsChanged())
+            saveDetailRows();
+        remember();
+        return Stored::Yes;
+    }
+
+    // A way out of a book stores only what was changed.
+    void storeEdit()
+    {
+        if (newMode)
+            leaveNewMode(false);
+        else if (fields != loadedFields || rowsChanged())
+            storeBook(false);
     }
 
     void pressSave()
@@ -463,19 +625,20 @@ struct Model
             storeEntry();
             return;
         }
-        saveRec();
-        readRec();
-        showRecPos();
+        if (storeBook(true) == Stored::Replaced) {
+            fillBooksList();
+            return;
+        }
+        load(recAkt);
         fillBooksList();
     }
 
     void pressDelete()
     {
         if (newMode) {
-            // The unsaved entry is dropped; nothing stored is deleted.
-            newMode = false;
-            newEnabled = true;
-            readRec();
+            // The unsaved entry is dropped when the book shown before New can be shown.
+            if (recAkt != 0)
+                load(recAkt);
             return;
         }
         if (lastId() == 0)
@@ -490,8 +653,8 @@ struct Model
                     ++it;
             }
         }
-        readStartRec();
-        showRecPos();
+        if (!readStartRec())
+            showRecPos();
         fillBooksList();
     }
 
@@ -501,37 +664,44 @@ struct Model
     {
         if (lastId() == 0)
             return;
-        if (newMode)
-            leaveNewMode(false);
-        else
-            saveRec();
+        storeEdit();
         const QList<int> ids = bookIds();
         const int index = ids.indexOf(recAkt);
         switch (move) {
         case First:
-            readStartRec();
+            if (!readStartRec())
+                showRecPos();
             break;
         case Prev:
-            recAkt = index < 0 ? 0 : ids.at(std::max(0, index - 1));
-            readRec();
+            load(index < 0 ? 0 : ids.at(std::max(0, index - 1)));
             break;
         case Next:
-            recAkt = index < 0 ? 0 : ids.at((index + 1) % ids.size());
-            readRec();
+            load(index < 0 ? 0 : ids.at((index + 1) % ids.size()));
             break;
         case Last:
-            recAkt = lastId();
-            readRec();
+            load(lastId());
             break;
         }
-        showRecPos();
+    }
+
+    // Before a detail button: an entry is stored as a new book; changed fields are stored.
+    bool beforeDetailButton()
+    {
+        if (newMode) {
+            leaveNewMode(true);
+            return true;
+        }
+        if (fields == loadedFields)
+            return true;
+        return storeBook(false) == Stored::Yes;
     }
 
     // A blank row is made only for a stored book; for any other id the table's New box
     // says so.
     void detailNew(int table)
     {
-        leaveNewMode(true);
+        if (!beforeDetailButton())
+            return;
         if (books.count(recAkt)) {
             const int id = ++detailSeq[table];
             StoredDetail row{recAkt, {}};
@@ -543,31 +713,30 @@ struct Model
                          quote(QStringLiteral("Book %1 is not in the catalogue.").arg(recAkt));
         }
         saveDetailRows();
-        readRec();
+        load(recAkt);
     }
 
     void detailSave()
     {
-        leaveNewMode(true);
+        if (!beforeDetailButton())
+            return;
         saveDetailRows();
-        readRec();
+        load(recAkt);
     }
 
-    // `selected` lists widget rows in the order they were selected.
+    // `selected` lists widget rows in the order they were selected; the row deleted is the
+    // one selected first, as it was when the button was pressed.
     void detailDelete(int table, QList<int> selected)
     {
-        // The new book is loaded with no rows, so the selection goes with the rows it was in.
-        if (newMode) {
-            leaveNewMode(true);
-            selected.clear();
-        }
-        if (!selected.isEmpty()) {
-            const WidgetRow &first = rows[table].at(selected.first());
-            if (first.storedId)
-                details[table].erase(*first.storedId);
-        }
+        std::optional<int> rowId;
+        if (!selected.isEmpty())
+            rowId = rows[table].at(selected.first()).storedId;
+        if (!beforeDetailButton())
+            return;
+        if (rowId)
+            details[table].erase(*rowId);
         saveDetailRows();
-        readRec();
+        load(recAkt);
     }
 
     void listClick(int row)
@@ -578,7 +747,7 @@ struct Model
     }
 
     // An arrow key in the books list moves the selection and, once the keys rest, opens
-    // the book of the row as a move does: the fields shown are stored first.
+    // the book of the row as a move does.
     void listKey(bool down)
     {
         if (list.isEmpty())
@@ -592,14 +761,13 @@ struct Model
         const QString id = list.at(row).at(0);
         if (!newMode && id.toInt() == recAkt)
             return;
-        if (!newMode && recAkt != 0)
-            saveRec();
         setRecAkt(id);
     }
 
-    // The program is closed and started again: nothing is saved on the way out.
+    // The program is closed, storing what was changed as a move does, and started again.
     void restart()
     {
+        storeEdit();
         Model fresh;
         fresh.books = books;
         fresh.bookSeq = bookSeq;
@@ -607,6 +775,9 @@ struct Model
             fresh.details[t] = details[t];
             fresh.detailSeq[t] = detailSeq[t];
         }
+        fresh.answer = answer;
+        fresh.questions = questions;
+        fresh.boxes = boxes;
         *this = fresh;
         readStartRec();
         fillBooksList();
@@ -677,6 +848,8 @@ struct Action
     // RecSave, DetailNew: another program's write (an External action) that lands while the
     // window waits for the write lock.
     std::shared_ptr<const Action> during;
+    // The answer to any question the action asks (see Model::answer).
+    int answer = 0;
 };
 
 // Writes that another program (a database shell, say) makes to the catalogue between two
@@ -1151,6 +1324,11 @@ public:
         if (!withoutFile)
             seedCatalogue(rng);
         m_boxes.reset(new BoxRecorder);
+        QuestionBox::setHandler([this](QWidget *, const QString &title, const QString &,
+                                       const QStringList &) {
+            m_questions << title;
+            return m_answer;
+        });
         m_window.reset(new Quillmere);
         m_window->show();
         // What construction does: the catalogue is made when missing, the first book loaded,
@@ -1162,6 +1340,7 @@ public:
     ~Episode()
     {
         m_window.reset();
+        QuestionBox::setHandler(QuestionBox::Handler());
         m_boxes.reset();
         m_dir.reset();
     }
@@ -1176,6 +1355,17 @@ public:
         m_boxes->clear();
         const QStringList expected = model.boxes;
         model.boxes.clear();
+        const QStringList asked = m_questions;
+        const QStringList expectedQuestions = model.questions;
+        m_questions.clear();
+        model.questions.clear();
+        if (asked != expectedQuestions) {
+            return Divergence{QStringLiteral("question"),
+                              asked.join(QLatin1String("; ")) + QStringLiteral(" (expected: %1)")
+                                  .arg(expectedQuestions.isEmpty()
+                                           ? QStringLiteral("none")
+                                           : expectedQuestions.join(QLatin1String("; ")))};
+        }
         if (shown != expected) {
             return Divergence{QStringLiteral("failure box"),
                               shown.join(QLatin1String("; ")) + QStringLiteral(" (expected: %1)")
@@ -1220,7 +1410,24 @@ private:
         QCoreApplication::processEvents();
         if (traceActions())
             fprintf(stderr, "action: %s\n", how.toUtf8().constData());
-        Quillmere &w = *m_window;
+        m_answer = a.answer;
+        model.answer = a.answer;
+        const auto divergence = runOn(*m_window, a, how);
+        for (const QString &title : model.questions) {
+            note("question answered");
+            note(title == QLatin1String("Book changed elsewhere")
+                     ? (a.answer == 0 ? "changed elsewhere: keep mine" : "changed elsewhere: take the stored one")
+                     : (a.answer == 0 ? "deleted elsewhere: keep as a new book" : "deleted elsewhere: drop the edit"));
+        }
+        if (!model.questions.isEmpty())
+            how += QStringLiteral(" [asked: %1; answered %2]")
+                       .arg(model.questions.join(QLatin1String(", ")))
+                       .arg(a.answer);
+        return divergence ? divergence : check();
+    }
+
+    std::optional<Divergence> runOn(Quillmere &w, const Action &a, QString &how)
+    {
         switch (a.kind) {
         case Kind::TypeField: {
             const QString name = RecordForm::fieldWidgets().at(a.table);
@@ -1480,7 +1687,7 @@ private:
             break;
         }
         }
-        return check();
+        return std::nullopt;
     }
 
     // Presses the button; with a write of another program during the action, that write
@@ -1518,6 +1725,15 @@ private:
 
     // Another program's write, through a connection of its own; the model's file follows,
     // the form does not.
+    // Every third pick is the book shown (when it is stored), so that the window meets
+    // changes to the very book it has open.
+    int shownOrPicked(const QList<int> &ids, int pick) const
+    {
+        if (pick % 3 == 0 && ids.contains(model.recAkt))
+            return model.recAkt;
+        return ids.at(pick % ids.size());
+    }
+
     QString writeExternally(const Action &a)
     {
         note("another program writes the catalogue");
@@ -1549,7 +1765,7 @@ private:
         case 1: {
             if (ids.isEmpty())
                 return QStringLiteral("another program finds no book to change");
-            const int id = ids.at(a.row % ids.size());
+            const int id = shownOrPicked(ids, a.row);
             externalExec(QStringLiteral("UPDATE qmrmain SET %1 = ? WHERE id = ?").arg(BookColumns.at(a.column)),
                           {a.text, id});
             model.books[id][a.column] = a.text;
@@ -1561,7 +1777,7 @@ private:
         case 2: {
             if (ids.isEmpty())
                 return QStringLiteral("another program finds no book to delete");
-            const int id = ids.at(a.row % ids.size());
+            const int id = shownOrPicked(ids, a.row);
             externalExec(QStringLiteral("DELETE FROM qmrmain WHERE id = ?"), {id});
             model.books.erase(id);
             return QStringLiteral("another program deletes book %1 (not its detail rows)").arg(id);
@@ -1701,6 +1917,8 @@ private:
 
     std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
+    QStringList m_questions;
+    int m_answer = 0;
     std::unique_ptr<Quillmere> m_window;
     // The statements of a write during an action, while writeExternally puts it together.
     std::optional<WriteDuringAction::Statements> m_pending;
@@ -1760,7 +1978,7 @@ Action nextAction(Rng &rng, const Model &m, int index)
         {Kind::ListKey, 2},
         {Kind::Search, 5},
         {Kind::Restart, 1},
-        {Kind::External, 2},
+        {Kind::External, 4},
     };
     int total = 0;
     for (const Choice &c : choices)
@@ -1866,6 +2084,7 @@ Action nextAction(Rng &rng, const Model &m, int index)
     default:
         break;
     }
+    a.answer = rng.below(2);
     // A Save or a detail New now and then waits for the lock while another program writes.
     if ((a.kind == Kind::RecSave || a.kind == Kind::DetailNew) && rng.chance(15))
         a.during = std::make_shared<const Action>(externalAction(rng));
