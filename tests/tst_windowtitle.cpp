@@ -98,10 +98,10 @@ void WindowTitleTest::titleFollowsTheLanguage()
                       Qt::LeftButton);
     QCoreApplication::processEvents();
 
-    // The form did speak Polish, so its title was set anew.
+    // Polish sets its words apart with an en dash.
     QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("pushButton_SAVE"))->text(),
              QStringLiteral("Zapisz"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Quillmere — ~/books"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillmere – ~/books"));
     QCOMPARE(boxes.titles(), QStringList());
 }
 
