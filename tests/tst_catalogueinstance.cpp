@@ -9,6 +9,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,7 @@ class CatalogueInstanceTest : public QObject
 private slots:
     void secondClaimAsksTheFirst_data();
     void secondClaimAsksTheFirst();
+    void lockHeldForHoursStaysHeld();
     void otherFolderOpens();
     void releasedCatalogueCanBeClaimedAgain();
     void holderThatNeverAnswersKeepsNothingShut();
@@ -168,6 +170,24 @@ void CatalogueInstanceTest::secondClaimAsksTheFirst()
     QCOMPARE(requests.count(), 1);
     QVERIFY(first.holdsCatalogue());
     QCOMPARE(lockHolder(dir.filePath(QStringLiteral("books"))), QCoreApplication::applicationPid());
+}
+
+// A window open all day: the age of its lock file makes the lock no weaker.
+void CatalogueInstanceTest::lockHeldForHoursStaysHeld()
+{
+    ScratchDir dir;
+    CatalogueInstance first;
+    QSignalSpy requests(&first, &CatalogueInstance::forwardRequested);
+    QVERIFY(first.claim());
+    QFile lock(QLatin1String(CatalogueInstance::LockFileName));
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-8 * 3600),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+
+    QVERIFY(!claimFromAnotherThread(dir.path()));
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(lockHolder(dir.path()), QCoreApplication::applicationPid());
 }
 
 void CatalogueInstanceTest::otherFolderOpens()
