@@ -1,3 +1,4 @@
+#include "app/catalogueinstance.h"
 #include "app/commandline.h"
 #include "forms/common/startup.h"
 #include "forms/common/translators.h"
@@ -30,10 +31,15 @@ int main(int argc, char *argv[])
 
     Startup::prepareHighDpi();
     QApplication app(argc, argv);
+    // One window per catalogue: a second start brings the open one forward and ends.
+    CatalogueInstance instance;
+    if (!instance.claim())
+        return 0;
     // The translators, the user's settings and the form size, before any window is built.
     Startup::begin(app);
 
     Quillmere window;
+    instance.bringsForward(&window);
     window.show();
     return app.exec();
 }

@@ -75,7 +75,7 @@ export DISPLAY=":$(cat x-display)"
 trap 'kill $app 2>/dev/null; kill $server 2>/dev/null' EXIT
 window() { for i in $(seq 1 150); do w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
            [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
-main=$(window '^Quillmere$') || { echo "no main window"; exit 1; }
+main=$(window '^Quillmere ') || { echo "no main window"; exit 1; }
 sleep 0.5
 xdotool mousemove --window "$main" 12 8 click 1
 sleep 0.3

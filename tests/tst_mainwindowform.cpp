@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -313,7 +314,9 @@ void MainWindowFormTest::widgetsInOrderOfCreation()
 void MainWindowFormTest::window()
 {
     QCOMPARE(m_window->objectName(), QStringLiteral("Quillmere"));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillmere"));
+    // The form's title, then the catalogue's folder (the scratch folder is not in the home
+    // folder, so it shows whole).
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillmere — ") + QDir::currentPath());
     QCOMPARE(m_window->size(), QSize(1037, 673));
     QCOMPARE(m_window->maximumSize(), QSize(1200, 680));
     QCOMPARE(m_window->minimumSize(), QSize(0, 0));

@@ -474,6 +474,14 @@
     </message>
 </context>
 <context>
+    <name>CatalogueTitle</name>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>The main window&apos;s title: the program&apos;s title, then the catalogue&apos;s folder.</extracomment>
+        <translation>%1 – %2</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Backed up the catalogue to %1</source>

@@ -1,13 +1,15 @@
 #include "forms/mainwindow/quillmere.h"
 
+#include "forms/common/cataloguetitle.h"
 #include "forms/common/formlook.h"
 
 // Settings switches the language of the open windows: the texts are set again in the new
-// language, and the table headers widened for them.
+// language (the title keeps its folder), and the table headers widened for them.
 void Quillmere::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui.retranslateUi(this);
+        CatalogueTitle::addFolder(this);
         for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                     ui.tableWidget_BIBLIO_WypoIN, ui.tableWidget_BooksList})
             FormLook::widenHeaderSections(table->horizontalHeader());

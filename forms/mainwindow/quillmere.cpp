@@ -1,6 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "forms/about/about.h"
+#include "forms/common/cataloguetitle.h"
 #include "forms/common/failurebox.h"
 #include "forms/help/helpwindow.h"
 #include "forms/common/formlook.h"
@@ -19,6 +20,7 @@
 Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
+    CatalogueTitle::addFolder(this);
     for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                 ui.tableWidget_BIBLIO_WypoIN}) {
         allowLongCellTexts(table);
