@@ -5,8 +5,12 @@
 // books list and the detail tables of a Quillmere window, and clicking its widgets.
 
 #include "forms/mainwindow/quillmere.h"
+#include "forms/search/wyszukaj.h"
 #include "testsupport.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -219,6 +223,33 @@ inline void unblockCatalogue()
 inline int bookCount()
 {
     return Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt();
+}
+
+// Opens the search dialog from the window's menu.
+inline Wyszukaj *openSearch(Quillmere &w)
+{
+    w.findChild<QAction *>(QStringLiteral("actionWyszukaj"))->trigger();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<Wyszukaj *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Searches the titles for the phrase and clicks the first result's title.
+inline void clickFirstTitleFound(Wyszukaj *dialog, const QString &phrase)
+{
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_SzFraza")), phrase);
+    dialog->findChild<QComboBox *>(QStringLiteral("comboBox_SzPole"))->setCurrentIndex(0);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Search")),
+                      Qt::LeftButton);
+    auto *results = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
+    QCoreApplication::processEvents();
+    QTableWidgetItem *item = results->item(0, 0);
+    QVERIFY(item);
+    results->scrollToItem(item);
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      results->visualItemRect(item).center());
 }
 
 } // namespace RecordForm

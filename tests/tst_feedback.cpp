@@ -42,16 +42,6 @@ QString note(const Quillmere &w)
     return w.statusBar()->currentMessage();
 }
 
-Wyszukaj *openSearch(Quillmere &w)
-{
-    w.findChild<QAction *>(QStringLiteral("actionWyszukaj"))->trigger();
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<Wyszukaj *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 void search(Wyszukaj *dialog, const QString &phrase)
 {
     dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_SzFraza"))->setText(phrase);

@@ -56,32 +56,6 @@ QStringList positionOf(int id, const QList<int> &ids)
     return {QString::number(ids.indexOf(id) + 1), QString::number(ids.size())};
 }
 
-Wyszukaj *openSearch(Quillmere &w)
-{
-    w.findChild<QAction *>(QStringLiteral("actionWyszukaj"))->trigger();
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<Wyszukaj *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-// Searches the titles for the phrase and clicks the first result's title.
-void clickFirstTitleFound(Wyszukaj *dialog, const QString &phrase)
-{
-    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_SzFraza")), phrase);
-    dialog->findChild<QComboBox *>(QStringLiteral("comboBox_SzPole"))->setCurrentIndex(0);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Search")),
-                      Qt::LeftButton);
-    auto *results = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
-    QCoreApplication::processEvents();
-    QTableWidgetItem *item = results->item(0, 0);
-    QVERIFY(item);
-    results->scrollToItem(item);
-    QTest::mouseClick(results->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      results->visualItemRect(item).center());
-}
-
 // What the real failure box showed.
 struct ShownBox
 {

@@ -1575,6 +1575,42 @@ Looked in: %1</source>
         <source>Importing books…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Book changed elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program changed “%1” in the catalogue after you opened it here.
+
+Keep your version, or take the one stored now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep my version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take the stored one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Book deleted elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program deleted “%1” from the catalogue after you opened it here.
+
+Keep your version as a new book, or drop your changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep it as a new book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop my changes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>

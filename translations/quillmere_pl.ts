@@ -1577,6 +1577,46 @@ Sprawdzone foldery: %1</translation>
         <source>&amp;Import…</source>
         <translation>&amp;Importuj…</translation>
     </message>
+    <message>
+        <source>Book changed elsewhere</source>
+        <translation>Książkę zmieniono gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program changed “%1” in the catalogue after you opened it here.
+
+Keep your version, or take the one stored now?</source>
+        <translation>Inny program zmienił w katalogu „%1” po otwarciu jej tutaj.
+
+Zachować Twoją wersję czy wziąć tę zapisaną teraz?</translation>
+    </message>
+    <message>
+        <source>Keep my version</source>
+        <translation>Zachowaj moją wersję</translation>
+    </message>
+    <message>
+        <source>Take the stored one</source>
+        <translation>Weź zapisaną</translation>
+    </message>
+    <message>
+        <source>Book deleted elsewhere</source>
+        <translation>Książkę usunięto gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program deleted “%1” from the catalogue after you opened it here.
+
+Keep your version as a new book, or drop your changes?</source>
+        <translation>Inny program usunął z katalogu „%1” po otwarciu jej tutaj.
+
+Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translation>
+    </message>
+    <message>
+        <source>Keep it as a new book</source>
+        <translation>Zachowaj jako nową książkę</translation>
+    </message>
+    <message>
+        <source>Drop my changes</source>
+        <translation>Porzuć moje zmiany</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>

@@ -57,6 +57,31 @@ private:
     std::function<void(QWidget *, const QString &, const QString &)> m_previous;
 };
 
+// Records every question instead of asking it, and answers each with the next of
+// `answers` (the first answer when none is left).
+struct RecordedQuestion
+{
+    QWidget *parent;
+    QString title;
+    QString text;
+    QStringList answers;
+};
+
+class QuestionRecorder
+{
+public:
+    QuestionRecorder();
+    ~QuestionRecorder();
+    QuestionRecorder(const QuestionRecorder &) = delete;
+    QuestionRecorder &operator=(const QuestionRecorder &) = delete;
+    QList<RecordedQuestion> questions;
+    QList<int> answers;
+    QStringList titles() const;
+
+private:
+    std::function<int(QWidget *, const QString &, const QString &, const QStringList &)> m_previous;
+};
+
 // Marks every text of one context, so a test sees which texts pass through the translator
 // in that context.
 class MarkingTranslator : public QTranslator
