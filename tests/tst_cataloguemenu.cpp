@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -122,6 +124,9 @@ void CatalogueMenuTest::backUpDeleteRestore()
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("pushButton_DEL")), Qt::LeftButton);
     QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 2);
 
+    // An edit pending when the restore starts is stored first, into the catalogue replaced.
+    window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->setText(QStringLiteral("Lalka, edited"));
+
     withDialog("RestoreDialog", [](QDialog *dialog) {
         auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget_Backups"));
         QCOMPARE(list->topLevelItemCount(), 1);
@@ -142,8 +147,21 @@ void CatalogueMenuTest::backUpDeleteRestore()
     auto *list = window.findChild<QTableWidget *>(QStringLiteral("tableWidget_BooksList"));
     QCOMPARE(list->rowCount(), 3);
     QCOMPARE(list->item(1, 1)->text(), QStringLiteral("Potop"));
-    // The catalogue it replaced (two books) was kept.
-    QCOMPARE(backupsIn(QStringLiteral("backups")).size(), 2);
+    // The catalogue it replaced (two books, the edit stored) was kept.
+    const QStringList kept = backupsIn(QStringLiteral("backups"));
+    QCOMPARE(kept.size(), 2);
+    QStringList keptTitles;
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
+        const QString replaced = kept.first() == made.first() ? kept.last() : kept.first();
+        copy.setDatabaseName(dir.filePath(QStringLiteral("backups/") + replaced));
+        QVERIFY(copy.open());
+        QSqlQuery query(QStringLiteral("SELECT tytul FROM qmrmain ORDER BY id"), copy);
+        while (query.next())
+            keptTitles << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kept"));
+    QCOMPARE(keptTitles, (QStringList{"Lalka, edited", "Solaris"}));
     // And the window goes on working on the restored file.
     window.SetRecAkt(QStringLiteral("2"));
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->text(), QStringLiteral("Potop"));

@@ -6,6 +6,7 @@
 
 #include "core/backup.h"
 #include "core/backupsettings.h"
+#include "core/catalogue.h"
 #include "core/csvexport.h"
 #include "core/restore.h"
 #include "forms/catalogue/exportdialog.h"
@@ -14,7 +15,6 @@
 #include "forms/catalogue/restoredialog.h"
 #include "forms/common/failurebox.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QSettings>
 
@@ -43,6 +43,12 @@ void Quillmere::ActionBackup()
 
 void Quillmere::ActionRestore()
 {
+    // The edit goes into the catalogue first, so the copy kept of the one replaced holds it.
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!storeEdit(true))
+            return;
+    }
     const BackupSettings settings = userBackupSettings();
     RestoreDialog dialog(settings.folderPath(), this);
     if (dialog.exec() != QDialog::Accepted)
