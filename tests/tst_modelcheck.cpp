@@ -517,15 +517,20 @@ struct Model
         return true;
     }
 
-    // The entry typed since New becomes a new book, shown as stored.
-    void storeEntry()
+    // The form's fields as a new book, which recAkt then names.
+    void insertFields()
     {
-        const int id = ++bookSeq;
         QList<Text> values;
         for (const QString &field : fields)
             values << Text(field);
-        books[id] = values;
-        recAkt = id;
+        recAkt = ++bookSeq;
+        books[recAkt] = values;
+    }
+
+    // The entry typed since New becomes a new book, shown as stored.
+    void storeEntry()
+    {
+        insertFields();
         load(recAkt);
         fillBooksList();
     }
@@ -544,12 +549,7 @@ struct Model
     // The form, rows and all, as a new book (its book was deleted meanwhile).
     void storeAsNewBook()
     {
-        const int id = ++bookSeq;
-        QList<Text> values;
-        for (const QString &field : fields)
-            values << Text(field);
-        books[id] = values;
-        recAkt = id;
+        insertFields();
         for (int t = 0; t < 3; ++t) {
             for (const QStringList &texts : rowTexts(t)) {
                 const bool typed = std::any_of(texts.begin(), texts.end(), [](const QString &text) {

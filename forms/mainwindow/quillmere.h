@@ -100,7 +100,7 @@ private:
     // user chose to drop the edit and another book or the stored one now stands in the form.
     enum class StoreResult { Stored, Replaced, Failed };
     StoreResult storeBook(bool reportClosedCatalogue, bool saving);
-    bool storeAsNewBook(const QStringList &values);
+    bool storeAsNewBook();
     int askAboutChangedBook();
     int askAboutGoneBook();
     QString editedTitle() const;

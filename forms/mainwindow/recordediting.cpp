@@ -82,7 +82,7 @@ Quillmere::StoreResult Quillmere::storeBook(bool reportClosedCatalogue, bool sav
         }
         if (!changed && !saving)
             return StoreResult::Stored;
-        return storeAsNewBook(values) ? StoreResult::Stored : StoreResult::Failed;
+        return storeAsNewBook() ? StoreResult::Stored : StoreResult::Failed;
     }
     if (fieldsChanged) {
         loadedStored = values;
@@ -96,17 +96,13 @@ Quillmere::StoreResult Quillmere::storeBook(bool reportClosedCatalogue, bool sav
 
 // The book was deleted by another program: what the form shows, rows and all, becomes a
 // new book, which recAkt then names.
-bool Quillmere::storeAsNewBook(const QStringList &values)
+bool Quillmere::storeAsNewBook()
 {
-    const Outcome<int> added = store.insertBook(values);
-    if (!added.ok()) {
-        showFailure(added.failure());
+    if (!AddNewRec())
         return false;
-    }
-    recAkt = added.value();
     storeTypedRows(recAkt, true);
     FillBooksList();
-    loadedStored = values;
+    loadedStored = formValues();
     rememberLoaded();
     return true;
 }
