@@ -36,6 +36,7 @@
 
 #include "forms/common/rowfollower.h"
 #include "forms/mainwindow/quillmere.h"
+#include "core/bookstore.h"
 #include "forms/common/questionbox.h"
 #include "forms/search/wyszukaj.h"
 
@@ -1734,6 +1735,11 @@ private:
         return ids.at(pick % ids.size());
     }
 
+    // Half of the changes and deletes between two actions come from a second copy of the
+    // program acting through the catalogue core; the rest, and every write during an
+    // action, from plain SQL.
+    bool bySecondCopy(const Action &a) const { return !m_pending && a.row % 2 == 1; }
+
     QString writeExternally(const Action &a)
     {
         note("another program writes the catalogue");
@@ -1766,6 +1772,24 @@ private:
             if (ids.isEmpty())
                 return QStringLiteral("another program finds no book to change");
             const int id = shownOrPicked(ids, a.row);
+            if (bySecondCopy(a)) {
+                // A second copy of the program, writing through the catalogue core: it
+                // stores the whole book as it read it, its NULLs as empty texts.
+                BookStore other;
+                const Outcome<BookStore::Record> read = other.readRecord(id);
+                if (!read.ok())
+                    return QStringLiteral("a second copy could not read book %1").arg(id);
+                QStringList values = read.value().book.values;
+                values[a.column] = a.text;
+                if (const auto failure = other.updateBook(id, values))
+                    return QStringLiteral("a second copy could not store book %1: %2").arg(id).arg(failure->text);
+                for (int f = 0; f < FieldCount; ++f)
+                    model.books[id][f] = values[f];
+                return QStringLiteral("a second copy of the program sets %1 of book %2 to %3")
+                    .arg(BookColumns.at(a.column))
+                    .arg(id)
+                    .arg(quote(a.text));
+            }
             externalExec(QStringLiteral("UPDATE qmrmain SET %1 = ? WHERE id = ?").arg(BookColumns.at(a.column)),
                           {a.text, id});
             model.books[id][a.column] = a.text;
@@ -1778,6 +1802,16 @@ private:
             if (ids.isEmpty())
                 return QStringLiteral("another program finds no book to delete");
             const int id = shownOrPicked(ids, a.row);
+            if (bySecondCopy(a)) {
+                // The second copy deletes the book with its rows.
+                BookStore().deleteBook(id);
+                model.books.erase(id);
+                for (int t = 0; t < 3; ++t) {
+                    for (auto it = model.details[t].begin(); it != model.details[t].end();)
+                        it = it->second.bookId == id ? model.details[t].erase(it) : std::next(it);
+                }
+                return QStringLiteral("a second copy of the program deletes book %1 with its rows").arg(id);
+            }
             externalExec(QStringLiteral("DELETE FROM qmrmain WHERE id = ?"), {id});
             model.books.erase(id);
             return QStringLiteral("another program deletes book %1 (not its detail rows)").arg(id);
