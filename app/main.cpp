@@ -1,5 +1,6 @@
 #include "app/catalogueinstance.h"
 #include "app/commandline.h"
+#include "app/terminationrequests.h"
 #include "forms/common/startup.h"
 #include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
 
     Startup::prepareHighDpi();
     QApplication app(argc, argv);
+    // A shutdown, a closed terminal or Ctrl+C closes the window as the user would (the edit
+    // is stored and the catalogue let go); one that comes while starting waits for it.
+    TerminationRequests termination;
     // One window per catalogue: a second start brings the open one forward and ends.
     CatalogueInstance instance;
     if (!instance.claim())
@@ -40,6 +44,7 @@ int main(int argc, char *argv[])
 
     Quillmere window;
     instance.bringsForward(&window);
+    QObject::connect(&termination, &TerminationRequests::requested, &window, &QWidget::close);
     window.show();
     return app.exec();
 }
