@@ -11,6 +11,10 @@ namespace {
 // The handler may only write to a descriptor; the event loop reads the other end.
 int signalPipe[2] = {-1, -1};
 const int Signals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int SignalCount = sizeof(Signals) / sizeof(Signals[0]);
+// What each signal did before; a signal ignored then (nohup, a background job) stays so.
+struct sigaction previous[SignalCount];
+bool taken[SignalCount] = {};
 
 void onSignal(int)
 {
@@ -31,16 +35,22 @@ TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : Signals)
-        sigaction(number, &action, nullptr);
+    for (int i = 0; i < SignalCount; ++i) {
+        taken[i] = sigaction(Signals[i], nullptr, &previous[i]) == 0
+                   && previous[i].sa_handler != SIG_IGN
+                   && sigaction(Signals[i], &action, nullptr) == 0;
+    }
 }
 
 TerminationRequests::~TerminationRequests()
 {
     if (!m_notifier)
         return;
-    for (int number : Signals)
-        std::signal(number, SIG_DFL);
+    for (int i = 0; i < SignalCount; ++i) {
+        if (taken[i])
+            sigaction(Signals[i], &previous[i], nullptr);
+        taken[i] = false;
+    }
     delete m_notifier;
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);

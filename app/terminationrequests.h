@@ -7,8 +7,9 @@ class QSocketNotifier;
 
 // SIGTERM, SIGHUP and SIGINT (a shutdown, a closed terminal, Ctrl+C) arrive as a signal of
 // the event loop, so the window can close as the user would close it: storing the edit
-// and letting go of the catalogue, instead of the process just ending. Only one object
-// takes them at a time.
+// and letting go of the catalogue, instead of the process just ending. A signal that was
+// ignored when the program started (nohup, a job in the background) stays ignored. Only
+// one object takes them at a time.
 class TerminationRequests : public QObject
 {
     Q_OBJECT

@@ -150,7 +150,8 @@ stop_case "Ctrl-C" INT group 130
 stop_case "SIGTERM to the script" TERM script 143
 stop_case "SIGHUP to the script" HUP script 129
 stop_case "SIGTERM to the script, the program slow to end" TERM script 143 slow
-stop_case "the program ends by itself" TERM program 143
+# The program takes SIGTERM as a request to close its window, and ends with status 0.
+stop_case "the program ends by itself" TERM program 0
 
 [ "$FAILED" -eq 0 ] && echo "PASS"
 exit "$FAILED"

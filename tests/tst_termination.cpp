@@ -27,6 +27,7 @@ private slots:
     void signalClosesWindowStoringTheEdit_data();
     void signalClosesWindowStoringTheEdit();
     void programEndsCleanly();
+    void ignoredSignalStaysIgnored();
 };
 
 void TestTermination::signalClosesWindowStoringTheEdit_data()
@@ -88,6 +89,27 @@ void TestTermination::programEndsCleanly()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!QFile::exists(lock));
     QCOMPARE(socketFiles(), QStringList());
+}
+
+// Started with SIGHUP ignored (nohup), the program keeps ignoring it: closing the terminal
+// leaves the window open.
+void TestTermination::ignoredSignalStaysIgnored()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before = {};
+    QCOMPARE(sigaction(SIGHUP, &ignore, &before), 0);
+    {
+        TerminationRequests termination;
+        QVERIFY(termination.isListening());
+        QSignalSpy requests(&termination, &TerminationRequests::requested);
+        std::raise(SIGHUP);
+        QVERIFY(!requests.wait(300));
+        struct sigaction now = {};
+        sigaction(SIGHUP, nullptr, &now);
+        QVERIFY(now.sa_handler == SIG_IGN);
+    }
+    sigaction(SIGHUP, &before, nullptr);
 }
 
 QTEST_MAIN(TestTermination)
