@@ -479,9 +479,14 @@ TogetherResult saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
 {
     CatalogueWrite write(db, cache);
     QVector<QSqlQuery> updates;
+    QVector<QSqlQuery> inserts;
     for (int table = 0; table < DetailTableCount; ++table) {
         updates << QSqlQuery(db);
-        if (!tables[table].isEmpty() && !updates.last().prepare(updateDetailSql(table)))
+        inserts << QSqlQuery(db);
+        if (tables[table].isEmpty())
+            continue;
+        if (!updates.last().prepare(updateDetailSql(table))
+            || (bookId != 0 && !inserts.last().prepare(addDetailRowSql(table))))
             return TogetherResult::Failed;
     }
     QSqlQuery book(db);
@@ -505,7 +510,19 @@ TogetherResult saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
             query.addBindValue(row.id);
             if (!query.exec())
                 return TogetherResult::Failed; // the write rolls back as it ends
-            write.changed(query.numRowsAffected());
+            const int updated = query.numRowsAffected();
+            write.changed(updated);
+            // Another program deleted the row meanwhile: what was typed into it becomes a
+            // row of the book again.
+            if (updated <= 0 && bookId != 0) {
+                QSqlQuery &insert = inserts[table];
+                bindTexts(insert, row.texts);
+                insert.addBindValue(bookId);
+                if (!insert.exec())
+                    return TogetherResult::Failed;
+                write.changed(insert.numRowsAffected());
+                insert.finish();
+            }
         }
         query.finish();
     }

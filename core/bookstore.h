@@ -120,7 +120,8 @@ public:
     // Writes the rows back over their stored rows, table by table; one failure per row that
     // could not be written, in order. Nothing when the catalogue does not open. With a
     // `bookId`, the rows are that book's: when no book has the id any more, nothing is
-    // written and the one failure is the first table's box saying so.
+    // written and the one failure is the first table's box saying so; a row that is gone
+    // is stored again as a new row of the book.
     QVector<CatalogueFailure> saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount],
                                              int bookId = 0);
     // Deletes one stored detail row. Reports nothing.

@@ -467,11 +467,13 @@ struct Model
                 const WidgetRow &row = rows[t][r];
                 if (!row.storedId || loadedRows[t].value(r) == texts[r])
                     continue;
-                const auto stored = details[t].find(*row.storedId);
+                auto stored = details[t].find(*row.storedId);
+                // A row deleted meanwhile is stored again for the book.
                 if (stored == details[t].end())
-                    continue;
+                    stored = details[t].insert({++detailSeq[t], StoredDetail{recAkt, QList<Text>()}}).first;
+                stored->second.texts.clear();
                 for (int column = 2; column < columnCount(t); ++column)
-                    stored->second.texts[column - 2] = shownText(row.cells.at(column));
+                    stored->second.texts << Text(shownText(row.cells.at(column)));
             }
         }
     }

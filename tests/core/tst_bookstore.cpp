@@ -219,6 +219,7 @@ private slots:
     void blankDetailRowOnlyForAStoredBook_data();
     void blankDetailRowOnlyForAStoredBook();
     void writesKeepTheListExact();
+    void rowsOfABookThatIsGone();
     void storageFaults_data();
     void storageFaults();
 };
@@ -394,6 +395,33 @@ void TestBookStore::writesKeepTheListExact()
 
     Fixture::addBook(QStringLiteral("another program's"));
     QVERIFY(!cache.isCurrent());
+}
+
+// Rows written back for a book: when the book is gone nothing is written and the first
+// table with rows says so; a row deleted meanwhile is stored again for the book.
+void TestBookStore::rowsOfABookThatIsGone()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"), 1);
+    Fixture::addAuthor(1, {"Prus"});
+    Fixture::addEdition(1, {"1890"});
+    Fixture::addEdition(1, {"1891"});
+    BookStore store;
+
+    Fixture::exec(QStringLiteral("DELETE FROM qmrp WHERE id = 1"));
+    QVector<DetailEdit> edits[DetailTableCount];
+    edits[1] << DetailEdit{1, {"1890, typed", "", "", "", ""}};
+    QCOMPARE(failureLines(store.saveDetailRows(edits, 1)), QStringList());
+    QCOMPARE(detailRows(1), (QList<QVariantList>{{2, 1, "1891", "", "", "", ""},
+                                                 {3, 1, "1890, typed", "", "", "", ""}}));
+
+    Fixture::exec(QStringLiteral("DELETE FROM qmrmain"));
+    edits[0] << DetailEdit{1, {"Prus, typed", "", "", ""}};
+    QCOMPARE(failureLines(store.saveDetailRows(edits, 1)),
+             QStringList{"Fail qmra update | Book 1 is not in the catalogue."});
+    QCOMPARE(detailRows(0), (QList<QVariantList>{{1, 1, "Prus", "", "", ""}}));
+    QCOMPARE(detailRows(1).size(), 2);
 }
 
 void TestBookStore::storageFaults_data()
