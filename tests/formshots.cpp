@@ -1,4 +1,5 @@
-// Screenshots of the four forms as a desktop shows them, for scripts/screenshots.sh:
+// Screenshots of the four forms, and of the questions the main window asks, as a desktop
+// shows them, for scripts/screenshots.sh:
 //
 //   formshots OUTDIR PREFIX [FAMILY POINTS [SIZE]]
 //
@@ -9,6 +10,7 @@
 // scaling is on, as in the program. Each form is shown with a few sample values (descenders, Polish letters) and
 // grabbed from the screen into OUTDIR/PREFIX-<form>.png.
 
+#include "core/bookstore.h"
 #include "forms/about/about.h"
 #include "forms/common/formlook.h"
 #include "forms/common/startup.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
@@ -29,6 +32,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -54,6 +58,50 @@ bool shoot(QWidget *form, const QString &name, const QSize &least = QSize())
     const bool saved = shot.save(file);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
     return saved;
+}
+
+// Shoots the question box the next action asks, once it shows, and answers it with its
+// first button.
+void shootNextQuestion(const QString &name, bool &ok)
+{
+    QTimer::singleShot(50, [name, &ok] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box) {
+            shootNextQuestion(name, ok);
+            return;
+        }
+        ok = shoot(box, name) && ok;
+        box->findChildren<QPushButton *>().first()->click();
+    });
+}
+
+// The two questions of a Save, about a book another program changed and then deleted
+// after the window loaded it.
+bool shootQuestions()
+{
+    bool ok = true;
+    Quillmere window;
+    window.show();
+    BookStore other;
+    QStringList values;
+    for (int field = 0; field < BookFieldCount; ++field)
+        values << QStringLiteral("Lalka");
+    const Outcome<int> added = other.insertBook(values);
+    if (!added.ok())
+        return false;
+    auto *title = window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"));
+    auto *save = window.findChild<QPushButton *>(QStringLiteral("pushButton_SAVE"));
+    window.SetRecAkt(QString::number(added.value()));
+    title->setText(QStringLiteral("Lalka, wydanie drugie"));
+    values[2] = QStringLiteral("powie\u015b\u0107");
+    other.updateBook(added.value(), values);
+    shootNextQuestion(QStringLiteral("question-changed"), ok);
+    save->click();
+    title->setText(QStringLiteral("Lalka, wydanie trzecie"));
+    other.deleteBook(window.currentRecordId());
+    shootNextQuestion(QStringLiteral("question-deleted"), ok);
+    save->click();
+    return ok;
 }
 
 void fillSamples(QWidget *form)
@@ -135,5 +183,6 @@ int main(int argc, char *argv[])
         About about;
         ok = shoot(&about, QStringLiteral("about")) && ok;
     }
+    ok = shootQuestions() && ok;
     return ok ? 0 : 1;
 }
