@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -75,9 +76,23 @@ void shootNextQuestion(const QString &name, bool &ok)
     });
 }
 
+bool askAndShoot();
+
 // The two questions of a Save, about a book another program changed and then deleted
 // after the window loaded it.
 bool shootQuestions()
+{
+    // A catalogue of their own, so the books they store show in no other picture.
+    QTemporaryDir catalogue;
+    const QString before = QDir::currentPath();
+    if (!catalogue.isValid() || !QDir::setCurrent(catalogue.path()))
+        return false;
+    const bool ok = askAndShoot();
+    QDir::setCurrent(before);
+    return ok;
+}
+
+bool askAndShoot()
 {
     bool ok = true;
     Quillmere window;
