@@ -411,6 +411,97 @@ Outcome<BookStore::GuardedWrite> BookStore::updateBookIfAsLoaded(int id,
     return result;
 }
 
+namespace {
+
+// "UPDATE qmrmain SET gatunek = ?, ISBN = ? WHERE id = ?": the changed columns only.
+QString updateCellsSql(const QString &table, const QStringList &columns, const QList<int> &cells)
+{
+    QStringList changed;
+    for (int cell : cells)
+        changed << columns.at(cell);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, assigned(changed));
+}
+
+// One guarded write of some cells of one row: `readSql` reads the row by id with its
+// texts from column `firstText` on, under the lock taken first.
+Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString &title,
+                                             const QString &readSql, int firstText,
+                                             const QString &updateSql, qlonglong id,
+                                             int bookId, const QStringList &loaded,
+                                             const QStringList &values, const QList<int> &cells)
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), cache, bookId);
+    QSqlQuery read(catalogue.database());
+    read.setForwardOnly(true);
+    QSqlQuery update(catalogue.database());
+    if (!read.prepare(readSql))
+        return CatalogueFailure{title, read.lastError().text()};
+    if (!cells.isEmpty() && !update.prepare(updateSql))
+        return CatalogueFailure{title, update.lastError().text()};
+    if (!write.begin())
+        return CatalogueFailure{title, write.errorText()};
+    read.addBindValue(id);
+    if (!read.exec())
+        return CatalogueFailure{title, read.lastError().text()};
+    BookStore::GuardedWrite result;
+    if (!read.next()) {
+        result.state = BookStore::StoredState::Gone;
+        return result;
+    }
+    QStringList stored;
+    for (int column = firstText; column < read.record().count(); ++column)
+        stored << read.value(column).toString();
+    read.finish();
+    for (int cell : cells) {
+        if (stored.value(cell) != loaded.value(cell)) {
+            result.state = BookStore::StoredState::ChangedElsewhere;
+            result.stored = stored;
+            return result;
+        }
+    }
+    if (cells.isEmpty())
+        return result;
+    for (int cell : cells) {
+        const QString value = values.value(cell);
+        update.addBindValue(value.isNull() ? QStringLiteral("") : value);
+    }
+    update.addBindValue(id);
+    if (!update.exec())
+        return CatalogueFailure{title, update.lastError().text()};
+    write.changed(update.numRowsAffected());
+    update.finish();
+    if (!write.commit())
+        return CatalogueFailure{title, write.errorText()};
+    return result;
+}
+
+} // namespace
+
+Outcome<BookStore::GuardedWrite> BookStore::updateBookCells(int id, const QStringList &loaded,
+                                                           const QStringList &values,
+                                                           const QList<int> &cells)
+{
+    return updateCells(m_cache, QLatin1String(SaveBookTitle), readBookSql(), 1,
+                       updateCellsSql(QLatin1String(BooksTable), bookColumns(), cells), id, id,
+                       loaded, values, cells);
+}
+
+Outcome<BookStore::GuardedWrite> BookStore::updateDetailCells(int table, qlonglong rowId,
+                                                             const QStringList &loaded,
+                                                             const QStringList &texts,
+                                                             const QList<int> &cells)
+{
+    if (table < 0 || table >= DetailTableCount)
+        return GuardedWrite{};
+    return updateCells(m_cache, updateRowTitle(table),
+                       selectDetails(table) + QLatin1String(" WHERE id = ?"), 2,
+                       updateCellsSql(tableName(table + 1), detailColumns(table), cells), rowId,
+                       0, loaded, texts, cells);
+}
+
 void BookStore::deleteBook(int id)
 {
     CatalogueConnection catalogue;

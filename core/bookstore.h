@@ -109,6 +109,15 @@ public:
     // Values equal to `loaded` are not written: then only the check is made.
     Outcome<GuardedWrite> updateBookIfAsLoaded(int id, const QStringList &loaded,
                                                const QStringList &values);
+    // Writes only the fields named in `cells` (indexes in field order), and only while each
+    // of them is stored as `loaded`, checked under the write lock: a change another program
+    // made to the same field is reported as ChangedElsewhere (nothing written, `stored`
+    // given), one made to any other field is kept. No cells: only the check is made.
+    Outcome<GuardedWrite> updateBookCells(int id, const QStringList &loaded,
+                                          const QStringList &values, const QList<int> &cells);
+    // The same for one detail row: Gone when no row has the id any more.
+    Outcome<GuardedWrite> updateDetailCells(int table, qlonglong rowId, const QStringList &loaded,
+                                            const QStringList &texts, const QList<int> &cells);
     // Deletes the book and its detail rows, all or nothing. Reports nothing.
     void deleteBook(int id);
 

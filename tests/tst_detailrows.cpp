@@ -271,8 +271,8 @@ void TestDetailRows::loadsRowsOfCurrentBook()
     }
     QCOMPARE(shown(widget), expected);
 
-    // Written back, the shown empty cell stores an empty string in place of the NULL (a row
-    // is written once something in it was changed).
+    // Written back, only the cell typed into is written: the NULL beside it, which the user
+    // did not touch, stays NULL.
     QFETCH(QString, saveButton);
     typeIntoCell(widget, 2, 2, expected[2][2] + QStringLiteral(" more"));
     if (QTest::currentTestFailed())
@@ -284,7 +284,7 @@ void TestDetailRows::loadsRowsOfCurrentBook()
                                      QLatin1String(Tables[selector].table)),
                             {c.alphaRows[selector][2]})
                  .toString(),
-             QStringLiteral("text:"));
+             QString());
     QCOMPARE(shown(widget), expected);
 
     press(window, QStringLiteral("pushButton_NEXT"));
@@ -584,9 +584,9 @@ void TestDetailRows::failingTableIsReported_data()
     }
 }
 
-// A table that went missing after the book was loaded: its insert and the update of the
-// row typed into are reported with the database's text, and the other tables are still
-// written.
+// A table that went missing after the book was loaded: the update of the row typed into is
+// reported with the database's text, the other tables are still written, and the button
+// stops there, the form keeping every edit.
 void TestDetailRows::failingTableIsReported()
 {
     QFETCH(int, selector);
@@ -609,11 +609,7 @@ void TestDetailRows::failingTableIsReported()
 
     const QString missing = QStringLiteral("no such table: %1 Unable to execute statement").arg(name);
     // Each box as "title | text".
-    QStringList expectedBoxes;
-    if (pressNew)
-        expectedBoxes << QStringLiteral("Fail new rec %1 | %2").arg(name, missing);
-    expectedBoxes << QStringLiteral("Fail %1 update | %2").arg(name, missing);
-    expectedBoxes << QStringLiteral("FAIL read rec %1 qry  | query to %1 failed").arg(name);
+    const QStringList expectedBoxes{QStringLiteral("Fail %1 update | %2").arg(name, missing)};
     QStringList seen;
     for (const RecordedBox &box : boxes.boxes) {
         seen << box.title + QLatin1String(" | ") + box.text;
@@ -629,7 +625,7 @@ void TestDetailRows::failingTableIsReported()
         QCOMPARE(rows[2][3], QStringLiteral("edit %1").arg(table));
         QCOMPARE(tableWidget(window, table)->item(2, 3)->text(), QStringLiteral("edit %1").arg(table));
     }
-    // The failing table could not be reloaded, so its widget still shows the edit.
+    // The failing table's widget still shows the edit.
     QCOMPARE(tableWidget(window, selector)->item(2, 3)->text(), QStringLiteral("edit %1").arg(selector));
 }
 
@@ -670,7 +666,8 @@ void TestDetailRows::failingRowDoesNotStopTheOthers()
     QCOMPARE(rows[0][2], QStringLiteral("new 0"));
     QCOMPARE(rows[1][2], QStringLiteral("A1 ") + Tables[selector].textColumns[0]);
     QCOMPARE(rows[2][2], QStringLiteral("new 2"));
-    QCOMPARE(widget->item(1, 2)->text(), rows[1][2]);
+    // The button stops there: the form keeps the edit that was refused.
+    QCOMPARE(widget->item(1, 2)->text(), QStringLiteral("new 1"));
 }
 
 void TestDetailRows::newRecordMode_data()
@@ -791,8 +788,8 @@ void TestDetailRows::closedCatalogueWritesNothing_data()
     addButtonRows();
 }
 
-// When the catalogue cannot be opened the buttons write nothing and report nothing of
-// their own; only the reload says that it failed, and the edits stay on screen.
+// When the catalogue cannot be opened the buttons write nothing: storing the edit says it
+// failed, the button stops there, and the edits stay on screen.
 void TestDetailRows::closedCatalogueWritesNothing()
 {
     QFETCH(QString, button);
@@ -819,8 +816,8 @@ void TestDetailRows::closedCatalogueWritesNothing()
     QVERIFY(QDir().mkdir(QStringLiteral("qmrmain.db")));
 
     press(window, button);
-    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("FAIL read rec")});
-    QCOMPARE(boxes.boxes[0].text, QStringLiteral("DB OPEN FAILED"));
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Fail REC qmrmain SAVE")});
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("unable to open database file Error opening database"));
     QFile moved(QStringLiteral("moved.db"));
     QVERIFY(moved.open(QIODevice::ReadOnly));
     QVERIFY(moved.readAll() == bytes);

@@ -492,7 +492,8 @@ void TestRecordEditing::deleteInNewRecordMode()
     QCOMPARE(w.currentRecordId(), 1);
 }
 
-// Delete writes the form first; when that write is refused it says so and still deletes.
+// Delete writes nothing of the form before it deletes: a write that would be refused is
+// never tried, and the book goes.
 void TestRecordEditing::deleteAfterRefusedWrite()
 {
     ScratchDir dir;
@@ -507,9 +508,7 @@ void TestRecordEditing::deleteAfterRefusedWrite()
 
     click(w, "pushButton_DEL");
 
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].title, QString("Fail REC qmrmain SAVE"));
-    QCOMPARE(boxes.boxes[0].text, QString("no writes Unable to fetch row"));
+    QCOMPARE(boxes.titles(), QStringList());
     QCOMPARE(storedRows("SELECT id FROM qmrmain"), (QList<QStringList>{{"3"}}));
     QCOMPARE(w.currentRecordId(), 3);
     QCOMPARE(formValues(w), fieldValues("3"));

@@ -1,8 +1,9 @@
 // The ways out of a book in browse mode: Save, the four moves, a click in the books list or
 // on a search result, the nine detail buttons, File > Exit and closing the window. Each is
 // met with what the user may have left in the form: nothing, a detail cell alone, the
-// description alone, an edit of a book another program changed or deleted meanwhile
-// (answered either way), a catalogue that cannot be read when the next book is loaded, and
+// description alone, an edit of a field another program changed too or of a book it
+// deleted meanwhile (answered either way), an edit beside another program's change to
+// another field (kept without a question), a catalogue that cannot be read when the next book is loaded, and
 // an entry typed into an empty catalogue. What was typed is stored or asked about, never
 // dropped in silence, and no book is written with another's fields.
 
@@ -18,6 +19,7 @@ enum Case {
     DescriptionOnly,
     ChangedKeepMine,
     ChangedTakeStored,
+    OtherFieldElsewhere,
     DeletedKeepAsNew,
     DeletedDrop,
     LockedLoad,
@@ -28,6 +30,7 @@ const char *const CaseNames[] = {"nothing changed",
                                  "only the description typed",
                                  "changed here and elsewhere, keep mine",
                                  "changed here and elsewhere, take the stored one",
+                                 "changed here, another field elsewhere",
                                  "deleted elsewhere, keep as a new book",
                                  "deleted elsewhere, drop the edit",
                                  "catalogue unreadable at the load",
@@ -162,6 +165,7 @@ void TestWaysOut::waysOut()
         break;
     case ChangedKeepMine:
     case ChangedTakeStored:
+    case OtherFieldElsewhere:
     case DeletedKeepAsNew:
     case DeletedDrop:
     case EmptyCatalogue:
@@ -173,10 +177,14 @@ void TestWaysOut::waysOut()
     default:
         break;
     }
-    const bool changedElsewhere =
-        entry == NothingChanged || entry == ChangedKeepMine || entry == ChangedTakeStored;
+    const bool changedElsewhere = entry == NothingChanged || entry == ChangedKeepMine
+                                  || entry == ChangedTakeStored || entry == OtherFieldElsewhere;
     if (changedElsewhere)
         Fixture::exec(QStringLiteral("UPDATE qmrmain SET %1 = 'theirs' WHERE id = ?").arg(column(GenreField)),
+                      {Shown});
+    // The title the user changed too.
+    if (entry == ChangedKeepMine || entry == ChangedTakeStored)
+        Fixture::exec(QStringLiteral("UPDATE qmrmain SET %1 = 'their title' WHERE id = ?").arg(column(TitleField)),
                       {Shown});
     if (entry == DeletedKeepAsNew || entry == DeletedDrop) {
         Fixture::exec("DELETE FROM qmrmain WHERE id = ?", {Shown});
@@ -282,12 +290,20 @@ void TestWaysOut::waysOut()
     QStringList stored = fieldValues(QString::number(Shown));
     switch (entry) {
     case NothingChanged:
-    case ChangedTakeStored:
         stored[GenreField] = QStringLiteral("theirs");
         break;
+    case ChangedTakeStored:
+        stored[GenreField] = QStringLiteral("theirs");
+        stored[TitleField] = QStringLiteral("their title");
+        break;
     case DescriptionOnly:
-    case ChangedKeepMine:
         stored = typed;
+        break;
+    case ChangedKeepMine:
+    case OtherFieldElsewhere:
+        // Only the field the user changed is written: the other program's genre stays.
+        stored = typed;
+        stored[GenreField] = QStringLiteral("theirs");
         break;
     case DeletedKeepAsNew:
         ids = {1, 9, 10};

@@ -30,6 +30,12 @@ BackupSettings userBackupSettings()
 
 void Quillmere::ActionBackup()
 {
+    // The copy holds what the form shows: the edit goes into the catalogue first.
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+            return;
+    }
     const QString folder = userBackupSettings().folderPath();
     CatalogueBackup::Result result;
     runWithProgress(this, tr("Backing up the catalogue…"),
@@ -46,7 +52,7 @@ void Quillmere::ActionRestore()
     // The edit goes into the catalogue first, so the copy kept of the one replaced holds it.
     {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
-        if (!storeEdit(true))
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
             return;
     }
     const BackupSettings settings = userBackupSettings();
@@ -63,7 +69,7 @@ void Quillmere::ActionRestore()
     }
     // A new file: nothing read from the old one holds.
     bookList.invalidate();
-    isNewRec = false;
+    editing.forget();
     ui.pushButton_NEW->setEnabled(true);
     ReadStartRec();
     FillBooksList();
@@ -78,6 +84,12 @@ void Quillmere::ActionRestore()
 
 void Quillmere::ActionExport()
 {
+    // The files hold what the form shows: the edit goes into the catalogue first.
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+            return;
+    }
     ExportDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;

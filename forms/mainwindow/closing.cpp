@@ -11,7 +11,7 @@ void Quillmere::closeEvent(QCloseEvent *event)
 {
     {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
-        if (!storeEdit(true)) {
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn) {
             event->ignore();
             return;
         }

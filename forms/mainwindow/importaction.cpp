@@ -1,6 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "core/bookimport.h"
+#include "core/catalogue.h"
 #include "forms/import/importpreview.h"
 #include "forms/import/importprogress.h"
 #include "forms/import/importseams.h"
@@ -26,17 +27,19 @@ void Quillmere::ActionImport()
             return;
         source = preview.source();
     }
-    // An entry typed since New is stored first, as when another book is opened.
-    if (!leaveNewRecordMode(BlankEntry::Drop))
-        return;
+    // The edit of the book shown is stored first, as when another book is opened.
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+            return;
+    }
     {
         ImportProgress progress(this, tr("Importing books…"));
         summary = BookImport::run(source, progress.callback());
     }
     if (summary.firstBookId > 0) {
-        recAkt = summary.firstBookId;
         FillBooksList();
-        if (!ReadRec())
+        if (!loadBook(summary.firstBookId))
             ShowRecPos();
     }
     ImportSeams::showSummary(this, title, summary.text());

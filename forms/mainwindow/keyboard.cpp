@@ -94,7 +94,7 @@ void Quillmere::openKeyedBook(int row)
     const QTableWidgetItem *idItem = ui.tableWidget_BooksList->item(row, 0);
     if (!idItem)
         return;
-    if (!isNewRec && idItem->text().toInt() == recAkt)
+    if (!isNewRec() && idItem->text().toInt() == recAkt())
         return;
     SetRecAkt(idItem->text());
 }

@@ -1,5 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
+#include "core/catalogue.h"
+
 #include "forms/common/cataloguetitle.h"
 #include "forms/common/formlook.h"
 
@@ -8,6 +10,12 @@
 void Quillmere::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        // The form is set up again: what the user changed is stored first, as on any way
+        // out, and nothing is lost should the rebuilt form show the book anew.
+        {
+            const CatalogueConnection action; // see CatalogueConnection: one opening per action
+            leaveBook(RecordEditing::Way::Move, true);
+        }
         ui.retranslateUi(this);
         CatalogueTitle::addFolder(this);
         for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,

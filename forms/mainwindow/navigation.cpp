@@ -4,24 +4,23 @@
 
 int Quillmere::NextId()
 {
-    return store.nextBookId(recAkt);
+    return store.nextBookId(recAkt());
 }
 
 int Quillmere::PrevId()
 {
-    return store.previousBookId(recAkt);
+    return store.previousBookId(recAkt());
 }
 
-// Every move stores what the user changed, then moves and shows the position; a store that
-// fails keeps the book and the form. In new-record mode the form holds an entry that is
-// not stored: it is never written over the book recAkt, but stored as a new book that the
-// move starts from (and that is shown as stored, so there is nothing more to write back).
+// Every move leaves the book as the record editing says (an entry typed since New becomes
+// a new book that the move starts from), then moves and shows the position; a store that
+// fails keeps the book and the form.
 template <typename Move> void Quillmere::navigate(Move move)
 {
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (LastId(0) == 0)
         return;
-    if (!storeEdit())
+    if (!leaveBook(RecordEditing::Way::Move).goOn)
         return;
     if (!move())
         ShowRecPos();

@@ -29,8 +29,12 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     }
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
     setUpKeyboard();
-    isNewRec = false;
-    recAkt = 0;
+    // The record editing starts with no book (0) in browse mode; it asks and reports
+    // through the window.
+    editing.setAsker([this](RecordEditing::Question question, int table, const QString &name) {
+        return askAbout(question, table, name);
+    });
+    editing.setReporter([this](const CatalogueFailure &failure) { showFailure(failure); });
     if (!DatabaseFileExists()) {
         for (const CatalogueFailure &failure : CreateDatabase())
             FailureBox::show(this, failure.title, failure.text);
@@ -129,9 +133,15 @@ void Quillmere::ActionSearch()
     dialog->show();
 }
 
+// The report reads the catalogue, so the edit goes into it first.
 void Quillmere::ActionPrint()
 {
-    auto *dialog = new Drukuj(nullptr, Qt::WindowFlags(), recAkt);
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+            return;
+    }
+    auto *dialog = new Drukuj(nullptr, Qt::WindowFlags(), recAkt());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

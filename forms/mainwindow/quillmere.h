@@ -4,6 +4,7 @@
 #include "core/bookfields.h"
 #include "core/booklistcache.h"
 #include "core/bookstore.h"
+#include "core/recordediting.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
@@ -28,8 +29,8 @@ public:
     ~Quillmere() override;
 
     // Id of the book shown (0 names none) and whether the form holds an unsaved new book.
-    int currentRecordId() const { return recAkt; }
-    bool isNewRecordMode() const { return isNewRec; }
+    int currentRecordId() const { return recAkt(); }
+    bool isNewRecordMode() const { return isNewRec(); }
 
 public slots:
     void BTN_FIRST_CLICKED();
@@ -70,10 +71,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The book shown and new-record mode, as the record editing holds them.
+    int recAkt() const { return editing.bookId(); }
+    bool isNewRec() const { return editing.isNewEntry(); }
+
     // Current record loading and position.
     bool ReadRec();
-    // Loads the book with its rows; recAkt becomes `id` only once it was read, so a failed
-    // load leaves recAkt, the mode and the form as they were.
+    // Loads the book with its rows; it becomes the book shown only once it was read, so a
+    // failed load leaves the book, the mode and the form as they were.
     bool loadBook(int id);
     void startNewEntry();
     void ShowRecPos();
@@ -83,38 +88,26 @@ private:
     // Books list.
     void FillBooksList();
 
-    // Saving, creating and deleting books.
-    int LastId(int table);
-    bool SaveRec(bool reportClosedCatalogue = false);
-    bool AddNewRec();
-    bool DeleteRec();
-    // Whether an entry with nothing typed in it is stored on the way out of new-record mode.
-    enum class BlankEntry { Drop, Store };
-    bool leaveNewRecordMode(BlankEntry blank);
-    bool newEntryIsBlank() const;
-    // What the user changed since the book was loaded, and storing it on the way out.
-    bool formChanged() const;
-    bool detailsChanged() const;
-    bool storeEdit(bool reportClosedCatalogue = false);
-    // Stored: what was changed is stored (recAkt names the book it went to). Replaced: the
-    // user chose to drop the edit and another book or the stored one now stands in the form.
-    enum class StoreResult { Stored, Replaced, Failed };
-    StoreResult storeBook(bool reportClosedCatalogue, bool saving);
-    bool storeAsNewBook();
-    int askAboutChangedBook();
-    int askAboutGoneBook();
-    QString editedTitle() const;
-    bool storeBeforeDetailButton();
-    QVariant selectedStoredRow(int table) const;
-    QList<QStringList> detailTexts(int table) const;
-    void rememberLoaded();
-    bool storeTypedRows(int bookId, bool allRows);
+    // Leaving the book shown: every way out comes here first. An open cell editor hands
+    // its text to its table, then what the form holds is passed to the record editing,
+    // which stores what was changed; the form then shows what it says.
+    RecordEditing::Left leaveBook(RecordEditing::Way way, bool reportUnopened = false);
+    void commitOpenCellEditors();
+    int askAbout(RecordEditing::Question question, int table, const QString &name);
+
+    // The widgets <-> values.
+    BookEdit formEdit() const;
+    QVector<EditedRow> detailRows(int table) const;
     std::array<QLineEdit *, BookFieldCount> fieldEdits() const;
     QStringList formValues() const;
     void setFormValues(const QStringList &values);
     void setDescription(const QString &value);
     QString descriptionShown() const;
     QString descriptionValue() const;
+
+    int LastId(int table);
+    bool DeleteRec();
+    QVariant selectedStoredRow(int table) const;
 
     // Navigation.
     int NextId();
@@ -126,9 +119,6 @@ private:
     void openKeyedBook(int row);
 
     // Detail rows.
-    void AddDetailRow(int bookId, int table);
-    bool SaveDetailRows();
-    void DeleteDetailRow(int table);
     enum class DetailAction { New, Save, Delete };
     void detailButton(int table, DetailAction action);
     QTableWidget *detailTable(int table) const;
@@ -141,18 +131,11 @@ private:
     BookListCache bookList;
     // Every read and write of the catalogue's books and detail rows.
     BookStore store{&bookList};
-    int recAkt = 0;
-    bool isNewRec = false;
+    // The book shown, as loaded, and the rule of leaving it.
+    RecordEditing editing{store};
     // The description as last loaded into the form, and as the text edit then showed it.
     QString loadedDescription;
     QString shownDescription;
-    // The book's values as stored when it was loaded: a write checks they are still so.
-    QStringList loadedStored;
-    // The book fields and each table's row texts as last loaded.
-    QStringList loadedValues;
-    QList<QStringList> loadedDetails[DetailTableCount];
-    // Storing failed on the last way out of a book: the next one goes on even if it fails.
-    bool storeFailedBefore = false;
 };
 
 #endif

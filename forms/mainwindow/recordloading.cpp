@@ -9,11 +9,11 @@ void Quillmere::showFailure(const CatalogueFailure &failure)
     FailureBox::show(this, failure.title, failure.text);
 }
 
-// Loads book recAkt and its detail rows into the form and ends with the position
+// Loads the book shown and its detail rows into the form and ends with the position
 // display. Returns false when it stopped before refreshing the position.
 bool Quillmere::ReadRec()
 {
-    return loadBook(recAkt);
+    return loadBook(recAkt());
 }
 
 bool Quillmere::loadBook(int id)
@@ -31,14 +31,7 @@ bool Quillmere::loadBook(int id)
             ShowRecPos();
             return false;
         }
-        recAkt = id;
-        // A stored book now stands in the form: an entry typed since New has gone its way.
-        if (isNewRec) {
-            isNewRec = false;
-            ui.pushButton_NEW->setEnabled(true);
-        }
-        loadedStored = record.value().book.values;
-        setFormValues(loadedStored);
+        setFormValues(record.value().book.values);
         // A table that could not be read keeps the rows it showed.
         for (int table = 0; table < DetailTableCount; ++table) {
             const BookStore::Record::Details &details = record.value().details[table];
@@ -47,47 +40,40 @@ bool Quillmere::loadBook(int id)
             else
                 showDetailRows(table, details.rows);
         }
-        rememberLoaded();
+        // A stored book now stands in the form: an entry typed since New has gone its way.
+        editing.loaded(record.value(), formEdit());
+        ui.pushButton_NEW->setEnabled(true);
     }
     ShowRecPos();
     return true;
 }
 
-// The texts of each row's text cells, as the user sees them.
-QList<QStringList> Quillmere::detailTexts(int table) const
+// The rows of a detail table as the user sees them: each with the id of the stored row it
+// was loaded from, and the texts of its text cells.
+QVector<EditedRow> Quillmere::detailRows(int table) const
 {
     const QTableWidget *widget = detailTable(table);
-    QList<QStringList> rows;
+    QVector<EditedRow> rows;
     for (int row = 0; row < widget->rowCount(); ++row) {
-        QStringList texts;
+        EditedRow edited;
+        const QTableWidgetItem *idItem = widget->item(row, 0);
+        edited.id = idItem ? idItem->data(Qt::UserRole).toLongLong() : 0;
         for (int column = 2; column < 2 + DetailSchemas[table].fieldCount; ++column) {
             const QTableWidgetItem *cell = widget->item(row, column);
-            texts << (cell ? cell->text() : QString());
+            edited.texts << (cell ? cell->text() : QString());
         }
-        rows << texts;
+        rows << edited;
     }
     return rows;
 }
 
-void Quillmere::rememberLoaded()
+BookEdit Quillmere::formEdit() const
 {
-    loadedValues = formValues();
+    BookEdit edit;
+    edit.fields = formValues();
     for (int table = 0; table < DetailTableCount; ++table)
-        loadedDetails[table] = detailTexts(table);
-}
-
-bool Quillmere::formChanged() const
-{
-    return formValues() != loadedValues;
-}
-
-bool Quillmere::detailsChanged() const
-{
-    for (int table = 0; table < DetailTableCount; ++table) {
-        if (detailTexts(table) != loadedDetails[table])
-            return true;
-    }
-    return false;
+        edit.rows[table] = detailRows(table);
+    return edit;
 }
 
 // Each loaded row keeps the id of its stored row in the data of its first cell, so a
@@ -113,13 +99,13 @@ void Quillmere::ShowRecPos()
     // While the books read for the list are still exact, the position and the count come
     // from them instead of from a walk over every id.
     if (bookList.isCurrent()) {
-        const int index = bookList.indexOf(recAkt);
+        const int index = bookList.indexOf(recAkt());
         if (index >= 0)
             ui.lineEdit__RecNo->setText(QString::number(index + 1));
         ui.lineEdit_RecCount->setText(QString::number(bookList.rows().size()));
         return;
     }
-    const std::optional<BookStore::Position> position = store.position(recAkt);
+    const std::optional<BookStore::Position> position = store.position(recAkt());
     if (!position)
         return;
     if (!position->counted) {
@@ -157,7 +143,7 @@ void Quillmere::SetRecAkt(QString id)
     int bookId = id.toInt(&ok, 10);
     if (!ok)
         bookId = 0;
-    if (!storeEdit())
+    if (!leaveBook(RecordEditing::Way::Move).goOn)
         return;
     // loadBook already ends with the position display when it gets that far.
     if (!loadBook(bookId))

@@ -1,0 +1,352 @@
+#include "core/recordediting.h"
+
+#include <algorithm>
+
+namespace {
+
+bool hasText(const QStringList &texts)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [](const QString &text) { return !text.trimmed().isEmpty(); });
+}
+
+QList<QStringList> rowTexts(const QVector<EditedRow> &rows)
+{
+    QList<QStringList> texts;
+    for (const EditedRow &row : rows)
+        texts << row.texts;
+    return texts;
+}
+
+// The indexes of the values that differ; a list shorter than the other counts as empty
+// values past its end.
+QList<int> differing(const QStringList &before, const QStringList &after)
+{
+    QList<int> cells;
+    const int count = std::max(before.size(), after.size());
+    for (int i = 0; i < count; ++i) {
+        if (before.value(i) != after.value(i))
+            cells << i;
+    }
+    return cells;
+}
+
+// How a book or a row is named in a question: as loaded, or as typed when it had no text.
+QString nameOf(const QString &loaded, const QString &typed)
+{
+    return loaded.trimmed().isEmpty() ? typed : loaded;
+}
+
+} // namespace
+
+// ---- The book shown ---------------------------------------------------------------------------
+
+void RecordEditing::loaded(const BookStore::Record &record, const BookEdit &shown)
+{
+    m_bookId = record.book.id;
+    m_newEntry = false;
+    m_loadedFields = record.book.values;
+    m_shownFields = shown.fields;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        m_shownRows[table] = shown.rows[table];
+        // A table that could not be read keeps the rows it showed: they stand as loaded.
+        if (record.details[table].failure) {
+            m_loadedRows[table].clear();
+            for (const EditedRow &row : shown.rows[table])
+                m_loadedRows[table] << DetailRow{row.id, m_bookId, row.texts};
+        } else {
+            m_loadedRows[table] = record.details[table].rows;
+        }
+    }
+}
+
+void RecordEditing::startNewEntry()
+{
+    m_newEntry = true;
+}
+
+void RecordEditing::forget()
+{
+    m_newEntry = false;
+    m_failedBefore = false;
+}
+
+bool RecordEditing::changed(const BookEdit &edit) const
+{
+    return !changedFields(edit).isEmpty() || rowsChanged(edit);
+}
+
+bool RecordEditing::isBlank(const BookEdit &edit)
+{
+    for (const QString &value : edit.fields) {
+        if (!value.isEmpty())
+            return false;
+    }
+    for (const QVector<EditedRow> &rows : edit.rows) {
+        for (const EditedRow &row : rows) {
+            for (const QString &text : row.texts) {
+                if (!text.isEmpty())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+QList<int> RecordEditing::changedFields(const BookEdit &edit) const
+{
+    return differing(m_shownFields, edit.fields);
+}
+
+bool RecordEditing::rowsChanged(const BookEdit &edit) const
+{
+    for (int table = 0; table < DetailTableCount; ++table) {
+        if (rowTexts(edit.rows[table]) != rowTexts(m_shownRows[table]))
+            return true;
+    }
+    return false;
+}
+
+const EditedRow *RecordEditing::shownRow(int table, qlonglong id) const
+{
+    for (const EditedRow &row : m_shownRows[table]) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+const DetailRow *RecordEditing::loadedRow(int table, qlonglong id) const
+{
+    for (const DetailRow &row : m_loadedRows[table]) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+int RecordEditing::ask(Question question, int table, const QString &name) const
+{
+    return m_ask ? m_ask(question, table, name) : KeepMine;
+}
+
+void RecordEditing::report(const CatalogueFailure &failure) const
+{
+    if (m_report)
+        m_report(failure);
+}
+
+// ---- Leaving the book -------------------------------------------------------------------------
+
+RecordEditing::Left RecordEditing::leave(const BookEdit &edit, Way way, bool reportUnopened)
+{
+    Left left;
+    Stored stored = Stored::Yes;
+    if (way == Way::Delete) {
+        // The book goes with what was typed into it (or, in a new entry, nothing is stored):
+        // writing the form first could only write over another program's change.
+        return left;
+    }
+    if (m_newEntry) {
+        // A blank entry is left to a way out that opens a book, which ends the mode once it
+        // loaded; Save and the detail buttons build the book from it.
+        if (way == Way::Move && isBlank(edit))
+            return left;
+        stored = storeEntry(edit);
+        if (stored == Stored::Yes) {
+            left.newBook = true;
+            left.listChanged = true;
+            left.then = Then::Reload;
+        }
+    } else if (m_bookId != 0 && (way == Way::Save || changed(edit))) {
+        stored = storeBook(edit, way == Way::Save, reportUnopened, left);
+    }
+    left.stored = stored == Stored::Yes;
+    left.replaced = stored == Stored::Replaced;
+    if (way == Way::Move) {
+        const bool done = stored != Stored::Failed;
+        left.goOn = done || m_failedBefore;
+        m_failedBefore = !done && !m_failedBefore;
+    } else {
+        left.goOn = stored == Stored::Yes;
+    }
+    return left;
+}
+
+RecordEditing::Stored RecordEditing::storeEntry(const BookEdit &edit)
+{
+    if (!insertBook(edit))
+        return Stored::Failed;
+    m_newEntry = false;
+    return Stored::Yes;
+}
+
+// The fields the user changed, then the rows. `saving` is Save: a book that is gone is then
+// stored as a new one even when nothing was changed.
+RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving,
+                                               bool reportUnopened, Left &left)
+{
+    const QList<int> cells = changedFields(edit);
+    const bool anyChange = !cells.isEmpty() || rowsChanged(edit);
+    const QString title = nameOf(m_loadedFields.value(TitleField), edit.fields.value(TitleField));
+    QStringList expected = m_loadedFields;
+    for (;;) {
+        const Outcome<BookStore::GuardedWrite> written = saveFields(expected, edit.fields, cells);
+        if (!written.ok()) {
+            if (!written.failure().unopened || reportUnopened)
+                report(written.failure());
+            return Stored::Failed;
+        }
+        if (written.value().state == BookStore::StoredState::AsLoaded)
+            break;
+        if (written.value().state == BookStore::StoredState::Gone) {
+            if (anyChange && ask(Question::BookGone, -1, title) == TakeStored) {
+                left.listChanged = true;
+                left.then = Then::ShowFirst;
+                return Stored::Replaced;
+            }
+            if (!anyChange && !saving)
+                return Stored::Yes;
+            // What the form shows, rows and all, becomes a new book.
+            if (!insertBook(edit))
+                return Stored::Failed;
+            left.newBook = true;
+            left.listChanged = true;
+            left.then = Then::Reload;
+            return Stored::Yes;
+        }
+        // A field the user changed was changed elsewhere too.
+        if (ask(Question::BookChanged, -1, title) == TakeStored) {
+            left.then = Then::Reload;
+            return Stored::Replaced;
+        }
+        // Kept: written over the value stored now, as long as it stays so.
+        expected = written.value().stored;
+    }
+    for (int cell : cells)
+        expected[cell] = edit.fields.value(cell);
+    m_loadedFields = expected;
+    m_shownFields = edit.fields;
+    bool rowsStored = true;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        for (const EditedRow &row : edit.rows[table]) {
+            if (row.id != 0) {
+                rowsStored = storeRow(table, row, left) && rowsStored;
+                continue;
+            }
+            // A row shown but never stored becomes a row of the book.
+            if (!hasText(row.texts))
+                continue;
+            left.then = Then::Reload;
+            if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts)) {
+                report(*failure);
+                rowsStored = false;
+            }
+        }
+    }
+    return rowsStored ? Stored::Yes : Stored::Failed;
+}
+
+// The cells of one stored row that the user changed; the rest of the row stays as stored.
+bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
+{
+    const EditedRow *shown = shownRow(table, row.id);
+    if (!shown || shown->texts == row.texts)
+        return true;
+    const QList<int> cells = differing(shown->texts, row.texts);
+    const DetailRow *loaded = loadedRow(table, row.id);
+    QStringList expected = loaded ? loaded->texts : shown->texts;
+    const QString name = nameOf(expected.value(0), row.texts.value(0));
+    for (;;) {
+        const Outcome<BookStore::GuardedWrite> written =
+            saveRowCells(table, row.id, expected, row.texts, cells);
+        if (!written.ok()) {
+            if (written.failure().unopened)
+                return false;
+            report(written.failure());
+            return false;
+        }
+        switch (written.value().state) {
+        case BookStore::StoredState::AsLoaded:
+            for (int cell : cells)
+                expected[cell] = row.texts.value(cell);
+            for (DetailRow &stored : m_loadedRows[table]) {
+                if (stored.id == row.id)
+                    stored.texts = expected;
+            }
+            for (EditedRow &was : m_shownRows[table]) {
+                if (was.id == row.id)
+                    was.texts = row.texts;
+            }
+            return true;
+        case BookStore::StoredState::Gone:
+            // Either way the form is to show the rows as stored now.
+            left.then = Then::Reload;
+            if (ask(Question::RowGone, table, name) == TakeStored)
+                return true;
+            if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts)) {
+                report(*failure);
+                return false;
+            }
+            return true;
+        case BookStore::StoredState::ChangedElsewhere:
+            if (ask(Question::RowChanged, table, name) == TakeStored) {
+                left.then = Then::Reload;
+                return true;
+            }
+            expected = written.value().stored;
+            break;
+        }
+    }
+}
+
+// ---- The writes -------------------------------------------------------------------------------
+
+Outcome<BookStore::GuardedWrite> RecordEditing::saveFields(const QStringList &loaded,
+                                                          const QStringList &values,
+                                                          const QList<int> &cells)
+{
+    return m_store.updateBookCells(m_bookId, loaded, values, cells);
+}
+
+Outcome<BookStore::GuardedWrite> RecordEditing::saveRowCells(int table, qlonglong rowId,
+                                                            const QStringList &loaded,
+                                                            const QStringList &texts,
+                                                            const QList<int> &cells)
+{
+    return m_store.updateDetailCells(table, rowId, loaded, texts, cells);
+}
+
+std::optional<CatalogueFailure> RecordEditing::insertRow(int table, const QStringList &texts)
+{
+    return m_store.addDetailRow(table, m_bookId, texts);
+}
+
+void RecordEditing::deleteRow(int table, qlonglong rowId)
+{
+    m_store.deleteDetailRow(table, rowId);
+}
+
+bool RecordEditing::insertBook(const BookEdit &edit)
+{
+    const Outcome<int> added = m_store.insertBook(edit.fields);
+    if (!added.ok()) {
+        report(added.failure());
+        return false;
+    }
+    m_bookId = added.value();
+    for (int table = 0; table < DetailTableCount; ++table) {
+        for (const EditedRow &row : edit.rows[table]) {
+            if (!hasText(row.texts))
+                continue;
+            if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts))
+                report(*failure);
+        }
+    }
+    return true;
+}
+
+void RecordEditing::deleteBook()
+{
+    m_store.deleteBook(m_bookId);
+}
