@@ -1,0 +1,297 @@
+// Every way out of a book, met with a title typed into its field and a chapter typed into an
+// author cell whose editor is still open (no Enter, no click elsewhere): both reach the
+// catalogue before the way out goes on, and, where the way out writes a file (a backup, the
+// copy kept by a restore, an export), that file holds them too. Delete is the one way out
+// that stores nothing of the book, which it deletes.
+
+#include "recordformtest.h"
+
+#include "app/terminationrequests.h"
+#include "core/backup.h"
+#include "core/backupsettings.h"
+#include "forms/catalogue/noticebox.h"
+#include "forms/import/importpreview.h"
+#include "forms/import/importseams.h"
+#include "forms/print/drukuj.h"
+
+#include <QDialogButtonBox>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <csignal>
+
+using namespace RecordForm;
+
+namespace {
+
+const QString TypedTitle = QStringLiteral("typed title");
+const QString TypedChapters = QStringLiteral("ks. I-XII");
+
+enum class Way {
+    Button, // a button of the window, by name
+    List,
+    Search,
+    Exit,
+    Close,
+    Termination,
+    Import,
+    Restore,
+    Backup,
+    Export,
+    Print,
+    Language
+};
+
+// Waits for the modal dialog the action opens, lets `fill` work on it, and presses OK.
+void withDialog(const char *name, const std::function<void(QDialog *)> &fill)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, fill] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String(name))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fill(dialog);
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    });
+    timer->start();
+}
+
+// The title of book 1 and the chapters of its author row in another catalogue file.
+QStringList typedIn(const QString &file)
+{
+    QStringList found;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other file"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1")) && query.next())
+                found << query.value(0).toString();
+            if (query.exec(QStringLiteral("SELECT rozdz FROM qmra WHERE id_m = 1")) && query.next())
+                found << query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other file"));
+    return found;
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class TestLeavingBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void openEditorAndField_data();
+    void openEditorAndField();
+};
+
+void TestLeavingBook::cleanup()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Wyszukaj *>(widget) || qobject_cast<Drukuj *>(widget))
+            delete widget;
+    }
+}
+
+void TestLeavingBook::openEditorAndField_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("button");
+    for (const char *name : {"pushButton_FIRST", "pushButton_PREV", "pushButton_NEXT",
+                             "pushButton_LAST", "pushButton_NEW", "pushButton_SAVE",
+                             "pushButton_DEL"})
+        QTest::newRow(name) << Way::Button << QString::fromLatin1(name);
+    for (const DetailTableNames &t : DetailTables) {
+        for (const char *button : {t.newButton, t.saveButton, t.deleteButton})
+            QTest::addRow("%s %s", t.table, button) << Way::Button << QString::fromLatin1(button);
+    }
+    QTest::newRow("books list click") << Way::List << QString();
+    QTest::newRow("search result click") << Way::Search << QString();
+    QTest::newRow("File Exit") << Way::Exit << QString();
+    QTest::newRow("closing the window") << Way::Close << QString();
+    QTest::newRow("termination signal") << Way::Termination << QString();
+    QTest::newRow("Import") << Way::Import << QString();
+    QTest::newRow("Restore") << Way::Restore << QString();
+    QTest::newRow("Back up now") << Way::Backup << QString();
+    QTest::newRow("Export") << Way::Export << QString();
+    QTest::newRow("Print") << Way::Print << QString();
+    QTest::newRow("language change") << Way::Language << QString();
+}
+
+void TestLeavingBook::openEditorAndField()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, button);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    for (int id : {1, 2}) {
+        const QString tag = QString::number(id);
+        Fixture::addBook(bookFields(tag), id);
+        Fixture::addAuthor(id, {"author " + tag, "nation " + tag, "role " + tag, "part " + tag});
+    }
+    // A backup to restore from, made before anything was typed.
+    QString backup;
+    if (way == Way::Restore) {
+        const CatalogueBackup::Result made =
+            CatalogueBackup::backUp(dir.filePath(QStringLiteral("backups")), CatalogueBackup::Manual);
+        QVERIFY(made.ok);
+        backup = made.path;
+    }
+    BoxRecorder boxes;
+    QStringList notices;
+    NoticeBox::setHandler([&](QWidget *, const QString &title, const QString &text) {
+        notices << title + QLatin1String(": ") + text;
+    });
+    auto w = std::make_unique<Quillmere>();
+    w->show();
+    QCOMPARE(w->currentRecordId(), 1);
+    Wyszukaj *search = nullptr;
+    if (way == Way::Search) {
+        search = openSearch(*w);
+        QVERIFY(search);
+    }
+
+    // The title typed into its field, the chapters into a cell whose editor stays open.
+    lineEdit(*w, "lineEdit_Tytul")->setText(TypedTitle);
+    QTableWidget *authors = table(*w, "tableWidget_Autorzy");
+    const QModelIndex cell = authors->model()->index(0, authors->columnCount() - 1);
+    authors->setCurrentIndex(cell);
+    authors->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(authors->indexWidget(cell));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, TypedChapters);
+    QCOMPARE(authors->item(0, authors->columnCount() - 1)->text(), QStringLiteral("part 1"));
+
+    switch (way) {
+    case Way::Button:
+        click(*w, button);
+        break;
+    case Way::List:
+        openFromList(*w, 2);
+        break;
+    case Way::Search:
+        clickFirstTitleFound(search, QStringLiteral("tytul 2"));
+        break;
+    case Way::Exit:
+        w->findChild<QAction *>(QStringLiteral("actionKoniec"))->trigger();
+        break;
+    case Way::Close:
+        w->close();
+        break;
+    case Way::Termination: {
+        TerminationRequests termination;
+        QVERIFY(termination.isListening());
+        connect(&termination, &TerminationRequests::requested, w.get(), &QWidget::close);
+        QSignalSpy requests(&termination, &TerminationRequests::requested);
+        std::raise(SIGTERM);
+        QVERIFY(requests.wait(5000));
+        break;
+    }
+    case Way::Import: {
+        QFile file(dir.filePath(QStringLiteral("more.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Title,Authors\nImported,Someone\n");
+        file.close();
+        ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
+        ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+            dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+            return dialog.result() == QDialog::Accepted;
+        });
+        QStringList summaries;
+        ImportSeams::setSummaryBox([&](QWidget *, const QString &, const QString &text) { summaries << text; });
+        w->findChild<QAction *>(QStringLiteral("actionImport"))->trigger();
+        ImportSeams::setFileChooser({});
+        ImportSeams::setPreviewRunner({});
+        ImportSeams::setSummaryBox({});
+        QCOMPARE(summaries.size(), 1);
+        QCOMPARE(bookCount(), 3);
+        break;
+    }
+    case Way::Restore:
+        withDialog("RestoreDialog", [](QDialog *dialog) {
+            auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget_Backups"));
+            QVERIFY(list->topLevelItemCount() > 0);
+            list->setCurrentItem(list->topLevelItem(0));
+        });
+        w->findChild<QAction *>(QStringLiteral("actionRestore"))->trigger();
+        break;
+    case Way::Backup:
+        w->findChild<QAction *>(QStringLiteral("actionBackup"))->trigger();
+        break;
+    case Way::Export:
+        withDialog("ExportDialog", [&dir](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"))->setText(dir.filePath(QStringLiteral("sheets")));
+        });
+        w->findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+        break;
+    case Way::Print:
+        w->findChild<QAction *>(QStringLiteral("actionDrukuj"))->trigger();
+        break;
+    case Way::Language: {
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(w.get(), &change);
+        break;
+    }
+    }
+    NoticeBox::setHandler({});
+    QCOMPARE(boxes.titles(), QStringList());
+
+    QStringList typed{TypedTitle, TypedChapters};
+    // The authors' Delete deletes the row being edited (the one selected), once stored.
+    if (button == QLatin1String(DetailTables[0].deleteButton))
+        typed = QStringList{TypedTitle};
+    if (button == QLatin1String("pushButton_DEL")) {
+        // The book is deleted as it was stored: nothing typed was written first.
+        QCOMPARE(storedRows("SELECT id FROM qmrmain"), (QList<QStringList>{{"2"}}));
+        QCOMPARE(storedRows("SELECT id_m FROM qmra WHERE id_m = 1"), QList<QStringList>());
+        return;
+    }
+    if (way == Way::Restore) {
+        // The copy kept of the catalogue replaced holds the edit; the restored one does not.
+        const QString replaced = notices.last().section(QStringLiteral("was backed up to "), 1);
+        QVERIFY2(!replaced.isEmpty(), qPrintable(notices.join('\n')));
+        QCOMPARE(typedIn(replaced), typed);
+        QCOMPARE(typedIn(QStringLiteral("qmrmain.db")), (QStringList{"tytul 1", "part 1"}));
+        QCOMPARE(typedIn(backup), (QStringList{"tytul 1", "part 1"}));
+        return;
+    }
+    QCOMPARE(typedIn(QStringLiteral("qmrmain.db")), typed);
+    if (way == Way::Backup) {
+        const QString made = notices.value(0).section(QStringLiteral("backed up to "), 1);
+        QVERIFY2(!made.isEmpty(), qPrintable(notices.join('\n')));
+        QCOMPARE(typedIn(made), typed);
+    }
+    if (way == Way::Export) {
+        QVERIFY(readAll(dir.filePath(QStringLiteral("sheets/books.csv"))).contains(TypedTitle));
+        QVERIFY(readAll(dir.filePath(QStringLiteral("sheets/authors.csv"))).contains(TypedChapters));
+    }
+    // Left again with nothing changed since, the book is not written again.
+    if (w->isVisible() && way != Way::Import && button != QLatin1String("pushButton_NEW")) {
+        const QList<QStringList> before = storedRows("SELECT * FROM qmra");
+        click(*w, "pushButton_FIRST");
+        QCOMPARE(storedRows("SELECT * FROM qmra"), before);
+    }
+}
+
+QTEST_MAIN(TestLeavingBook)
+#include "tst_leavingbook.moc"
