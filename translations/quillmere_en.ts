@@ -1611,6 +1611,34 @@ Keep your version as a new book, or drop your changes?</source>
         <source>Drop my changes</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Row changed elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program changed the row “%1” of %2 after you opened it here.
+
+Keep your version, or take the one stored now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Row deleted elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program deleted the row “%1” of %2 after you opened it here.
+
+Keep your version as a new row, or drop it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep it as a new row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop it</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>

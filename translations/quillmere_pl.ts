@@ -1617,6 +1617,38 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
         <source>Drop my changes</source>
         <translation>Porzuć moje zmiany</translation>
     </message>
+    <message>
+        <source>Row changed elsewhere</source>
+        <translation>Wiersz zmieniono gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program changed the row “%1” of %2 after you opened it here.
+
+Keep your version, or take the one stored now?</source>
+        <translation>Inny program zmienił wiersz „%1” w tabeli %2 po otwarciu go tutaj.
+
+Zachować Twoją wersję czy wziąć tę zapisaną teraz?</translation>
+    </message>
+    <message>
+        <source>Row deleted elsewhere</source>
+        <translation>Wiersz usunięto gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program deleted the row “%1” of %2 after you opened it here.
+
+Keep your version as a new row, or drop it?</source>
+        <translation>Inny program usunął wiersz „%1” z tabeli %2 po otwarciu go tutaj.
+
+Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
+    </message>
+    <message>
+        <source>Keep it as a new row</source>
+        <translation>Zachowaj jako nowy wiersz</translation>
+    </message>
+    <message>
+        <source>Drop it</source>
+        <translation>Porzuć go</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>
