@@ -165,19 +165,6 @@ void ReportPages::add(const QString &html)
     const qreal bottomLimit = pageHeight - topMargin - 1;
     qreal spacer = qMin(m_carry, bottomLimit) - topMargin;
     prepare(document, spacer);
-    if (spacer > 0) {
-        document.documentLayout()->documentSize();
-        // The line height may be scaled to the printer's resolution on the way: measure it
-        // once and set it again, so the piece starts exactly where the last one ended.
-        const qreal laid = document.documentLayout()->blockBoundingRect(document.begin()).height();
-        if (laid > 0 && std::abs(laid - spacer) > 0.5) {
-            QTextCursor cursor(&document);
-            QTextBlockFormat format = cursor.blockFormat();
-            format.setLineHeight(spacer * spacer / laid, QTextBlockFormat::FixedHeight);
-            cursor.setBlockFormat(format);
-        }
-    }
-
     // The layout works lazily, a part at a time as the event loop turns: finish it now.
     document.documentLayout()->documentSize();
     const qreal bottom = contentBottom(document);
