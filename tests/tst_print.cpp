@@ -1099,9 +1099,9 @@ void TestPrint::largeReportPrintsInBoundedMemory()
     const QString text = pdfText(pdf);
     qInfo("2,000 books: %d pages, wydruk.html %.1f MB, peak memory %.0f MB", pages,
           QFileInfo(QStringLiteral("wydruk.html")).size() / 1048576.0, peak);
-    // Measured: about 70 MB at 2,000 books (and flat with the number of books); the whole
-    // report as one document took about 190 MB here, and 6 GB at 100,000 books.
-    QVERIFY2(peak > 0 && peak < 130, qPrintable(QString::number(peak)));
+    // Measured here: 43-46 MB for this whole test process, which does not grow with the
+    // books; the same report laid out as one document took 245 MB (and 6 GB at 100,000).
+    QVERIFY2(peak > 0 && peak < 100, qPrintable(QString::number(peak)));
 
     // Every book once, in order: no line is cut by a page break or printed twice.
     QStringList titles;
