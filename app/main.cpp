@@ -44,7 +44,9 @@ int main(int argc, char *argv[])
 
     Quillmere window;
     instance.bringsForward(&window);
-    QObject::connect(&termination, &TerminationRequests::requested, &window, &QWidget::close);
+    // Every window closes, the other windows too: one that is printing stops and lets go.
+    QObject::connect(&termination, &TerminationRequests::requested, &app,
+                     &QApplication::closeAllWindows);
     window.show();
     return app.exec();
 }

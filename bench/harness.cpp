@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -77,6 +79,8 @@ int repetitionsFor(const QString &key, int books, const BenchOptions &options)
         return books >= 100000 ? 3 : 5;
     if (key == QLatin1String("print_all"))
         return books >= 100000 ? 1 : 3;
+    if (key == QLatin1String("print_pdf_all"))
+        return 1;
     if (key == QLatin1String("search_all"))
         return 5;
     if (key == QLatin1String("backup") || key == QLatin1String("export") || key == QLatin1String("restore"))
@@ -607,8 +611,11 @@ private:
 
     void print()
     {
-        const QStringList keys = {QStringLiteral("print_all"), QStringLiteral("print_current")};
-        if (!m_options.wants(keys[0]) && !m_options.wants(keys[1])) {
+        const QStringList keys = {QStringLiteral("print_all"), QStringLiteral("print_current"),
+                                  QStringLiteral("print_pdf_all"),
+                                  QStringLiteral("print_pdf_current")};
+        if (std::none_of(keys.begin(), keys.end(),
+                         [this](const QString &key) { return m_options.wants(key); })) {
             notAvailable(keys, QString());
             return;
         }
@@ -656,9 +663,52 @@ private:
         };
         printOnce(keys[0], all);
         printOnce(keys[1], currentOnly);
+        printToPdf(printButton, all, currentOnly);
         PrintDialogSeam::setRunner({});
         dialog->close();
         settle();
+    }
+
+    // The same Print button, with the print dialog accepted for a PDF file: the report is
+    // written, read back and printed through the real code.
+    void printToPdf(QAbstractButton *printButton, QRadioButton *all, QRadioButton *currentOnly)
+    {
+        const QString pdf = QDir::current().filePath(QStringLiteral("bench-print.pdf"));
+        PrintDialogSeam::setRunner([pdf](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        auto printOnce = [&](const QString &key, QRadioButton *mode) {
+            if (!mode->isChecked())
+                QTest::mouseClick(mode, Qt::LeftButton);
+            measure(key, [&](int) {
+                QFile::remove(pdf);
+                const double ms = timedClick(key, printButton);
+                const QFileInfo output(pdf);
+                check(key, output.exists() && output.size() > 0, QStringLiteral("no PDF written"));
+                QFile file(pdf);
+                int pages = 0;
+                if (file.open(QIODevice::ReadOnly)) {
+                    // Page objects, not the page tree ("/Type /Pages").
+                    const QByteArray bytes = file.readAll();
+                    const QByteArray marker("/Type /Page");
+                    for (int at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1))
+                        if (bytes.mid(at + marker.size(), 1) != "s")
+                            ++pages;
+                }
+                note(key, QStringLiteral("PDF: %1 pages, %2 MB")
+                              .arg(pages)
+                              .arg(output.size() / 1048576.0, 0, 'f', 2));
+                return ms;
+            });
+            const StepResult &result = *m_size.step(key);
+            if (result.peakRssMb > 0)
+                note(key, QStringLiteral("peak memory %1 MB").arg(result.peakRssMb, 0, 'f', 0));
+        };
+        printOnce(QStringLiteral("print_pdf_all"), all);
+        printOnce(QStringLiteral("print_pdf_current"), currentOnly);
+        QFile::remove(pdf);
     }
 
     // ---- the Catalogue menu -------------------------------------------------------------

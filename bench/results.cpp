@@ -58,6 +58,10 @@ const QVector<StepInfo> &allSteps()
         {"print_all", "Print \"All\", three sections", StepKind::PrintAll,
          "each of the four tables read once, every column"},
         {"print_current", "Print \"Current record\"", StepKind::SingleBook, ReloadFloor},
+        {"print_pdf_all", "Print \"All\" to a PDF file, three sections", StepKind::PrintPdfAll,
+         "none (peak memory in the notes)"},
+        {"print_pdf_current", "Print \"Current record\" to a PDF file", StepKind::PrintPdfCurrent,
+         "none"},
         {"backup", "Catalogue: Back up now", StepKind::Backup, "none (VACUUM INTO is the work)"},
         {"export", "Catalogue: Export (4 CSV files)", StepKind::Export, "none"},
         {"restore", "Catalogue: Restore the newest backup", StepKind::Restore,
@@ -111,6 +115,10 @@ double targetMs(StepKind kind, int books)
         return large ? 250 : 40;
     case StepKind::PrintAll:
         return large ? 2000 : 200;
+    case StepKind::PrintPdfAll:
+        return large ? 150000 : 15000;
+    case StepKind::PrintPdfCurrent:
+        return 100;
     case StepKind::Backup:
     case StepKind::Export:
         return large ? 2000 : -1;

@@ -14,6 +14,8 @@ enum class StepKind {
     SearchSome,  // a search that lists about 1% of the books
     SearchAll,   // a search that lists every book
     PrintAll,    // the report of every book
+    PrintPdfAll, // the report of every book written, then printed to a PDF file
+    PrintPdfCurrent, // the report of one book printed to a PDF file
     Backup,      // Catalogue, Back up now
     Export,      // Catalogue, Export: the four spreadsheet files
     Restore,     // Catalogue, Restore: check, copy of the current catalogue, swap, reload

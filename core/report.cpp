@@ -80,6 +80,9 @@ QString detailWalkSql(int table)
            QLatin1String(" where typeof(id_m) = 'integer' order by id_m, id");
 }
 
+// Only for the progress shown while writing.
+const char *const CountBooksSql = "SELECT count(*) FROM qmrmain";
+
 const char *const Doctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                             "\"http://www.w3.org/TR/html4/loose.dtd\">";
 const char *const HeadEnd =
@@ -297,6 +300,8 @@ bool ReportWriter::write(Scope scope, int recId)
                 writeAllBooks(catalogue.database());
         }
     }
+    if (m_stopped)
+        return false;
     writeEnd();
     return true;
 }
@@ -325,6 +330,7 @@ bool ReportWriter::writeCurrentBook(const QSqlDatabase &db, int recId)
     // A book deleted since the dialog opened still gets its block, with empty values.
     const bool found = book.next();
     books.writeBlock(found ? &book : nullptr, recId);
+    wroteBook(1);
     return true;
 }
 
@@ -334,10 +340,27 @@ bool ReportWriter::writeAllBooks(const QSqlDatabase &db)
     book.setForwardOnly(true);
     if (!book.exec(CatalogueSchema::selectBooks()))
         return false;
+    int total = 0;
+    if (m_progress) {
+        QSqlQuery count(db);
+        if (count.exec(QLatin1String(CountBooksSql)) && count.next())
+            total = count.value(0).toInt();
+    }
     BookBlocks books(m_out, m_sections, db, true);
-    while (book.next())
+    while (book.next()) {
         books.writeBlock(&book, books.idOf(book));
+        if (!wroteBook(qMax(total, m_written + 1)))
+            break;
+    }
     return true;
+}
+
+bool ReportWriter::wroteBook(int total)
+{
+    ++m_written;
+    if (m_progress && !m_progress(m_written, total))
+        m_stopped = true;
+    return !m_stopped;
 }
 
 QString ReportWriter::pageTitle()

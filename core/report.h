@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QSqlDatabase;
 class QTextStream;
 
@@ -25,10 +27,21 @@ public:
 
     ReportWriter(QTextStream &out, Sections sections);
 
+    // Told after each book block with the number of blocks written and the number of books
+    // to write; returning false stops the report there (see wasStopped).
+    using Progress = std::function<bool(int written, int total)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // True when the progress function stopped the report: it then has no end and is not to
+    // be printed.
+    bool wasStopped() const { return m_stopped; }
+    // The book blocks written so far.
+    int booksWritten() const { return m_written; }
+
     // The whole report for the catalogue in the working directory: head, the book `recId`
     // or all books, end. When the catalogue cannot be opened, "all books" gets an empty
     // report, while "current book" stops after the head and returns false: that report is
-    // not to be printed. recId 0 names no book, so no block is written.
+    // not to be printed. recId 0 names no book, so no block is written. A report stopped by
+    // the progress function returns false too.
     bool write(Scope scope, int recId);
 
     // The pieces, for callers that hold an open connection themselves.
@@ -47,8 +60,14 @@ public:
     static QString escaped(const QString &value);
 
 private:
+    // False when the progress function says stop.
+    bool wroteBook(int total);
+
     QTextStream &m_out;
     Sections m_sections;
+    Progress m_progress;
+    bool m_stopped = false;
+    int m_written = 0;
 };
 
 #endif

@@ -20,8 +20,15 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QTest>
@@ -239,6 +246,69 @@ int pdfPageCount(const QString &path)
     return count;
 }
 
+// The PDF's text as pdftotext reads it, each page's lines as they stand on the page.
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                   path, QStringLiteral("-")});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>")
+            .arg(QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Whether `texts` appear in `text` one after another; names the first one missing.
+bool inOrder(const QString &text, const QStringList &texts)
+{
+    int at = 0;
+    for (const QString &wanted : texts) {
+        const int found = text.indexOf(wanted, at);
+        if (found < 0) {
+            qWarning("\"%s\" not found after position %d of:\n%s", qPrintable(wanted), at,
+                     qPrintable(text.mid(qMax(0, at - 200), 1500)));
+            return false;
+        }
+        at = found + wanted.size();
+    }
+    return true;
+}
+
+// Peak resident memory of this process so far, in MB.
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+// `count` books titled "Book 0001" ... with three fields and, each, one author and one
+// borrow, written by SQLite itself so a large catalogue takes no time to make.
+void writeNumberedBooks(int count)
+{
+    Fixture::createCatalogue();
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                                .arg(count);
+    Fixture::exec(numbers + QStringLiteral(
+                      "INSERT INTO qmrmain (id, tytul, gatunek, opis, ISBN) SELECT i, "
+                      "printf('Book %04d', i), 'powieść', printf('Description of book %04d, "
+                      "long enough to take a line of its own on the page', i), printf('83-%06d', i) "
+                      "FROM n"));
+    Fixture::exec(numbers + QStringLiteral(
+                      "INSERT INTO qmra (id_m, imie_nazw, narod, spec, rozdz) SELECT i, "
+                      "printf('Author %04d', i), 'polska', 'proza', '1-3' FROM n"));
+    Fixture::exec(numbers + QStringLiteral(
+                      "INSERT INTO qmrb (id_m, osoba, data_wyp, data_odd, stan_wyp, stan_odd) "
+                      "SELECT i, printf('Reader %04d', i), '2020-01-01', '', 'dobry', '' FROM n"));
+}
+
 // Stands in for the system print dialog: records each call and either cancels or accepts;
 // with a PDF path it first points the printer at that file.
 struct PrintRecorder
@@ -256,7 +326,12 @@ struct PrintRecorder
             return accept;
         });
     }
-    ~PrintRecorder() { PrintDialogSeam::setRunner(PrintDialogSeam::Runner()); }
+    ~PrintRecorder()
+    {
+        PrintDialogSeam::setRunner(PrintDialogSeam::Runner());
+        PrintDialogSeam::setPreviewRunner(PrintDialogSeam::PreviewRunner());
+        PrintDialogSeam::setProgressObserver(PrintDialogSeam::ProgressObserver());
+    }
 
     int calls = 0;
     QList<QWidget *> parents;
@@ -331,7 +406,7 @@ private slots:
     void booksOutOfIdOrderKeepTheirEntries();
 
     // Failures and edge cases.
-    void neitherScopeRemovesOldFileOnly();
+    void neitherScopeDoesNothing();
     void noCurrentBook_data();
     void noCurrentBook();
     void catalogueCannotBeOpened_data();
@@ -347,6 +422,22 @@ private slots:
     // Printing.
     void acceptedPrintWritesPdf();
     void cancelledPrintKeepsFile();
+
+    // Printing in pieces.
+    void pdfHoldsEveryLabelAndValueInOrder_data();
+    void pdfHoldsEveryLabelAndValueInOrder();
+    void pagesAsTheWholeDocumentPrintsThem_data();
+    void pagesAsTheWholeDocumentPrintsThem();
+    void largeReportPrintsInBoundedMemory();
+    void cancel_data();
+    void cancel();
+    void closingTheProgramStopsPrinting();
+
+    // Choosing, and the preview.
+    void printWaitsForAChoice();
+    void previewShowsThePages();
+    void longReportIsOfferedForPrinting_data();
+    void longReportIsOfferedForPrinting();
 
     // From the main window.
     void openedFromMainWindowKeepsItsBook();
@@ -419,6 +510,13 @@ void TestPrint::form_data()
     QTest::newRow("pushButton_PRINT") << "pushButton_PRINT"
                                       << "QPushButton"
                                       << "Drukuj" << QRect(244, 220, 75, 23) << "Print";
+    QTest::newRow("pushButton_PREVIEW") << "pushButton_PREVIEW"
+                                        << "QPushButton"
+                                        << "Drukuj" << QRect(164, 220, 75, 23) << "Preview";
+    QTest::newRow("label_CHOOSE") << "label_CHOOSE"
+                                  << "QLabel"
+                                  << "groupBox" << QRect(24, 52, 345, 17)
+                                  << "Choose what to print";
 }
 
 void TestPrint::form()
@@ -705,7 +803,7 @@ void TestPrint::booksOutOfIdOrderKeepTheirEntries()
     QVERIFY(sameReport(reportFile(), expectedReport(books, allSections())));
 }
 
-void TestPrint::neitherScopeRemovesOldFileOnly()
+void TestPrint::neitherScopeDoesNothing()
 {
     writeFixtureCatalogue();
     QFile old(QStringLiteral("wydruk.html"));
@@ -714,10 +812,15 @@ void TestPrint::neitherScopeRemovesOldFileOnly()
     old.close();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     choose(dialog, NoScope, allSections(), true);
+    // Neither a click nor Enter (Print is the default button) does anything.
     pressPrint(dialog);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_PREVIEW"), Qt::LeftButton);
 
-    QVERIFY(!QFile::exists("wydruk.html"));
+    QCOMPARE(reportFile(), QStringLiteral("old report"));
     QCOMPARE(m_print->calls, 0);
 }
 
@@ -900,6 +1003,308 @@ void TestPrint::cancelledPrintKeepsFile()
     QCOMPARE(m_print->calls, 1);
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(sameReport(reportFile(), expectedReport(fixtureBooks(), allSections())));
+}
+
+void TestPrint::pdfHoldsEveryLabelAndValueInOrder_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::newRow("one book") << Current;
+    QTest::newRow("three books") << All;
+}
+
+void TestPrint::pdfHoldsEveryLabelAndValueInOrder()
+{
+    QFETCH(Choice, choice);
+    writeFixtureCatalogue();
+    const QString pdf = m_dir->filePath("printed.pdf");
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, choice, allSections());
+    pressPrint(dialog);
+
+    // Every label and value of every block, in the order the report holds them.
+    const QList<Book> books = choice == All ? fixtureBooks() : QList<Book>{fixtureBook(1)};
+    QStringList expected;
+    const auto entries = [&expected](const QString &heading, const QStringList &labels,
+                                     const QList<QStringList> &rows) {
+        expected << heading;
+        for (const QStringList &entry : rows) {
+            for (int i = 0; i < labels.size(); ++i)
+                expected << labels[i] << entry.value(i);
+        }
+    };
+    for (const Book &book : books) {
+        expected << book.fields.value("tytul");
+        for (int i = 0; i < BookColumns.size(); ++i)
+            expected << BookLabels[i] << book.fields.value(BookColumns[i]);
+        entries("Autorzy", AuthorLabels, book.authors);
+        entries("Wydawcy", EditionLabels, book.editions);
+        entries("Bibliotekarz", BorrowLabels, book.borrows);
+    }
+    expected.removeAll(QString());
+    const QString text = pdfText(pdf);
+    QVERIFY(inOrder(text, expected));
+    // Each book's title once: no line is printed twice across a page break.
+    for (const Book &book : books)
+        QCOMPARE(text.count(book.fields.value("tytul")), 1);
+}
+
+void TestPrint::pagesAsTheWholeDocumentPrintsThem_data()
+{
+    pdfHoldsEveryLabelAndValueInOrder_data();
+}
+
+// For one book and for a few, the pages printed in pieces are the pages the whole report
+// makes as one rich-text document (as printing worked before it went in pieces).
+void TestPrint::pagesAsTheWholeDocumentPrintsThem()
+{
+    QFETCH(Choice, choice);
+    writeFixtureCatalogue();
+    const QString pdf = m_dir->filePath("printed.pdf");
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, choice, allSections());
+    pressPrint(dialog);
+
+    const QString whole = m_dir->filePath("whole.pdf");
+    {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(whole);
+        QTextDocument document;
+        document.setHtml(reportFile());
+        document.print(&printer);
+    }
+    QCOMPARE(pdfPageCount(pdf), pdfPageCount(whole));
+    QCOMPARE(pdfText(pdf), pdfText(whole));
+}
+
+void TestPrint::largeReportPrintsInBoundedMemory()
+{
+    writeNumberedBooks(2000);
+    const QString pdf = m_dir->filePath("printed.pdf");
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+    Sections sections;
+    sections.authors = sections.borrows = true;
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, sections);
+    pressPrint(dialog);
+
+    const int pages = pdfPageCount(pdf);
+    const double peak = peakMemoryMb();
+    const QString text = pdfText(pdf);
+    qInfo("2,000 books: %d pages, wydruk.html %.1f MB, peak memory %.0f MB", pages,
+          QFileInfo(QStringLiteral("wydruk.html")).size() / 1048576.0, peak);
+    // Measured here: 43-46 MB for this whole test process, which does not grow with the
+    // books; the same report laid out as one document took 245 MB (and 6 GB at 100,000).
+    QVERIFY2(peak > 0 && peak < 100, qPrintable(QString::number(peak)));
+
+    // Every book once, in order: no line is cut by a page break or printed twice.
+    QStringList titles;
+    for (int i = 1; i <= 2000; ++i)
+        titles << QStringLiteral("Book %1").arg(i, 4, 10, QLatin1Char('0'));
+    QVERIFY(inOrder(text, titles));
+    QCOMPARE(text.count(QStringLiteral("Book ")), 2000);
+    QCOMPARE(text.count(QStringLiteral("Description of book")), 2000);
+    QCOMPARE(text.count(QStringLiteral("Reader ")), 2000);
+
+    // Half the books take half the pages.
+    Fixture::exec(QStringLiteral("DELETE FROM qmrmain WHERE id > 1000"));
+    pressPrint(dialog);
+    const int half = pdfPageCount(pdf);
+    QVERIFY2(half > 1 && qAbs(2 * half - pages) <= 2,
+             qPrintable(QStringLiteral("%1 and %2 pages").arg(half).arg(pages)));
+}
+
+void TestPrint::cancel_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("while writing") << "Writing the report";
+    QTest::newRow("while printing") << "Printing book";
+}
+
+void TestPrint::cancel()
+{
+    QFETCH(QString, step);
+    writeNumberedBooks(2000);
+    const QString pdf = m_dir->filePath("printed.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older file of that name");
+    old.close();
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+    QStringList labels;
+    PrintDialogSeam::setProgressObserver([&](QProgressDialog &progress, int done, int total) {
+        labels << progress.labelText();
+        QCOMPARE(total, 2000);
+        if (progress.labelText().startsWith(step) && done >= 300)
+            progress.cancel();
+    });
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    dialog.show();
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+
+    QVERIFY(labels.contains(step + (step.startsWith("Printing") ? " 300 of 2,000"
+                                                                 : ": book 300 of 2,000")) ||
+            !labels.filter(step).isEmpty());
+    // It stopped there: the older PDF is as it was, and no unfinished file is left.
+    QCOMPARE(labels.last().left(step.size()), step);
+    QFile kept(pdf);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("an older file of that name"));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             QStringList() << "printed.pdf" << "qmrmain.db"
+                           << (step.startsWith("Printing") ? QStringList{"wydruk.html"}
+                                                           : QStringList()));
+    QCOMPARE(m_print->calls, step.startsWith("Printing") ? 1 : 0);
+    if (step.startsWith("Printing"))
+        QVERIFY(reportFile().endsWith("</body></html>"));
+    QVERIFY(dialog.isVisible());
+
+    // The next print goes through.
+    PrintDialogSeam::setProgressObserver(PrintDialogSeam::ProgressObserver());
+    pressPrint(dialog);
+    QVERIFY(reportFile().endsWith("</body></html>"));
+    QVERIFY(pdfPageCount(pdf) > 100);
+}
+
+void TestPrint::closingTheProgramStopsPrinting()
+{
+    writeNumberedBooks(2000);
+    const QString pdf = m_dir->filePath("printed.pdf");
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+    Quillmere window;
+    window.show();
+    window.findChild<QAction *>("actionDrukuj")->trigger();
+    QPointer<Drukuj> dialog = printDialogs().value(0);
+    QVERIFY(dialog);
+    auto *title = window.findChild<QLineEdit *>("lineEdit_Tytul");
+    title->end(false);
+    QTest::keyClicks(title, " edited");
+    choose(*dialog, All, allSections());
+
+    // What a termination signal does (the program's main connects it to this), while pages
+    // are printed.
+    int steps = 0;
+    PrintDialogSeam::setProgressObserver([&](QProgressDialog &progress, int, int) {
+        if (progress.labelText().startsWith("Printing") && ++steps == 2)
+            QApplication::closeAllWindows();
+    });
+    pressPrint(*dialog);
+
+    QCOMPARE(steps, 2);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(Fixture::book(1).value("tytul"), QStringLiteral("Book 0001 edited"));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir().entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+             QStringList());
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void TestPrint::printWaitsForAChoice()
+{
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    dialog.show();
+    auto *print = dialog.findChild<QPushButton *>("pushButton_PRINT");
+    auto *preview = dialog.findChild<QPushButton *>("pushButton_PREVIEW");
+    auto *note = dialog.findChild<QLabel *>("label_CHOOSE");
+    QVERIFY(!print->isEnabled());
+    QVERIFY(!preview->isEnabled());
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Choose what to print"));
+
+    // Ticking sections is not a choice of books.
+    choose(dialog, NoScope, allSections(), true);
+    QVERIFY(!print->isEnabled());
+    for (const char *name : {"radioButton_ALL", "radioButton_CUR"}) {
+        dialog.findChild<QRadioButton *>(name)->click();
+        QVERIFY2(print->isEnabled(), name);
+        QVERIFY2(preview->isEnabled(), name);
+        QVERIFY2(!note->isVisible(), name);
+    }
+}
+
+void TestPrint::previewShowsThePages()
+{
+    writeFixtureCatalogue();
+    int previews = 0;
+    int previewPages = 0;
+    QString title;
+    PrintDialogSeam::setPreviewRunner([&](QPrintPreviewDialog &preview) {
+        ++previews;
+        title = preview.windowTitle();
+        auto *pages = preview.findChild<QPrintPreviewWidget *>();
+        QVERIFY(pages);
+        pages->updatePreview();
+        previewPages = pages->pageCount();
+    });
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_PREVIEW"), Qt::LeftButton);
+
+    QCOMPARE(previews, 1);
+    QCOMPARE(title, QStringLiteral("QMR - Preview"));
+    QCOMPARE(m_print->calls, 0);
+    QVERIFY(sameReport(reportFile(), expectedReport(fixtureBooks(), allSections())));
+
+    // The preview shows the pages Print prints.
+    m_print->pdfPath = m_dir->filePath("printed.pdf");
+    m_print->accept = true;
+    pressPrint(dialog);
+    QVERIFY(previewPages >= 1);
+    QCOMPARE(previewPages, pdfPageCount(m_print->pdfPath));
+}
+
+void TestPrint::longReportIsOfferedForPrinting_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("print") << 0;
+    QTest::newRow("do not print") << 1;
+}
+
+void TestPrint::longReportIsOfferedForPrinting()
+{
+    QFETCH(int, answer);
+    const int books = Drukuj::PreviewBooks + 1;
+    writeNumberedBooks(books);
+    int previews = 0;
+    PrintDialogSeam::setPreviewRunner([&](QPrintPreviewDialog &) { ++previews; });
+    QuestionRecorder questions;
+    questions.answers << answer;
+    m_print->pdfPath = m_dir->filePath("printed.pdf");
+    m_print->accept = true;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_PREVIEW"), Qt::LeftButton);
+
+    QCOMPARE(previews, 0);
+    QCOMPARE(questions.questions.size(), 1);
+    const RecordedQuestion &question = questions.questions.first();
+    QCOMPARE(question.parent, &dialog);
+    QCOMPARE(question.title, QStringLiteral("QMR - Preview"));
+    QCOMPARE(question.answers, QStringList({"Print", "Do not print"}));
+    const QRegularExpression text(QStringLiteral(
+        "^The report of 501 books takes about (\\d+) pages, too many to preview\\. "
+        "Print it instead\\?$"));
+    const QRegularExpressionMatch match = text.match(question.text);
+    QVERIFY2(match.hasMatch(), qPrintable(question.text));
+    QCOMPARE(m_print->calls, answer == 0 ? 1 : 0);
+    if (answer == 0) {
+        // The estimate is close to what was printed.
+        const int pages = pdfPageCount(m_print->pdfPath);
+        const int estimate = match.captured(1).toInt();
+        QVERIFY2(qAbs(estimate - pages) <= pages / 10 + 1,
+                 qPrintable(QStringLiteral("%1 estimated, %2 printed").arg(estimate).arg(pages)));
+    }
 }
 
 void TestPrint::openedFromMainWindowKeepsItsBook()

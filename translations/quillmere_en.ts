@@ -776,6 +776,34 @@
         <source>Quillmere Printing from database - </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Choose what to print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the report: book %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing book %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QMR - Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report of %1 books takes about %2 pages, too many to preview. Print it instead?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not print</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ExportDialog</name>
@@ -1220,6 +1248,13 @@ Looked in: %1</source>
     </message>
     <message>
         <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrintProgress</name>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

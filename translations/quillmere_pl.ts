@@ -776,6 +776,34 @@
         <source>Quillmere Printing from database - </source>
         <translation>Quillmere Wydruk z bazy danych - </translation>
     </message>
+    <message>
+        <source>Choose what to print</source>
+        <translation>Wybierz, co wydrukować</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>Writing the report: book %1 of %2</source>
+        <translation>Zapisywanie raportu: książka %1 z %2</translation>
+    </message>
+    <message>
+        <source>Printing book %1 of %2</source>
+        <translation>Drukowanie książki %1 z %2</translation>
+    </message>
+    <message>
+        <source>QMR - Preview</source>
+        <translation>QMR - Podgląd</translation>
+    </message>
+    <message>
+        <source>The report of %1 books takes about %2 pages, too many to preview. Print it instead?</source>
+        <translation>Liczba książek w raporcie: %1. Zajmie on około %2 stron, zbyt wiele na podgląd. Wydrukować go zamiast tego?</translation>
+    </message>
+    <message>
+        <source>Do not print</source>
+        <translation>Nie drukuj</translation>
+    </message>
 </context>
 <context>
     <name>ExportDialog</name>
@@ -1222,6 +1250,13 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>CSV files (*.csv *.txt);;All files (*)</source>
         <translation>Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
     </message>
 </context>
 <context>

@@ -1,19 +1,44 @@
 #include "forms/print/drukuj.h"
 
-#include "forms/print/printdialogseam.h"
 #include "core/report.h"
+#include "forms/common/questionbox.h"
+#include "forms/print/printdialogseam.h"
+#include "forms/print/printprogress.h"
+#include "forms/print/reportprinting.h"
 
+#include <QCloseEvent>
 #include <QFile>
+#include <QLocale>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextDocument>
 #include <QTextStream>
 
 const char *const Drukuj::ReportFileName = "wydruk.html";
+const int Drukuj::PreviewBooks = 500;
+
+namespace {
+
+// The books the preview lays out to tell how many pages a longer report would take.
+constexpr int SampleBooks = 50;
+
+// Keeps a flag set for the length of a job.
+class BusyScope
+{
+public:
+    explicit BusyScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~BusyScope() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
 
 Drukuj::Drukuj(QWidget *parent, Qt::WindowFlags flags, int recId) : QDialog(parent, flags)
 {
     ui.setupUi(this);
     this->recId = recId;
+    choiceChanged();
 }
 
 Drukuj::~Drukuj() = default;
@@ -25,12 +50,40 @@ void Drukuj::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
-void Drukuj::BTN_PRINT_CLICKED()
+void Drukuj::closeEvent(QCloseEvent *event)
+{
+    if (busy) {
+        stopRequested = true;
+        // The job still runs in this object: it goes once the job has stopped.
+        if (testAttribute(Qt::WA_DeleteOnClose)) {
+            setAttribute(Qt::WA_DeleteOnClose, false);
+            deleteWhenDone = true;
+        }
+    }
+    QDialog::closeEvent(event);
+}
+
+void Drukuj::jobDone()
+{
+    if (deleteWhenDone)
+        deleteLater();
+}
+
+void Drukuj::choiceChanged()
+{
+    const bool chosen = ui.radioButton_CUR->isChecked() || ui.radioButton_ALL->isChecked();
+    ui.pushButton_PRINT->setEnabled(chosen);
+    ui.pushButton_PREVIEW->setEnabled(chosen);
+    ui.label_CHOOSE->setVisible(!chosen);
+}
+
+bool Drukuj::writeReport()
 {
     const QString fileName = QLatin1String(ReportFileName);
     // Every press starts from an empty file, also when it then writes nothing.
     if (QFile::exists(fileName))
         QFile::remove(fileName);
+    books = 0;
 
     ReportWriter::Scope scope;
     if (ui.radioButton_CUR->isChecked())
@@ -38,7 +91,7 @@ void Drukuj::BTN_PRINT_CLICKED()
     else if (ui.radioButton_ALL->isChecked())
         scope = ReportWriter::AllBooks;
     else
-        return;
+        return false;
 
     ReportWriter::Sections sections;
     sections.authors = ui.checkBox_AUTHORS->isChecked();
@@ -46,19 +99,44 @@ void Drukuj::BTN_PRINT_CLICKED()
     sections.borrows = ui.checkBox_BORROWS->isChecked();
 
     bool printable = true;
+    bool stopped = false;
     {
         QFile file(fileName);
-        // A file that cannot be created is not reported: the print step below then finds
-        // nothing to read (or an old file it could not remove) and prints accordingly.
+        // A file that cannot be created is not reported: the print step then finds nothing
+        // to read (or an old file it could not remove) and prints accordingly.
         if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
             QTextStream out(&file);
             out.setCodec("UTF-8");
             ReportWriter writer(out, sections);
+            PrintProgress progress(this, &stopRequested);
+            const QString text = tr("Writing the report: book %1 of %2");
+            writer.setProgress([&](int written, int total) {
+                return progress.step(text, written, total);
+            });
             printable = writer.write(scope, recId);
+            stopped = writer.wasStopped();
+            books = writer.booksWritten();
         } // the stream flushes before the file closes
     }
-    if (printable)
-        PrintReport();
+    if (stopped) {
+        // An unfinished report is no report: the next print starts without it.
+        QFile::remove(fileName);
+        return false;
+    }
+    return printable;
+}
+
+void Drukuj::BTN_PRINT_CLICKED()
+{
+    if (busy)
+        return;
+    stopRequested = false;
+    {
+        BusyScope scope(busy);
+        if (writeReport() && !stopRequested)
+            PrintReport();
+    }
+    jobDone();
 }
 
 void Drukuj::BTN_CANCEL_CLICKED()
@@ -66,20 +144,62 @@ void Drukuj::BTN_CANCEL_CLICKED()
     close();
 }
 
+bool Drukuj::printOn(QPrinter &printer, const QString &text)
+{
+    PrintProgress progress(this, &stopRequested);
+    const int total = books;
+    const ReportPrinting::Result result = ReportPrinting::print(
+        QLatin1String(ReportFileName), printer,
+        [&](int printed) { return progress.step(text, printed, qMax(total, printed)); });
+    return result == ReportPrinting::Printed;
+}
+
 void Drukuj::PrintReport()
 {
-    QFile file{QLatin1String(ReportFileName)};
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-
+    {
+        QFile file{QLatin1String(ReportFileName)};
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+    }
     QPrinter printer(QPrinter::ScreenResolution);
-    if (!PrintDialogSeam::run(printer, this))
+    if (!PrintDialogSeam::run(printer, this) || stopRequested)
         return;
-    // A long report costs far more to read and lay out than to write, so that is only done
-    // once the user has chosen to print.
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    QTextDocument document;
-    document.setHtml(in.readAll());
-    document.print(&printer);
+    printOn(printer, tr("Printing book %1 of %2"));
+}
+
+void Drukuj::BTN_PREVIEW_CLICKED()
+{
+    if (busy)
+        return;
+    stopRequested = false;
+    {
+        BusyScope scope(busy);
+        if (!writeReport() || stopRequested) {
+            jobDone();
+            return;
+        }
+        QPrinter printer(QPrinter::ScreenResolution);
+        if (books > PreviewBooks) {
+            // Every page of a preview is kept until it closes: a long report is printed.
+            const int pages = ReportPrinting::estimatePages(QLatin1String(ReportFileName),
+                                                            printer, SampleBooks, books);
+            const QLocale locale;
+            const int answer = QuestionBox::ask(
+                this, tr("QMR - Preview"),
+                tr("The report of %1 books takes about %2 pages, too many to preview. "
+                   "Print it instead?")
+                    .arg(locale.toString(books), locale.toString(pages)),
+                {tr("Print"), tr("Do not print")});
+            if (answer == 0 && !stopRequested)
+                PrintReport();
+        } else {
+            QPrintPreviewDialog preview(&printer, this);
+            preview.setWindowTitle(tr("QMR - Preview"));
+            const QString text = tr("Printing book %1 of %2");
+            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                    [this, &text](QPrinter *target) { printOn(*target, text); });
+            PrintDialogSeam::runPreview(preview);
+        }
+    }
+    jobDone();
 }

@@ -5,8 +5,12 @@
 
 #include <QDialog>
 
+class QPrinter;
+
 // Print options: the current book or every book, with or without each book's authors,
-// editions and borrows. Print writes the report to wydruk.html and prints it.
+// editions and borrows. Print writes the report to wydruk.html and prints it; Preview
+// writes it and shows its pages first. Both read the file back a few books at a time, with
+// progress and Cancel, so a report of any size prints.
 class Drukuj : public QDialog
 {
     Q_OBJECT
@@ -21,21 +25,41 @@ public:
 
     // The report file, in the working directory.
     static const char *const ReportFileName;
+    // The most books the preview shows; a longer report is offered for printing instead.
+    static const int PreviewBooks;
 
 public slots:
     void BTN_PRINT_CLICKED();
     void BTN_CANCEL_CLICKED();
+    void BTN_PREVIEW_CLICKED();
+    // Print and Preview wait until "All" or "Current record" is chosen.
+    void choiceChanged();
 
 protected:
     // The texts follow a change of language made in Settings.
     void changeEvent(QEvent *event) override;
+    // Closing the dialog (or the program ending) while it writes or prints stops that.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Writes the report for the choices made to the report file. False when there is
+    // nothing to print: no choice, the current book's catalogue could not be opened, or
+    // writing was stopped (the unfinished file is then removed).
+    bool writeReport();
     // Prints whatever the report file holds now, on the printer picked in the print dialog.
     void PrintReport();
+    // Prints the report file on `printer` with progress; false when stopped.
+    bool printOn(QPrinter &printer, const QString &text);
+    // After a job: a dialog closed meanwhile goes now.
+    void jobDone();
 
     Ui::Drukuj ui;
     int recId = 0;
+    // The book blocks of the report file last written.
+    int books = 0;
+    bool busy = false;
+    bool stopRequested = false;
+    bool deleteWhenDone = false;
 };
 
 #endif

@@ -1,0 +1,31 @@
+#ifndef QUILLMERE_REPORTPRINTING_H
+#define QUILLMERE_REPORTPRINTING_H
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+
+// Prints a report file as it reads it, a few book blocks at a time (ReportReader,
+// ReportPages), so neither the file nor its pages are ever held whole.
+namespace ReportPrinting {
+
+// Told after each few book blocks with the number of blocks printed; returning false stops
+// the print there.
+using Progress = std::function<bool(int printed)>;
+
+enum Result { Printed, Stopped, Unreadable };
+
+// Prints `fileName` on `printer`. Output to a file is written under a temporary name beside
+// it and renamed once complete: a print that stops leaves no file that looks whole (and an
+// older file of that name as it was).
+Result print(const QString &fileName, QPrinter &printer, const Progress &progress);
+
+// The pages the whole report would take, from the pages of its first `sampleBooks` books
+// (laid out, not printed) and `totalBooks`.
+int estimatePages(const QString &fileName, QPrinter &printer, int sampleBooks, int totalBooks);
+
+} // namespace ReportPrinting
+
+#endif
