@@ -1,6 +1,7 @@
 #include "forms/print/drukuj.h"
 
 #include "forms/print/printdialogseam.h"
+#include "core/cataloguefile.h"
 #include "core/report.h"
 
 #include <QFile>
@@ -51,6 +52,8 @@ void Drukuj::BTN_PRINT_CLICKED()
         // A file that cannot be created is not reported: the print step below then finds
         // nothing to read (or an old file it could not remove) and prints accordingly.
         if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            // The report holds the catalogue's books: no more readable than the catalogue.
+            CatalogueFile::giveCatalogueMode(file.handle());
             QTextStream out(&file);
             out.setCodec("UTF-8");
             ReportWriter writer(out, sections);
