@@ -84,6 +84,7 @@ private slots:
     void restoreOfABadFileChangesNothing();
     void exportWritesTheFourFiles();
     void closingBacksUpOnlyAfterAChange();
+    void closingBacksUpTheEditJustStored();
     void backupsSection();
 };
 
@@ -252,6 +253,38 @@ void CatalogueMenuTest::closingBacksUpOnlyAfterAChange()
     }
     // Three made, the oldest rotated away.
     QCOMPARE(backupsIn(QStringLiteral("kept")).size(), 2);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// A title typed and never saved is stored when the window closes, before the automatic
+// backup: the newest backup holds it.
+void CatalogueMenuTest::closingBacksUpTheEditJustStored()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"));
+    BoxRecorder boxes;
+    {
+        Quillmere window;
+        window.show();
+        QLineEdit *title = window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"));
+        title->selectAll();
+        QTest::keyClicks(title, QStringLiteral("Typed, never saved"));
+        window.close();
+    }
+    const QStringList made = backupsIn(QStringLiteral("backups"));
+    QCOMPARE(made.size(), 1);
+    QString stored;
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newest"));
+        copy.setDatabaseName(QStringLiteral("backups/") + made.last());
+        QVERIFY(copy.open());
+        QSqlQuery query(copy);
+        QVERIFY(query.exec(QStringLiteral("SELECT tytul FROM qmrmain")) && query.next());
+        stored = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newest"));
+    QCOMPARE(stored, QStringLiteral("Typed, never saved"));
     QCOMPARE(boxes.titles(), QStringList());
 }
 
