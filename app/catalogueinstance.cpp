@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,6 +13,9 @@
 #include <QWidget>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -21,6 +25,32 @@ namespace {
 const char Answer = '1';
 // A holder that refuses connections has no server yet: ask again after this pause.
 constexpr int RetryPause = 100;
+
+// The lock file of a program that is gone: its holder keeps an flock on it for the lock's
+// whole life (QLockFile does), and the flock goes with the process, whatever became of its
+// PID since. A file still empty is being made and counts as held. Removed while we hold the
+// flock, so a holder's own removal and ours cannot cross.
+bool removeAbandonedLock(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    const bool abandoned = ::fstat(fd, &status) == 0 && status.st_size > 0 &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    struct stat named;
+    // Still the same file (not removed and made again in between).
+    const bool removed = abandoned && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+                         named.st_dev == status.st_dev && named.st_ino == status.st_ino &&
+                         ::unlink(QFile::encodeName(path).constData()) == 0;
+    ::close(fd);
+    return removed;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
 
 QString canonicalFolder(const QString &folder)
 {
@@ -34,7 +64,8 @@ QString canonicalFolder(const QString &folder)
 const char *const CatalogueInstance::LockFileName = "qmrmain.db.lock";
 
 CatalogueInstance::CatalogueInstance(const QString &folder, QObject *parent)
-    : QObject(parent), m_serverName(serverName(folder)), m_lock(lockFilePath(folder))
+    : QObject(parent), m_serverName(serverName(folder)), m_lockPath(lockFilePath(folder)),
+      m_lock(m_lockPath)
 {
     // The lock lasts as long as the window: only a holder that is gone makes it stale, never
     // its age.
@@ -72,6 +103,10 @@ bool CatalogueInstance::claim()
         // No lock can be made here (a read-only folder...): nothing to ask, open anyway.
         if (m_lock.error() != QLockFile::LockFailedError)
             return true;
+        // A PID alone does not tell a lock's holder is alive: it may be another program's
+        // now, even another Quillmere's.
+        if (removeAbandonedLock(m_lockPath))
+            continue;
         const int left = HolderWait - int(waited.elapsed());
         if (left <= 0)
             return true;

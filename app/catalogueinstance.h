@@ -13,7 +13,9 @@ class QWidget;
 // catalogue's folder. A second start on the same catalogue finds the lock taken, asks the
 // holder through the socket to bring its window forward, and opens nothing.
 //
-// A lock left by a program that died is taken over (its process is gone). When the lock
+// A lock left by a program that died is taken over: its process is gone, or its PID now
+// belongs to another process (even another Quillmere), which the flock every holder keeps
+// on the lock file tells. When the lock
 // cannot be made at all, or its holder does not answer within a few seconds, the window
 // opens as it always did: a catalogue is never kept from opening.
 class CatalogueInstance : public QObject
@@ -55,6 +57,7 @@ private:
     bool askHolder(int waitMs) const;
 
     QString m_serverName;
+    QString m_lockPath;
     QLockFile m_lock;
     QLocalServer *m_server = nullptr;
 };

@@ -1,7 +1,14 @@
 #include "app/terminationrequests.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,16 +25,38 @@ bool taken[SignalCount] = {};
 
 void onSignal(int)
 {
+    const int savedErrno = errno;
     const char byte = 1;
+    // Non-blocking: when the socket is full (EAGAIN) a request is already waiting.
     const ssize_t written = ::write(signalPipe[0], &byte, 1);
-    (void)written; // a full pipe already holds a request
+    (void)written;
+    errno = savedErrno;
+}
+
+// Answers every box open, innermost first, as Escape would; false when one stays open.
+bool closeBoxes()
+{
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *box = QApplication::activeModalWidget();
+        // The progress of work under way has no answer: the work ends, then it closes.
+        if (!box || qobject_cast<QProgressDialog *>(box))
+            return true;
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            dialog->reject();
+        else
+            box->close();
+        if (box->isVisible())
+            box->hide();
+    }
+    return QApplication::activeModalWidget() == nullptr;
 }
 
 } // namespace
 
 TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent)
 {
-    if (signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    if (signalPipe[0] >= 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationRequests::readSignal);
@@ -59,7 +88,44 @@ TerminationRequests::~TerminationRequests()
 
 void TerminationRequests::readSignal()
 {
-    char byte;
-    if (::read(signalPipe[1], &byte, 1) == 1)
-        emit requested();
+    // However many signals came, they ask for one thing.
+    char bytes[256];
+    bool any = false;
+    while (::read(signalPipe[1], bytes, sizeof bytes) > 0)
+        any = true;
+    if (!any)
+        return;
+    m_requested = true;
+    emit requested();
+}
+
+void TerminationRequests::closeWindows(QWidget *mainWindow)
+{
+    closeBoxes();
+    // A box that comes up later (the rest of the start-up, a failure while closing) is
+    // answered too, from whatever loop runs then.
+    static QPointer<QTimer> sweeper;
+    if (!sweeper) {
+        sweeper = new QTimer(qApp);
+        sweeper->setInterval(20);
+        QObject::connect(sweeper, &QTimer::timeout, [] { closeBoxes(); });
+        sweeper->start();
+    }
+    // The rest once the loops of the boxes have ended, so no code that showed a box runs on
+    // under a window already closed.
+    const QPointer<QWidget> window(mainWindow);
+    QTimer::singleShot(0, qApp, [window] {
+        closeBoxes();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *other : windows)
+            if (other != window && other->isVisible())
+                other->close();
+        if (!window)
+            return;
+        // Closing again closes even when storing the edit failed once more.
+        for (int attempt = 0; attempt < 2 && window && window->isVisible(); ++attempt)
+            window->close();
+        if (!window || !window->isVisible())
+            QCoreApplication::quit();
+    });
 }

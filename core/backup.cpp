@@ -2,13 +2,14 @@
 
 #include "core/backupsettings.h"
 #include "core/catalogue.h"
+#include "core/cataloguefile.h"
 #include "core/cataloguestamp.h"
-#include "core/safefile.h"
 #include "core/sideconnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
@@ -17,11 +18,12 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 const char *const CatalogueBackup::RecordFileName = ".quillmere-backups";
 
 namespace {
 
-const char *const VacuumIntoSql = "VACUUM INTO ?";
 const char *const CountBooksSql = "SELECT count(*) FROM qmrmain";
 const char *const NameTimeFormat = "yyyyMMdd-HHmmss";
 const QRegularExpression &backupName()
@@ -31,41 +33,122 @@ const QRegularExpression &backupName()
     return pattern;
 }
 
-// The folder's record: the stamp of the catalogue at the last backup and the names of the
-// automatic backups, oldest first.
-struct Record
+// The folder's record, one part per catalogue: its state at the last backup there and the
+// names of the backups made of it, oldest first. Lines before any "catalogue" line come
+// from releases that kept one record per folder; they are the catalogue's whose default
+// folder this is.
+struct Part
 {
     QString stamp;
     QStringList automatic;
+    QStringList manual;
+};
+
+struct Record
+{
+    QString folder;
+    QString identity;
+    QMap<QString, Part> parts;
+
+    Part &own() { return parts[identity]; }
 
     static Record read(const QString &folder)
     {
         Record record;
+        record.folder = folder;
+        record.identity = CatalogueBackup::catalogueIdentity();
         QFile file(folder + QLatin1Char('/') + QLatin1String(CatalogueBackup::RecordFileName));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return record;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("stamp ")))
-                record.stamp = line.mid(6);
-            else if (line.startsWith(QLatin1String("automatic ")))
-                record.automatic << line.mid(10);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QString current;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                if (line.startsWith(QLatin1String("catalogue ")))
+                    current = line.mid(10);
+                else if (line.startsWith(QLatin1String("stamp ")))
+                    record.parts[current].stamp = line.mid(6);
+                else if (line.startsWith(QLatin1String("automatic ")))
+                    record.parts[current].automatic << line.mid(10);
+                else if (line.startsWith(QLatin1String("manual ")))
+                    record.parts[current].manual << line.mid(7);
+            }
+        }
+        const auto legacy = record.parts.find(QString());
+        if (legacy != record.parts.end() && isDefaultFolder(folder)) {
+            Part &own = record.parts[record.identity];
+            own.automatic = legacy->automatic + own.automatic;
+            own.manual = legacy->manual + own.manual;
+            if (own.stamp.isEmpty())
+                own.stamp = legacy->stamp;
+            record.parts.remove(QString());
         }
         return record;
     }
 
-    bool write(const QString &folder) const
+    static bool isDefaultFolder(const QString &folder)
+    {
+        const QString catalogueFolder = QFileInfo(CatalogueFile::path()).absolutePath();
+        return QFileInfo(folder).absoluteFilePath() ==
+               QFileInfo(catalogueFolder + QLatin1Char('/') + BackupSettings::defaultFolderName())
+                   .absoluteFilePath();
+    }
+
+    // The catalogue a backup of the folder belongs to; empty when no part names it.
+    QString catalogueOf(const QString &name) const
+    {
+        for (auto part = parts.constBegin(); part != parts.constEnd(); ++part)
+            if (part->automatic.contains(name) || part->manual.contains(name))
+                return part.key();
+        return QString();
+    }
+
+    bool write() const
     {
         QSaveFile file(folder + QLatin1Char('/') + QLatin1String(CatalogueBackup::RecordFileName));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
             return false;
-        QByteArray text = "stamp " + stamp.toUtf8() + '\n';
-        for (const QString &name : automatic)
-            text += "automatic " + name.toUtf8() + '\n';
+        QByteArray text;
+        // The legacy part first, with no catalogue line, as it was read.
+        const auto writePart = [&text](const Part &part) {
+            if (!part.stamp.isEmpty())
+                text += "stamp " + part.stamp.toUtf8() + '\n';
+            for (const QString &name : part.automatic)
+                text += "automatic " + name.toUtf8() + '\n';
+            for (const QString &name : part.manual)
+                text += "manual " + name.toUtf8() + '\n';
+        };
+        if (parts.contains(QString()))
+            writePart(parts.value(QString()));
+        for (auto part = parts.constBegin(); part != parts.constEnd(); ++part) {
+            if (part.key().isEmpty())
+                continue;
+            text += "catalogue " + part.key().toUtf8() + '\n';
+            writePart(part.value());
+        }
         file.write(text);
         return file.commit();
     }
 };
+
+// The catalogue's state: SQLite's change counter while it keeps one; in WAL mode, where it
+// does not move, the size and modification time of the file and of its WAL. Empty when
+// the file is not there.
+QString stateKey()
+{
+    const CatalogueStamp stamp = CatalogueStamp::read();
+    if (stamp.isValid())
+        return stamp.key();
+    struct stat file;
+    if (::stat(CatalogueConnection::FileName, &file) != 0)
+        return QString();
+    QString key = QStringLiteral("files:%1:%2:%3:%4.%5")
+                      .arg(file.st_dev).arg(file.st_ino).arg(file.st_size)
+                      .arg(file.st_mtim.tv_sec).arg(file.st_mtim.tv_nsec);
+    struct stat wal;
+    const QByteArray walName = QFile::encodeName(CatalogueFile::path() + QLatin1String("-wal"));
+    if (::stat(walName.constData(), &wal) == 0 && wal.st_size > 0)
+        key += QStringLiteral(":%1:%2.%3").arg(wal.st_size).arg(wal.st_mtim.tv_sec).arg(wal.st_mtim.tv_nsec);
+    return key;
+}
 
 QString catalogueMissingText()
 {
@@ -84,10 +167,18 @@ QString CatalogueBackup::nameFor(const QDateTime &when)
 CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target)
 {
     Result result;
-    const QFileInfo targetInfo(QDir::current().absoluteFilePath(target));
+    QFileInfo targetInfo(QDir::current().absoluteFilePath(target));
+    // A link is written through: the file it points to is replaced, the link stays.
+    if (targetInfo.isSymLink() && !targetInfo.canonicalFilePath().isEmpty())
+        targetInfo = QFileInfo(targetInfo.canonicalFilePath());
     result.path = targetInfo.absoluteFilePath();
     if (!DatabaseFileExists()) {
         result.error = catalogueMissingText();
+        return result;
+    }
+    const QString refused = CatalogueFile::refusedTarget(result.path);
+    if (!refused.isEmpty()) {
+        result.error = tr("The backup was not made: %1").arg(refused);
         return result;
     }
     const QString folder = targetInfo.absolutePath();
@@ -95,34 +186,12 @@ CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target)
         result.error = tr("Cannot make the folder %1.").arg(folder);
         return result;
     }
-    QString error;
-    const QString temporary = SafeFile::createTemporary(
-        folder, QLatin1Char('.') + targetInfo.fileName() + QLatin1Char('-'),
-        SafeFile::catalogueMode(), &error);
-    if (temporary.isEmpty()) {
-        result.error = tr("Cannot write in %1: %2").arg(folder, error);
-        return result;
-    }
-    {
-        SideConnection source(QDir::current().absoluteFilePath(QLatin1String(CatalogueConnection::FileName)),
-                              SideConnection::ReadOnly);
-        if (!source.isOpen()) {
-            error = source.errorText();
-        } else {
-            QSqlQuery query(source.database());
-            query.prepare(QLatin1String(VacuumIntoSql));
-            query.addBindValue(temporary);
-            if (!query.exec())
-                error = query.lastError().text();
-        }
-    }
-    if (error.isEmpty() && SafeFile::sync(temporary, &error) &&
-        SafeFile::replace(temporary, result.path, &error)) {
+    const QString error = CatalogueFile::copyTo(result.path);
+    if (error.isEmpty()) {
         result.ok = true;
         return result;
     }
-    QFile::remove(temporary);
-    result.error = tr("The backup failed: %1").arg(error.trimmed());
+    result.error = tr("The backup failed: %1").arg(error);
     return result;
 }
 
@@ -133,16 +202,15 @@ CatalogueBackup::Result CatalogueBackup::backUp(const QString &folder, Kind kind
     QString name = base;
     for (int n = 1; QFileInfo::exists(folder + QLatin1Char('/') + name); ++n)
         name = base.chopped(3) + QLatin1Char('-') + QString::number(n) + QLatin1String(".db");
-    // The stamp comes first: a write during the copy then counts as a change not yet saved.
-    const CatalogueStamp stamp = CatalogueStamp::read();
+    // The state comes first: a write during the copy then counts as a change not yet saved.
+    const QString state = stateKey();
     Result result = copyTo(folder + QLatin1Char('/') + name);
     if (!result.ok)
         return result;
     Record record = Record::read(folder);
-    record.stamp = stamp.key();
-    if (kind == Automatic)
-        record.automatic << name;
-    record.write(folder);
+    record.own().stamp = state;
+    (kind == Automatic ? record.own().automatic : record.own().manual) << name;
+    record.write();
     return result;
 }
 
@@ -150,7 +218,7 @@ QStringList CatalogueBackup::rotate(const QString &folder, int keep)
 {
     Record record = Record::read(folder);
     QStringList present;
-    for (const QString &name : record.automatic)
+    for (const QString &name : record.own().automatic)
         if (backupName().match(name).hasMatch() && QFileInfo(folder + QLatin1Char('/') + name).isFile())
             present << name;
     // The names sort by their time; the record keeps them in the order they were made.
@@ -163,15 +231,35 @@ QStringList CatalogueBackup::rotate(const QString &folder, int keep)
         if (QFile::remove(path))
             removed << path;
     }
-    record.automatic = present;
-    record.write(folder);
+    record.own().automatic = present;
+    record.write();
     return removed;
 }
 
 bool CatalogueBackup::changedSinceLastBackup(const QString &folder)
 {
-    const QString now = CatalogueStamp::read().key();
-    return now.isEmpty() || now != Record::read(folder).stamp;
+    // No state (no file) is no change; a file there whose state is unknown is one.
+    const QString now = stateKey();
+    if (now.isEmpty())
+        return false;
+    Record record = Record::read(folder);
+    return now != record.own().stamp;
+}
+
+void CatalogueBackup::forgetLastBackup(const QString &folder)
+{
+    if (!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(RecordFileName)))
+        return;
+    Record record = Record::read(folder);
+    record.own().stamp.clear();
+    record.write();
+}
+
+QString CatalogueBackup::catalogueIdentity()
+{
+    const QString file = CatalogueFile::path();
+    return file.isEmpty() ? QDir::current().absoluteFilePath(QLatin1String(CatalogueConnection::FileName))
+                          : file;
 }
 
 CatalogueBackup::Result CatalogueBackup::automatic(const BackupSettings &settings)
@@ -190,7 +278,10 @@ CatalogueBackup::Result CatalogueBackup::automatic(const BackupSettings &setting
 
 QVector<CatalogueBackup::Entry> CatalogueBackup::list(const QString &folder)
 {
-    const QStringList automatic = Record::read(folder).automatic;
+    const Record record = Record::read(folder);
+    QStringList automatic;
+    for (const Part &part : record.parts)
+        automatic << part.automatic;
     QVector<Entry> entries;
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("qmrmain-*.db")}, QDir::Files);
@@ -199,6 +290,10 @@ QVector<CatalogueBackup::Entry> CatalogueBackup::list(const QString &folder)
         entry.path = file.absoluteFilePath();
         entry.size = file.size();
         entry.automatic = automatic.contains(file.fileName());
+        entry.catalogue = record.catalogueOf(file.fileName());
+        // Backups no part names are this catalogue's in its own default folder.
+        entry.ours = entry.catalogue == record.identity ||
+                     (entry.catalogue.isEmpty() && Record::isDefaultFolder(folder));
         const QRegularExpressionMatch match = backupName().match(file.fileName());
         if (match.hasMatch())
             entry.made = QDateTime::fromString(match.captured(1), QLatin1String(NameTimeFormat));

@@ -13,9 +13,12 @@ struct BackupSettings;
 // catalogue is in use is one consistent state of it, never a torn file. A copy is written
 // under a temporary name, synced and renamed, with the catalogue's permission bits.
 //
-// A backup folder keeps a small record, ".quillmere-backups", of the automatic backups the
-// program made there and of the catalogue's stamp at the last backup: rotation removes
-// only the files it lists, and the automatic backup is skipped while the stamp is unchanged.
+// A backup folder keeps a small record, ".quillmere-backups", with one part per catalogue
+// (its file, links resolved): the backups the program made of it there, which of them were
+// automatic, and the catalogue's state at its last backup. Rotation removes only the
+// automatic backups of the catalogue closing, so catalogues may share a folder; the
+// automatic backup is skipped while the state is unchanged. A catalogue in WAL mode, whose
+// header counter does not move, is judged by the size and time of its files.
 class CatalogueBackup
 {
     Q_DECLARE_TR_FUNCTIONS(CatalogueBackup)
@@ -29,7 +32,8 @@ public:
     };
     enum Kind { Manual, Automatic };
 
-    // A backup of the catalogue in the working directory as `target`.
+    // A backup of the catalogue in the working directory as `target`; refused when the
+    // target is the catalogue itself or a database another program has open.
     static Result copyTo(const QString &target);
     // A backup in the folder (made when missing) named qmrmain-YYYYMMDD-HHMMSS.db; a name
     // already taken gets "-1", "-2" ... before ".db".
@@ -37,8 +41,10 @@ public:
                          const QDateTime &when = QDateTime::currentDateTime());
     // Removes the oldest automatic backups of the folder beyond `keep`; returns their paths.
     static QStringList rotate(const QString &folder, int keep);
-    // False when the catalogue's stamp equals the one noted at the folder's last backup.
+    // False when the catalogue's state equals the one noted at its last backup in the folder.
     static bool changedSinceLastBackup(const QString &folder);
+    // The next automatic backup is made whatever the state (after a restore).
+    static void forgetLastBackup(const QString &folder);
     // What the window does when it closes: when automatic backups are on and the
     // catalogue changed, a backup, then rotation. ok with an empty path: nothing to do.
     static Result automatic(const BackupSettings &settings);
@@ -53,8 +59,14 @@ public:
         qint64 size = 0;
         int books = -1; // -1 when it cannot be read as a catalogue
         bool automatic = false;
+        // The catalogue it is a backup of (its file); empty when the record does not say.
+        QString catalogue;
+        // A backup of the catalogue in the working directory.
+        bool ours = false;
     };
     static QVector<Entry> list(const QString &folder);
+    // The identity backups of the catalogue in the working directory are recorded under.
+    static QString catalogueIdentity();
 
     static const char *const RecordFileName;
 };

@@ -2,6 +2,7 @@
 
 #include "core/bookfields.h"
 #include "core/catalogue.h"
+#include "core/cataloguefile.h"
 #include "core/csvformat.h"
 #include "core/safefile.h"
 #include "core/sideconnection.h"
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cerrno>
 #include <functional>
 
 const char *const CsvExport::FileNames[FileCount] = {"books.csv", "authors.csv", "editions.csv",
@@ -60,7 +62,11 @@ public:
         m_text.reserve(FlushChars + 4096);
     }
 
-    bool start() { return m_out->write(Bom, 3) == 3 || fail(); }
+    bool start()
+    {
+        errno = 0;
+        return m_out->write(Bom, 3) == 3 || fail();
+    }
 
     bool row(const QStringList &fields)
     {
@@ -77,15 +83,18 @@ public:
     {
         const QByteArray bytes = m_text.toUtf8();
         m_text.clear();
+        errno = 0;
         return bytes.isEmpty() || m_out->write(bytes) == bytes.size() || fail();
     }
 
     QString error() const { return m_error; }
 
 private:
+    // The system's reason (a full disk says so), not the device's "Unknown error".
     bool fail()
     {
-        m_error = m_out->errorString();
+        const int code = errno;
+        m_error = code != 0 ? SafeFile::systemError(code) : m_out->errorString();
         return false;
     }
 
@@ -109,7 +118,7 @@ bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, 
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(sql)) {
-        *error = query.lastError().text().trimmed();
+        *error = CatalogueFile::explain(query.lastError());
         return false;
     }
     QStringList fields;
@@ -119,7 +128,7 @@ bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, 
         for (int i = 0; i < columns; ++i)
             fields << query.value(i).toString();
         if (extra && !extra(query.value(0).toLongLong(), fields)) {
-            *error = query.lastError().text().trimmed();
+            *error = CatalogueFile::explain(query.lastError());
             return false;
         }
         if (!writer.row(fields)) {
@@ -128,7 +137,7 @@ bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, 
         }
     }
     if (query.lastError().isValid()) {
-        *error = query.lastError().text().trimmed();
+        *error = CatalogueFile::explain(query.lastError());
         return false;
     }
     if (!writer.flush()) {
@@ -223,17 +232,17 @@ CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimi
     QStringList temporaries;
     auto fail = [&](const QString &why) {
         for (const QString &path : temporaries)
-            QFile::remove(path);
+            SafeFile::discard(path);
         result.error = tr("The export failed: %1").arg(why);
         return result;
     };
-    SideConnection catalogue(QDir::current().absoluteFilePath(QLatin1String(CatalogueConnection::FileName)),
-                             SideConnection::ReadOnly);
+    // A connection that can roll back a journal a crash left, unless the file is read-only.
+    SideConnection catalogue(CatalogueFile::path(), CatalogueFile::readingMode());
     if (!catalogue.isOpen())
-        return fail(catalogue.errorText().trimmed());
+        return fail(CatalogueFile::explain(catalogue.database().lastError()));
     // One read transaction over the four files: they show one state of the catalogue.
     if (!catalogue.database().transaction())
-        return fail(catalogue.errorText().trimmed());
+        return fail(CatalogueFile::explain(catalogue.database().lastError()));
     const unsigned mode = SafeFile::catalogueMode();
     for (int i = 0; i < FileCount; ++i) {
         QString error;
@@ -244,7 +253,7 @@ CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimi
         temporaries << temporary;
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return fail(file.errorString());
+            return fail(SafeFile::systemError(errno));
         const bool written = i == 0 ? writeBooks(catalogue.database(), &file, delimiter, &error)
                                     : writeDetails(catalogue.database(), i - 1, &file, delimiter, &error);
         if (!written)

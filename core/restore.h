@@ -6,13 +6,14 @@
 
 struct BackupSettings;
 
-// Puts a backup in the catalogue's place. The file is checked first (an SQLite file with
-// the catalogue's four tables and their columns that passes integrity_check); the current
-// catalogue is backed up; the backup is copied by SQLite beside the catalogue, synced and
-// renamed over it, so a crash leaves the old catalogue or the new one, never a mix. While
-// it runs it holds the catalogue's write lock: another program in the middle of a write
-// makes it stop before anything changed. Every connection to the catalogue must be closed
-// before, and opened anew after.
+// Puts a backup in the catalogue's place. The file is checked first, read-only with
+// SQLite's defensive settings and its triggers and views switched off: its header must
+// match its size, its schema must be exactly the one the program creates (the four tables
+// with their columns and types, the program's own indexes, nothing else), and it must pass
+// integrity_check. Then, under the catalogue's write lock, the current catalogue is backed
+// up and the backup is written into the live catalogue by SQLite (CatalogueFile), all
+// within one read of the backup, so what was checked is what is restored. Another program
+// in the middle of a write makes it stop before anything changed.
 class CatalogueRestore
 {
     Q_DECLARE_TR_FUNCTIONS(CatalogueRestore)
@@ -30,9 +31,6 @@ public:
     // its number of books.
     static QString check(const QString &path, int *books = nullptr);
     static Result restore(const QString &path, const BackupSettings &settings);
-
-    // Prefix of the temporary file written beside the catalogue.
-    static const char *const TemporaryPrefix;
 };
 
 #endif

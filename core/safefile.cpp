@@ -1,18 +1,51 @@
 #include "core/safefile.h"
 
-#include "core/catalogue.h"
+#include "core/cataloguefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+const char *const TemporarySuffix = ".part";
+const char *const JournalSuffix = "-journal";
+
+// The temporary files of this process: the descriptor that holds the flock, and the bits
+// the file gets once written.
+struct Held
+{
+    int fd;
+    unsigned mode;
+};
+
+QMutex heldMutex;
+QHash<QString, Held> &held()
+{
+    static QHash<QString, Held> files;
+    return files;
+}
+
+bool takeHeld(const QString &path, Held *file)
+{
+    QMutexLocker lock(&heldMutex);
+    const auto found = held().find(path);
+    if (found == held().end())
+        return false;
+    *file = found.value();
+    held().erase(found);
+    return true;
+}
 
 bool syncFolderOf(const QString &path)
 {
@@ -34,12 +67,7 @@ QString SafeFile::systemError(int error)
 
 unsigned SafeFile::catalogueMode()
 {
-    // stat, not open: a descriptor of the catalogue closed in this process would drop the
-    // locks SQLite holds on it.
-    struct stat status;
-    if (::stat(CatalogueConnection::FileName, &status) != 0)
-        return 0600;
-    return status.st_mode & 0777;
+    return CatalogueFile::mode();
 }
 
 QString SafeFile::createTemporary(const QString &folder, const QString &prefix, unsigned mode,
@@ -48,7 +76,7 @@ QString SafeFile::createTemporary(const QString &folder, const QString &prefix, 
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = folder + QLatin1Char('/') + prefix +
                              QString::number(QRandomGenerator::global()->generate(), 36) +
-                             QLatin1String(".part");
+                             QLatin1String(TemporarySuffix);
         const int fd = ::open(QFile::encodeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -57,15 +85,11 @@ QString SafeFile::createTemporary(const QString &folder, const QString &prefix, 
             *error = systemError(errno);
             return QString();
         }
-        // fchmod ignores the umask, so the copy gets exactly the catalogue's bits.
-        const bool moded = ::fchmod(fd, mode_t(mode)) == 0;
-        const int chmodError = errno;
-        ::close(fd);
-        if (!moded) {
-            QFile::remove(path);
-            *error = systemError(chmodError);
-            return QString();
-        }
+        // 0600 whatever the umask, until sync() gives it its own bits.
+        ::fchmod(fd, 0600);
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        QMutexLocker lock(&heldMutex);
+        held().insert(path, Held{fd, mode});
         return path;
     }
     *error = systemError(EEXIST);
@@ -74,8 +98,20 @@ QString SafeFile::createTemporary(const QString &folder, const QString &prefix, 
 
 bool SafeFile::sync(const QString &path, QString *error)
 {
+    Held file{-1, 0};
+    bool ours = false;
+    {
+        QMutexLocker lock(&heldMutex);
+        const auto found = held().constFind(path);
+        if (found != held().constEnd()) {
+            file = found.value();
+            ours = true;
+        }
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    // fchmod ignores the umask, so the file gets exactly the bits asked for; only now, so a
+    // read-only catalogue's copy could be written first.
+    if (fd < 0 || (ours && ::fchmod(fd, mode_t(file.mode)) != 0) || ::fsync(fd) != 0) {
         *error = systemError(errno);
         if (fd >= 0)
             ::close(fd);
@@ -92,5 +128,56 @@ bool SafeFile::replace(const QString &from, const QString &to, QString *error)
         return false;
     }
     syncFolderOf(to);
+    Held file;
+    if (takeHeld(from, &file))
+        ::close(file.fd);
     return true;
+}
+
+void SafeFile::discard(const QString &path)
+{
+    QFile::remove(path + QLatin1String(JournalSuffix));
+    QFile::remove(path);
+    Held file;
+    if (takeHeld(path, &file))
+        ::close(file.fd);
+}
+
+QStringList SafeFile::removeLeftovers(const QString &folder, const QString &prefix)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({prefix + QLatin1Char('*') + QLatin1String(TemporarySuffix)},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        {
+            QMutexLocker lock(&heldMutex);
+            if (held().contains(path))
+                continue;
+        }
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Held by a program still writing it: not a leftover.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const QString journal = path + QLatin1String(JournalSuffix);
+            if (QFile::exists(journal) && QFile::remove(journal))
+                removed << journal;
+            if (QFile::remove(path))
+                removed << path;
+        }
+        ::close(fd);
+    }
+    // A journal whose temporary file is gone already.
+    const QStringList journals = dir.entryList(
+        {prefix + QLatin1Char('*') + QLatin1String(TemporarySuffix) + QLatin1String(JournalSuffix)},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : journals) {
+        const QString path = dir.filePath(name);
+        if (!QFile::exists(path.chopped(int(std::strlen(JournalSuffix)))) && QFile::remove(path))
+            removed << path;
+    }
+    return removed;
 }

@@ -7,7 +7,8 @@ namespace {
 QAtomicInt connectionCount;
 }
 
-SideConnection::SideConnection(const QString &path, Mode mode, int busyTimeoutMs)
+SideConnection::SideConnection(const QString &path, Mode mode, int busyTimeoutMs,
+                               const QString &more)
     : m_name(QStringLiteral("quillmere_side_%1").arg(connectionCount.fetchAndAddRelaxed(1)))
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -15,6 +16,8 @@ SideConnection::SideConnection(const QString &path, Mode mode, int busyTimeoutMs
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
     if (mode == ReadOnly)
         options += QLatin1String(";QSQLITE_OPEN_READONLY");
+    if (!more.isEmpty())
+        options += QLatin1Char(';') + more;
     m_db.setConnectOptions(options);
     m_open = m_db.open();
 }

@@ -13,7 +13,9 @@ class SideConnection
 public:
     enum Mode { ReadOnly, ReadWrite };
     // Read-only opening never creates a missing file.
-    SideConnection(const QString &path, Mode mode, int busyTimeoutMs = 3000);
+    // `options`: more of QSQLITE's connect options, ";"-separated.
+    SideConnection(const QString &path, Mode mode, int busyTimeoutMs = 3000,
+                   const QString &options = QString());
     ~SideConnection();
     SideConnection(const SideConnection &) = delete;
     SideConnection &operator=(const SideConnection &) = delete;

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +141,18 @@ private slots:
     void restoreWhileAnotherProgramWritesChangesNothing();
     void killDuringRestoreLeavesOldOrNew();
     void fullDiskDuringBackupLeavesNoFile();
+    void killDuringBackupLeavesNothingAfterAStart();
+    void restoreThroughLinks();
+    void restoreOverAnOpenWalCatalogue();
+    void backupRefusesTheCatalogueAndFilesInUse_data();
+    void backupRefusesTheCatalogueAndFilesInUse();
+    void catalogueSharingAFolderKeepTheirOwnBackups();
+    void unchangedWalCatalogueMakesNoBackup();
+    void commitDuringTheCopyStillCountsAsAChange();
+    void startAfterACrashInTheMiddleOfAWrite();
+    void readOnlyCatalogueBacksUpAndExports();
+    void copiesAreSyncedBeforeTheyAreRenamed_data();
+    void copiesAreSyncedBeforeTheyAreRenamed();
 };
 
 void BackupTest::backupIsAConsistentPrivateCopy()
@@ -196,7 +211,7 @@ void BackupTest::backupWhileAnotherProgramWrites()
         QCOMPARE(valueIn(result.path, QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 20);
         QCOMPARE(valueIn(result.path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     } else {
-        QVERIFY2(result.error.contains(QLatin1String("locked")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(QLatin1String("Another program is using the catalogue")), qPrintable(result.error));
         QVERIFY(!QFile::exists(QStringLiteral("copy.db")));
     }
     QCOMPARE(filesIn(dir.path()).filter(QStringLiteral(".part")), QStringList());
@@ -302,6 +317,16 @@ void BackupTest::restoreRefusesABadFile_data()
     QTest::newRow("a column missing") << "no isbn" << "has no column ISBN";
     QTest::newRow("unrelated SQLite file") << "unrelated" << "has no table qmrmain";
     QTest::newRow("damaged catalogue") << "damaged" << "damaged";
+    // Files that would plant code or break every write once restored.
+    QTest::newRow("a trigger") << "trigger" << "holds a trigger named wipe;";
+    QTest::newRow("a view named qmrmain") << "view" << "holds a view named qmrmain;";
+    QTest::newRow("an extra table") << "extra table" << "holds a table named notes,";
+    QTest::newRow("a text id") << "text id" << "column id of table qmrmain is declared \"text primary key\"";
+    QTest::newRow("an extra column") << "extra column" << "has a column secret,";
+    QTest::newRow("an index of its own") << "extra index" << "holds an index named by_title,";
+    QTest::newRow("uncommitted pages in a WAL beside it") << "wal" << "qmrmain.db-wal beside it";
+    QTest::newRow("a header of zero pages") << "zero pages" << "cut short or damaged";
+    QTest::newRow("a huge page count") << "huge page count" << "cut short or damaged";
 }
 
 void BackupTest::restoreRefusesABadFile()
@@ -323,12 +348,61 @@ void BackupTest::restoreRefusesABadFile()
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else if (kind == QLatin1String("unrelated")) {
             Fixture::exec(QStringLiteral("CREATE TABLE notes (id integer, text varchar)"));
+        } else if (kind == QLatin1String("extra table")) {
+            makeCatalogue(3);
         } else if (kind != QLatin1String("missing")) {
             makeCatalogue(3000);
             if (kind == QLatin1String("no loans"))
                 Fixture::exec(QStringLiteral("DROP TABLE qmrb"));
             if (kind == QLatin1String("no isbn"))
                 Fixture::exec(QStringLiteral("ALTER TABLE qmrmain DROP COLUMN ISBN"));
+        }
+        if (kind == QLatin1String("trigger"))
+            Fixture::exec(QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON qmrmain BEGIN "
+                                         "DELETE FROM qmrmain WHERE id <> new.id; END"));
+        if (kind == QLatin1String("view")) {
+            Fixture::exec(QStringLiteral("ALTER TABLE qmrmain RENAME TO books"));
+            Fixture::exec(QStringLiteral("CREATE VIEW qmrmain AS SELECT * FROM books"));
+        }
+        if (kind == QLatin1String("extra table"))
+            Fixture::exec(QStringLiteral("CREATE TABLE notes (id integer, text varchar)"));
+        if (kind == QLatin1String("extra column"))
+            Fixture::exec(QStringLiteral("ALTER TABLE qmrmain ADD COLUMN secret varchar (1024)"));
+        if (kind == QLatin1String("extra index"))
+            Fixture::exec(QStringLiteral("CREATE INDEX by_title ON qmrmain (tytul)"));
+        if (kind == QLatin1String("text id")) {
+            Fixture::exec(QStringLiteral("DROP TABLE qmrmain"));
+            Fixture::exec(QStringLiteral("CREATE TABLE qmrmain (id text primary key, %1)")
+                              .arg(Fixture::bookColumns().join(QLatin1String(" varchar (1024), ")) +
+                                   QLatin1String(" varchar (1024)")));
+        }
+        if (kind == QLatin1String("wal")) {
+            // A writer killed in the middle of a transaction whose pages went to the WAL.
+            QProcess writer;
+            writer.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
+                "import os, sqlite3\n"
+                "db = sqlite3.connect('qmrmain.db', isolation_level=None)\n"
+                "db.execute('PRAGMA journal_mode=WAL')\n"
+                "db.execute('PRAGMA cache_size=1')\n"
+                "db.execute('BEGIN')\n"
+                "db.execute(\"UPDATE qmrmain SET opis = printf('%.900c', 'w')\")\n"
+                "os.kill(os.getpid(), 9)\n")});
+            QVERIFY(writer.waitForFinished(20000));
+            QVERIFY(QFileInfo(QStringLiteral("qmrmain.db-wal")).size() > 0);
+        }
+        if (kind == QLatin1String("zero pages") || kind == QLatin1String("huge page count")) {
+            QFile file(QStringLiteral("qmrmain.db"));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (kind == QLatin1String("zero pages"))
+                QVERIFY(file.resize(4096));
+            // The page count at 28, valid while the number at 92 equals the counter at 24.
+            QVERIFY(file.seek(24));
+            const QByteArray counter = file.read(4);
+            QVERIFY(file.seek(28));
+            file.write(kind == QLatin1String("zero pages") ? QByteArray(4, '\0')
+                                                           : QByteArray::fromHex("7fffffff"));
+            QVERIFY(file.seek(92));
+            file.write(counter);
         }
         if (kind == QLatin1String("damaged")) {
             // A page in the middle of the books overwritten.
@@ -440,6 +514,16 @@ void BackupTest::killDuringRestoreLeavesOldOrNew()
             QTest::qSleep(delay);
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished(10000);
+        // The next start rolls back what the killed one left half written and removes its
+        // temporary files.
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        start.start(program, {QStringLiteral("--export"), QStringLiteral("exported")});
+        QVERIFY(start.waitForFinished(60000));
+        QCOMPARE(start.exitCode(), 0);
+        QCOMPARE(filesIn(dir.path()).join(QLatin1Char(' ')), QStringLiteral("qmrmain.db"));
+        QCOMPARE(filesIn(QStringLiteral("backups")).filter(QRegularExpression(QStringLiteral("part|journal"))),
+                 QStringList());
         const int books = valueIn(dir.filePath(QStringLiteral("qmrmain.db")), QStringLiteral("SELECT count(*) FROM qmrmain")).toInt();
         QVERIFY2(books == 7 || books == 40000, qPrintable(QString::number(books)));
         QCOMPARE(valueIn(dir.filePath(QStringLiteral("qmrmain.db")), QStringLiteral("PRAGMA integrity_check")).toString(),
@@ -463,6 +547,357 @@ void BackupTest::fullDiskDuringBackupLeavesNoFile()
     QVERIFY(!result.ok);
     QVERIFY2(result.error.startsWith(QLatin1String("The backup failed")), qPrintable(result.error));
     QCOMPARE(filesIn(QStringLiteral("backups")), QStringList());
+}
+
+namespace {
+
+const char *const Program = QUILLMERE_BUILD_DIR "/quillmere";
+
+QProcessEnvironment commandEnvironment(const ScratchDir &dir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.configPath());
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+// Runs the program with a command in the working directory; its exit code, and its output
+// in *output.
+int runCommand(const ScratchDir &dir, const QStringList &arguments, QString *output = nullptr,
+               const QString &program = QLatin1String(Program))
+{
+    QProcess process;
+    process.setProcessEnvironment(commandEnvironment(dir));
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return -1;
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    return process.exitCode();
+}
+
+// A python program at the catalogue that prints "ready" once `setup` ran, then waits for a
+// line on its input and runs `finish`.
+class PythonProgram
+{
+public:
+    PythonProgram(const QString &setup, const QString &finish = QString())
+    {
+        const QString script = QStringLiteral(
+            "import os, sqlite3, sys, time\n%1\nprint('ready', flush=True)\nsys.stdin.readline()\n%2\n")
+                                   .arg(setup, finish);
+        m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+        m_ready = m_process.waitForReadyRead(20000) && m_process.readAllStandardOutput().startsWith("ready");
+    }
+    ~PythonProgram() { finish(); }
+    bool ready() const { return m_ready; }
+    void finish()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("go\n");
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(20000);
+    }
+    QByteArray output() { return m_process.readAllStandardOutput(); }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+} // namespace
+
+void BackupTest::killDuringBackupLeavesNothingAfterAStart()
+{
+    ScratchDir dir;
+    makeCatalogue(40000);
+    const QByteArray before = digest(QStringLiteral("qmrmain.db"));
+    for (int round = 0; round < 8; ++round) {
+        QProcess child;
+        child.setProcessEnvironment(commandEnvironment(dir));
+        child.start(QLatin1String(Program), {QStringLiteral("--backup")});
+        QVERIFY(child.waitForStarted());
+        QTest::qSleep(int(QRandomGenerator::global()->bounded(400)));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+    }
+    QCOMPARE(runCommand(dir, {QStringLiteral("--export"), QStringLiteral("exported")}), 0);
+    QCOMPARE(filesIn(QStringLiteral("backups")).filter(QRegularExpression(QStringLiteral("part|journal"))),
+             QStringList());
+    QCOMPARE(digest(QStringLiteral("qmrmain.db")), before);
+    for (const QString &copy : QDir(QStringLiteral("backups")).entryList({QStringLiteral("qmrmain-*.db")}))
+        QCOMPARE(valueIn(QStringLiteral("backups/") + copy, QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 40000);
+}
+
+// A backup that is a link is read through; a catalogue that is a link gets the backup's
+// books in the file it points to, and stays a link.
+void BackupTest::restoreThroughLinks()
+{
+    ScratchDir dir;
+    QDir().mkpath(QStringLiteral("other"));
+    QDir().mkpath(QStringLiteral("real"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("other")));
+    makeCatalogue(12, QStringLiteral("Backed up"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("real")));
+    makeCatalogue(4, QStringLiteral("Current"));
+    QDir::setCurrent(dir.path());
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("real/qmrmain.db")), QStringLiteral("qmrmain.db")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("other/qmrmain.db")), QStringLiteral("backup-link.db")));
+    const CatalogueRestore::Result result =
+        CatalogueRestore::restore(QStringLiteral("backup-link.db"), BackupSettings());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(QFileInfo(QStringLiteral("qmrmain.db")).isSymLink());
+    QVERIFY(QFileInfo(QStringLiteral("backup-link.db")).isSymLink());
+    QCOMPARE(valueIn(dir.filePath(QStringLiteral("real/qmrmain.db")), QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 12);
+    QCOMPARE(valueIn(result.previousCopy, QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 4);
+}
+
+// Another program holds the catalogue open in WAL mode with a change in its WAL: the restore
+// writes through SQLite, so the result is the backup, whole, for that program too.
+void BackupTest::restoreOverAnOpenWalCatalogue()
+{
+    ScratchDir dir;
+    QDir().mkpath(QStringLiteral("other"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("other")));
+    makeCatalogue(1500, QStringLiteral("Backed up"));
+    QDir::setCurrent(dir.path());
+    makeCatalogue(3000, QStringLiteral("Current"));
+    PythonProgram shell(QStringLiteral(
+        "db = sqlite3.connect('qmrmain.db', isolation_level=None)\n"
+        "db.execute('PRAGMA journal_mode=WAL')\n"
+        "db.execute('PRAGMA wal_autocheckpoint=0')\n"
+        "db.execute(\"UPDATE qmrmain SET tytul = 'changed' WHERE id = 1000\")\n"),
+                        QStringLiteral("print(db.execute('SELECT count(*) FROM qmrmain').fetchone()[0], flush=True)"));
+    QVERIFY(shell.ready());
+    QVERIFY(QFileInfo(QStringLiteral("qmrmain.db-wal")).size() > 0);
+    const CatalogueRestore::Result result =
+        CatalogueRestore::restore(QStringLiteral("other/qmrmain.db"), BackupSettings());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    shell.finish();
+    QCOMPARE(shell.output().trimmed(), QByteArray("1500"));
+    QCOMPARE(Fixture::value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 1500);
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1000")).toString(),
+             QStringLiteral("Backed up 1000"));
+    // The copy of the catalogue replaced holds the change the other program committed.
+    QCOMPARE(valueIn(result.previousCopy, QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1000")).toString(),
+             QStringLiteral("changed"));
+}
+
+void BackupTest::backupRefusesTheCatalogueAndFilesInUse_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the catalogue") << "qmrmain.db" << "is the catalogue itself";
+    QTest::newRow("a link to the catalogue") << "link.db" << "is the catalogue itself";
+    QTest::newRow("a database another program has open") << "open.db" << "another program has open";
+}
+
+void BackupTest::backupRefusesTheCatalogueAndFilesInUse()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    ScratchDir dir;
+    makeCatalogue(50);
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("qmrmain.db")), QStringLiteral("link.db")));
+    QVERIFY(QFile::copy(QStringLiteral("qmrmain.db"), QStringLiteral("open.db")));
+    // A writer at the catalogue, and a program with open.db open (no transaction).
+    PythonProgram other(QStringLiteral(
+        "db = sqlite3.connect('qmrmain.db', isolation_level=None)\n"
+        "held = sqlite3.connect('open.db', isolation_level=None)\n"
+        "held.execute('SELECT count(*) FROM qmrmain').fetchone()\n"),
+                        QStringLiteral("db.execute(\"INSERT INTO qmrmain (tytul) VALUES ('committed after')\")"));
+    QVERIFY(other.ready());
+    const QByteArray openBefore = digest(QStringLiteral("open.db"));
+    QString output;
+    QCOMPARE(runCommand(dir, {QStringLiteral("--backup"), target}, &output), 1);
+    QVERIFY2(output.contains(reason), qPrintable(output));
+    QVERIFY(QFileInfo(QStringLiteral("link.db")).isSymLink());
+    QCOMPARE(digest(QStringLiteral("open.db")), openBefore);
+    other.finish();
+    // The writer's commit is in the catalogue: nothing was renamed over it.
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 51);
+    QCOMPARE(filesIn(dir.path()).filter(QStringLiteral(".part")), QStringList());
+}
+
+void BackupTest::catalogueSharingAFolderKeepTheirOwnBackups()
+{
+    ScratchDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    BackupSettings settings;
+    settings.folder = shared;
+    settings.keep = 3;
+    const QStringList catalogues{dir.filePath(QStringLiteral("first")), dir.filePath(QStringLiteral("second"))};
+    for (const QString &folder : catalogues) {
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
+        makeCatalogue(2);
+    }
+    for (int close = 0; close < 5; ++close) {
+        for (const QString &folder : catalogues) {
+            QDir::setCurrent(folder);
+            Fixture::addBook(QStringLiteral("close %1").arg(close));
+            const CatalogueBackup::Result result = CatalogueBackup::automatic(settings);
+            QVERIFY2(result.ok && !result.path.isEmpty(), qPrintable(result.error));
+        }
+    }
+    for (const QString &folder : catalogues) {
+        QDir::setCurrent(folder);
+        const QVector<CatalogueBackup::Entry> entries = CatalogueBackup::list(shared);
+        QCOMPARE(entries.size(), 6);
+        QStringList own;
+        for (const CatalogueBackup::Entry &entry : entries) {
+            QVERIFY(entry.automatic);
+            if (entry.ours) {
+                QCOMPARE(entry.catalogue, QDir(folder).filePath(QStringLiteral("qmrmain.db")));
+                own << entry.path;
+            }
+        }
+        QCOMPARE(own.size(), 3);
+        // The newest three of this catalogue: after the third, fourth and fifth close.
+        QList<int> books;
+        for (const QString &path : own)
+            books << valueIn(path, QStringLiteral("SELECT count(*) FROM qmrmain")).toInt();
+        std::sort(books.begin(), books.end());
+        QCOMPARE(books, (QList<int>{5, 6, 7}));
+    }
+    QDir::setCurrent(dir.path());
+}
+
+void BackupTest::unchangedWalCatalogueMakesNoBackup()
+{
+    ScratchDir dir;
+    makeCatalogue(20);
+    QCOMPARE(Fixture::value(QStringLiteral("PRAGMA journal_mode=WAL")).toString(), QStringLiteral("wal"));
+    BackupSettings settings;
+    QVERIFY(CatalogueBackup::backUp(settings.folderPath(), CatalogueBackup::Manual).ok);
+    for (int close = 0; close < 3; ++close) {
+        Fixture::value(QStringLiteral("SELECT count(*) FROM qmrmain"));
+        const CatalogueBackup::Result result = CatalogueBackup::automatic(settings);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.path, QString());
+    }
+    QCOMPARE(CatalogueBackup::list(settings.folderPath()).size(), 1);
+    Fixture::addBook(QStringLiteral("a change"));
+    const CatalogueBackup::Result changed = CatalogueBackup::automatic(settings);
+    QVERIFY(changed.ok && !changed.path.isEmpty());
+    QCOMPARE(valueIn(changed.path, QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 21);
+}
+
+// Another program commits as soon as the copy's temporary file appears: the state noted
+// for the backup is the one before, so that commit still counts as a change.
+void BackupTest::commitDuringTheCopyStillCountsAsAChange()
+{
+    ScratchDir dir;
+    makeCatalogue(5000);
+    QDir().mkpath(QStringLiteral("backups"));
+    PythonProgram writer(QStringLiteral(
+        "db = sqlite3.connect('qmrmain.db', isolation_level=None)\n"
+        "db.execute('BEGIN EXCLUSIVE')\n"
+        "db.execute(\"INSERT INTO qmrmain (tytul) VALUES ('during the copy')\")\n"
+        "print('ready', flush=True)\n"
+        "while not any(n.endswith('.part') for n in os.listdir('backups')): time.sleep(0.001)\n"
+        "db.execute('COMMIT')\n"));
+    QVERIFY(writer.ready());
+    const CatalogueBackup::Result result = CatalogueBackup::backUp(QStringLiteral("backups"), CatalogueBackup::Manual);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(CatalogueBackup::changedSinceLastBackup(QStringLiteral("backups")));
+}
+
+// A crash in the middle of a write leaves a hot journal: the backup and the export of the
+// next start still read the catalogue (as it was before that write).
+void BackupTest::startAfterACrashInTheMiddleOfAWrite()
+{
+    ScratchDir dir;
+    makeCatalogue(3000);
+    QProcess importer;
+    importer.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
+        "import os, sqlite3\n"
+        "db = sqlite3.connect('qmrmain.db', isolation_level=None)\n"
+        "db.execute('PRAGMA cache_size=1')\n"
+        "db.execute('BEGIN')\n"
+        "db.execute(\"INSERT INTO qmrmain (tytul, opis) SELECT 'imported', opis FROM qmrmain\")\n"
+        "os.kill(os.getpid(), 9)\n")});
+    QVERIFY(importer.waitForFinished(20000));
+    QVERIFY(QFileInfo(QStringLiteral("qmrmain.db-journal")).size() > 0);
+    QString output;
+    QCOMPARE(runCommand(dir, {QStringLiteral("--backup"), QStringLiteral("copy.db")}, &output), 0);
+    QCOMPARE(valueIn(QStringLiteral("copy.db"), QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 3000);
+    QCOMPARE(runCommand(dir, {QStringLiteral("--export"), QStringLiteral("exported")}, &output), 0);
+    QVERIFY(QFile::exists(QStringLiteral("exported/books.csv")));
+}
+
+// The owner of a read-only catalogue backs it up and exports it (as a user root's bypass of
+// the bits does not hide).
+void BackupTest::readOnlyCatalogueBacksUpAndExports()
+{
+    if (::getuid() != 0)
+        QSKIP("needs root to run the program as another user");
+    ScratchDir dir;
+    makeCatalogue(30);
+    QVERIFY(::chmod("qmrmain.db", 0444) == 0);
+    QVERIFY(::chown(qPrintable(dir.path()), 65534, 65534) == 0);
+    QVERIFY(::chown("qmrmain.db", 65534, 65534) == 0);
+    QVERIFY(::chown(qPrintable(dir.configPath()), 65534, 65534) == 0);
+    const QStringList asNobody{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QLatin1String(Program)};
+    QString output;
+    QCOMPARE(runCommand(dir, asNobody + QStringList{QStringLiteral("--backup"), QStringLiteral("copy.db")},
+                        &output, QStringLiteral("setpriv")), 0);
+    struct stat copy;
+    QVERIFY(::stat("copy.db", &copy) == 0);
+    QCOMPARE(copy.st_mode & 0777, mode_t(0444));
+    QCOMPARE(valueIn(QStringLiteral("copy.db"), QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 30);
+    QCOMPARE(runCommand(dir, asNobody + QStringList{QStringLiteral("--export"), QStringLiteral("exported")},
+                        &output, QStringLiteral("setpriv")), 0);
+    QVERIFY2(QFile::exists(QStringLiteral("exported/loans.csv")), qPrintable(output));
+}
+
+void BackupTest::copiesAreSyncedBeforeTheyAreRenamed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("backup") << QStringList{QStringLiteral("--backup"), QStringLiteral("copy.db")};
+    QTest::newRow("export") << QStringList{QStringLiteral("--export"), QStringLiteral("exported")};
+    QTest::newRow("restore") << QStringList{QStringLiteral("--restore"), QStringLiteral("other.db")};
+}
+
+// Every file renamed into place was synced first (or a power cut could leave it empty); a
+// restore renames nothing over the catalogue, and SQLite syncs it.
+void BackupTest::copiesAreSyncedBeforeTheyAreRenamed()
+{
+    QFETCH(QStringList, arguments);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    ScratchDir dir;
+    makeCatalogue(40);
+    QVERIFY(QFile::copy(QStringLiteral("qmrmain.db"), QStringLiteral("other.db")));
+    QString output;
+    QCOMPARE(runCommand(dir, QStringList{QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"),
+                                         QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"),
+                                         QLatin1String(Program)} + arguments,
+                        &output, QStringLiteral("strace")), 0);
+    QSet<QString> synced;
+    int renames = 0;
+    const QRegularExpression sync(QStringLiteral("f(?:data)?sync\\(\\d+<([^>]+)>\\) = 0"));
+    const QRegularExpression rename(QStringLiteral("rename(?:at2?)?\\((?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]+)\""));
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch syncMatch = sync.match(line);
+        if (syncMatch.hasMatch())
+            synced.insert(QFileInfo(syncMatch.captured(1)).fileName());
+        const QRegularExpressionMatch renameMatch = rename.match(line);
+        if (renameMatch.hasMatch() && renameMatch.captured(1).endsWith(QLatin1String(".part"))) {
+            ++renames;
+            QVERIFY2(synced.contains(QFileInfo(renameMatch.captured(1)).fileName()), qPrintable(line));
+        }
+    }
+    if (arguments.first() == QLatin1String("--restore")) {
+        QCOMPARE(renames, 1); // the copy of the catalogue replaced, into the backup folder
+        QVERIFY2(synced.contains(QStringLiteral("qmrmain.db")), qPrintable(output));
+    } else {
+        QVERIFY(renames >= 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

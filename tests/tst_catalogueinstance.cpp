@@ -137,6 +137,7 @@ private slots:
     void windowComesForward_data();
     void windowComesForward();
     void killedProgramBlocksNothing();
+    void lockNamingAnotherLiveQuillmereIsStale();
     void secondProgramEndsAndTheFirstStays_data();
     void secondProgramEndsAndTheFirstStays();
     void commandsRunBesideTheWindow_data();
@@ -330,6 +331,26 @@ void CatalogueInstanceTest::killedProgramBlocksNothing()
     QVERIFY(instance.claim());
     QVERIFY(instance.holdsCatalogue());
     QVERIFY(!claimFromAnotherThread(dir.path()));
+}
+
+// A lock left behind whose PID now belongs to another running Quillmere (of another
+// catalogue): nobody holds it, so the start takes it and opens its window with it.
+void CatalogueInstanceTest::lockNamingAnotherLiveQuillmereIsStale()
+{
+    ScratchDir dir;
+    QVERIFY(QDir().mkpath(QStringLiteral("first")) && QDir().mkpath(QStringLiteral("second")));
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    RunningProgram living(first);
+    QVERIFY(living.waitUntilOpen());
+    // The living program's own lock, as a copy in the other folder: its PID, name and host.
+    QVERIFY(QFile::copy(CatalogueInstance::lockFilePath(first), CatalogueInstance::lockFilePath(second)));
+    QCOMPARE(lockHolder(second), living.process.processId());
+
+    RunningProgram next(second);
+    QVERIFY2(next.waitUntilOpen(), "the start did not take the lock");
+    QCOMPARE(lockHolder(second), next.process.processId());
+    QCOMPARE(lockHolder(first), living.process.processId());
 }
 
 void CatalogueInstanceTest::secondProgramEndsAndTheFirstStays_data()

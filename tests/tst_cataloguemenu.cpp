@@ -1,8 +1,10 @@
 // The Catalogue menu as a user meets it: Back up now, Restore from a backup (a chosen
 // backup, a bad file), Export, the automatic backup when the window closes, and the Backups
 // section of the settings.
+#include "core/backup.h"
 #include "core/backupsettings.h"
 #include "forms/catalogue/noticebox.h"
+#include "forms/catalogue/restoredialog.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/settings/backupsettings.h"
 #include "testsupport.h"
@@ -84,6 +86,8 @@ private slots:
     void restoreOfABadFileChangesNothing();
     void exportWritesTheFourFiles();
     void closingBacksUpOnlyAfterAChange();
+    void closingBacksUpTheEditJustStored();
+    void restoreListShowsThisCataloguesBackups();
     void backupsSection();
 };
 
@@ -253,6 +257,66 @@ void CatalogueMenuTest::closingBacksUpOnlyAfterAChange()
     // Three made, the oldest rotated away.
     QCOMPARE(backupsIn(QStringLiteral("kept")).size(), 2);
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+// A title typed and never saved is stored when the window closes, before the automatic
+// backup: the newest backup holds it.
+void CatalogueMenuTest::closingBacksUpTheEditJustStored()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"));
+    BoxRecorder boxes;
+    {
+        Quillmere window;
+        window.show();
+        QLineEdit *title = window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"));
+        title->selectAll();
+        QTest::keyClicks(title, QStringLiteral("Typed, never saved"));
+        window.close();
+    }
+    const QStringList made = backupsIn(QStringLiteral("backups"));
+    QCOMPARE(made.size(), 1);
+    QString stored;
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newest"));
+        copy.setDatabaseName(QStringLiteral("backups/") + made.last());
+        QVERIFY(copy.open());
+        QSqlQuery query(copy);
+        QVERIFY(query.exec(QStringLiteral("SELECT tytul FROM qmrmain")) && query.next());
+        stored = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newest"));
+    QCOMPARE(stored, QStringLiteral("Typed, never saved"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// Two catalogues share a backup folder: the list shows this one's, and all of them, each
+// with its catalogue named, once asked.
+void CatalogueMenuTest::restoreListShowsThisCataloguesBackups()
+{
+    ScratchDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    for (const char *name : {"other", "this"}) {
+        QVERIFY(QDir().mkpath(dir.filePath(QLatin1String(name))));
+        QDir::setCurrent(dir.filePath(QLatin1String(name)));
+        Fixture::createCatalogue();
+        Fixture::addBook(QLatin1String(name));
+        QVERIFY(CatalogueBackup::backUp(shared, CatalogueBackup::Manual).ok);
+    }
+    RestoreDialog dialog(shared);
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget_Backups"));
+    auto *every = dialog.findChild<QCheckBox *>(QStringLiteral("checkBox_AllCatalogues"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("this one"));
+    every->setChecked(true);
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QStringList catalogues;
+    for (int i = 0; i < 2; ++i)
+        catalogues << list->topLevelItem(i)->text(4);
+    catalogues.sort();
+    QCOMPARE(catalogues, (QStringList{dir.filePath(QStringLiteral("other/qmrmain.db")), QStringLiteral("this one")}));
+    QDir::setCurrent(dir.path());
 }
 
 void CatalogueMenuTest::backupsSection()

@@ -6,6 +6,8 @@
 #include "app/terminationrequests.h"
 #include "recordformtest.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -28,6 +30,9 @@ private slots:
     void signalClosesWindowStoringTheEdit();
     void programEndsCleanly();
     void ignoredSignalStaysIgnored();
+    void burstOfSignalsNeverBlocks();
+    void signalClosesEveryOtherWindow();
+    void signalDuringTheStartUpBoxEndsTheProgram();
 };
 
 void TestTermination::signalClosesWindowStoringTheEdit_data()
@@ -41,6 +46,11 @@ void TestTermination::signalClosesWindowStoringTheEdit_data()
 void TestTermination::signalClosesWindowStoringTheEdit()
 {
     QFETCH(int, number);
+    // Run with the signal ignored (nohup), the program rightly keeps ignoring it.
+    struct sigaction now = {};
+    sigaction(number, nullptr, &now);
+    if (now.sa_handler == SIG_IGN)
+        QSKIP("the signal is ignored in this run");
     ScratchDir dir;
     Fixture::createCatalogue();
     Fixture::addBook(bookFields("1"), 1);
@@ -110,6 +120,91 @@ void TestTermination::ignoredSignalStaysIgnored()
         QVERIFY(now.sa_handler == SIG_IGN);
     }
     sigaction(SIGHUP, &before, nullptr);
+}
+
+// 10,000 signals the event loop has not read yet: the handler never blocks on the full
+// socket, and they close the window once, storing the edit.
+void TestTermination::burstOfSignalsNeverBlocks()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(bookFields("1"), 1);
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    TerminationRequests termination;
+    QVERIFY(termination.isListening());
+    connect(&termination, &TerminationRequests::requested, &w,
+            [&w] { TerminationRequests::closeWindows(&w); });
+    lineEdit(w, "lineEdit_Tytul")->setText(QStringLiteral("typed before the burst"));
+    for (int i = 0; i < 10000; ++i)
+        std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 5000);
+    QCOMPARE(Fixture::book(1).value("tytul"), QString("typed before the burst"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// With the About, Search, Print and Help windows open (some have no parent), a termination
+// closes them all with the main window, so the program can end.
+void TestTermination::signalClosesEveryOtherWindow()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(bookFields("1"), 1);
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    TerminationRequests termination;
+    connect(&termination, &TerminationRequests::requested, &w,
+            [&w] { TerminationRequests::closeWindows(&w); });
+    for (const char *action : {"actionO_programie", "actionWyszukaj", "actionDrukuj", "actionPomoc"}) {
+        QAction *item = w.findChild<QAction *>(QLatin1String(action));
+        QVERIFY2(item, action);
+        item->trigger();
+    }
+    const auto others = [&w] {
+        QStringList shown;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != &w && window->isVisible())
+                shown << QString::fromLatin1(window->metaObject()->className());
+        return shown;
+    };
+    QTRY_VERIFY(others().size() >= 3);
+    std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 5000);
+    QTRY_COMPARE(others(), QStringList());
+}
+
+// The start-up failure box of a zero-byte catalogue does not hold a termination back: the
+// program ends at once, and the file stays as it was.
+void TestTermination::signalDuringTheStartUpBoxEndsTheProgram()
+{
+    ScratchDir dir;
+    {
+        QFile empty(QStringLiteral("qmrmain.db"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkdir(QStringLiteral("tmp")));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.configPath());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(dir.path());
+    program.start(QLatin1String(Program), QStringList());
+    QVERIFY(program.waitForStarted());
+    const QString lock = CatalogueInstance::lockFilePath(dir.path());
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(lock); }, 10000));
+    // Time for the box to come up (it is up once the program stops using the processor).
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.terminate();
+    QVERIFY2(program.waitForFinished(1000), "the program did not end within a second");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QFileInfo(QStringLiteral("qmrmain.db")).size(), 0);
+    QVERIFY(!QFile::exists(lock));
 }
 
 QTEST_MAIN(TestTermination)

@@ -406,11 +406,62 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The backup failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup was not made: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueFile</name>
+    <message>
+        <source>%1 is the catalogue itself; a backup must be another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a database another program has open; it was not overwritten. Choose another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Cannot write in %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The backup failed: %1</source>
+        <source>The catalogue %1 is a link to a file that does not exist; nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot make the catalogue %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk is full. Make room on it and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file or its folder is read-only. Change its permissions and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is damaged or is not an SQLite database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file cannot be opened: it or its folder is missing or not readable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading or writing the disk failed (%1).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -453,23 +504,55 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot write beside the catalogue: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The restore failed: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The catalogue cannot be opened: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The catalogue was not replaced, since it could not be backed up first. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup holds a trigger named %1; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup holds a view named %1; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup holds a table named %1, which is not part of a catalogue; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup&apos;s column %1 of table %2 is declared &quot;%3&quot; instead of &quot;%4&quot;; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup&apos;s table %1 has a column %2, which a catalogue does not have; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup&apos;s table %1 is not declared as a catalogue&apos;s is; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup holds an index named %1, which is not the program&apos;s; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup&apos;s index %1 is not the program&apos;s; it was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 is cut short or damaged: it is not a whole SQLite database. Take another backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 has %2 beside it: changes that are not in the file itself, or a program that still has it open. Close that program (or open the file once with the sqlite3 shell) and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be checked safely with this SQLite library; it was not restored.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1739,6 +1822,22 @@ Keep your version as a new row, or drop it?</source>
     </message>
     <message>
         <source>Catalogues (*.db);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Catalogue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the backups of every catalogue in the folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -406,12 +406,63 @@
         <translation>Nie można utworzyć folderu %1.</translation>
     </message>
     <message>
+        <source>The backup failed: %1</source>
+        <translation>Kopia zapasowa nie powiodła się: %1</translation>
+    </message>
+    <message>
+        <source>The backup was not made: %1</source>
+        <translation>Kopia zapasowa nie została utworzona: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueFile</name>
+    <message>
+        <source>%1 is the catalogue itself; a backup must be another file.</source>
+        <translation>%1 to sam katalog; kopia zapasowa musi być innym plikiem.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file.</source>
+        <translation>%1 nie jest plikiem.</translation>
+    </message>
+    <message>
+        <source>%1 is a database another program has open; it was not overwritten. Choose another file.</source>
+        <translation>%1 to baza danych otwarta przez inny program; nie została nadpisana. Wybierz inny plik.</translation>
+    </message>
+    <message>
         <source>Cannot write in %1: %2</source>
         <translation>Nie można zapisywać w %1: %2</translation>
     </message>
     <message>
-        <source>The backup failed: %1</source>
-        <translation>Kopia zapasowa nie powiodła się: %1</translation>
+        <source>The catalogue %1 is a link to a file that does not exist; nothing was changed.</source>
+        <translation>Katalog %1 jest dowiązaniem do pliku, który nie istnieje; nic nie zostało zmienione.</translation>
+    </message>
+    <message>
+        <source>Cannot make the catalogue %1: %2</source>
+        <translation>Nie można utworzyć katalogu %1: %2</translation>
+    </message>
+    <message>
+        <source>The disk is full. Make room on it and try again.</source>
+        <translation>Dysk jest pełny. Zwolnij na nim miejsce i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
+        <translation>Inny program używa katalogu; nic nie zostało zmienione. Zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The file or its folder is read-only. Change its permissions and try again.</source>
+        <translation>Plik lub jego folder jest tylko do odczytu. Zmień uprawnienia i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or is not an SQLite database.</source>
+        <translation>Plik jest uszkodzony lub nie jest bazą danych SQLite.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened: it or its folder is missing or not readable.</source>
+        <translation>Nie można otworzyć pliku: on lub jego folder nie istnieje albo nie można go odczytać.</translation>
+    </message>
+    <message>
+        <source>Reading or writing the disk failed (%1).</source>
+        <translation>Odczyt lub zapis dysku nie powiódł się (%1).</translation>
     </message>
 </context>
 <context>
@@ -453,24 +504,56 @@
         <translation>Plik %1 jest uszkodzony: %2</translation>
     </message>
     <message>
-        <source>Cannot write beside the catalogue: %1</source>
-        <translation>Nie można zapisywać obok katalogu: %1</translation>
-    </message>
-    <message>
         <source>The restore failed: %1</source>
         <translation>Przywracanie nie powiodło się: %1</translation>
     </message>
     <message>
-        <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
-        <translation>Inny program używa katalogu; nic nie zostało zmienione. Zamknij go i spróbuj ponownie.</translation>
-    </message>
-    <message>
-        <source>The catalogue cannot be opened: %1</source>
-        <translation>Nie można otworzyć katalogu: %1</translation>
-    </message>
-    <message>
         <source>The catalogue was not replaced, since it could not be backed up first. %1</source>
         <translation>Katalog nie został zastąpiony, ponieważ nie udało się najpierw utworzyć jego kopii. %1</translation>
+    </message>
+    <message>
+        <source>The backup holds a trigger named %1; it was not restored.</source>
+        <translation>Kopia zawiera wyzwalacz o nazwie %1; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup holds a view named %1; it was not restored.</source>
+        <translation>Kopia zawiera widok o nazwie %1; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup holds a table named %1, which is not part of a catalogue; it was not restored.</source>
+        <translation>Kopia zawiera tabelę o nazwie %1, która nie należy do katalogu; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s column %1 of table %2 is declared &quot;%3&quot; instead of &quot;%4&quot;; it was not restored.</source>
+        <translation>Kolumna %1 tabeli %2 w kopii jest zadeklarowana jako „%3” zamiast „%4”; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s table %1 has a column %2, which a catalogue does not have; it was not restored.</source>
+        <translation>Tabela %1 w kopii ma kolumnę %2, której katalog nie ma; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s table %1 is not declared as a catalogue&apos;s is; it was not restored.</source>
+        <translation>Tabela %1 w kopii jest zadeklarowana inaczej niż w katalogu; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup holds an index named %1, which is not the program&apos;s; it was not restored.</source>
+        <translation>Kopia zawiera indeks o nazwie %1, który nie pochodzi od programu; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s index %1 is not the program&apos;s; it was not restored.</source>
+        <translation>Indeks %1 w kopii nie jest indeksem programu; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The file %1 is cut short or damaged: it is not a whole SQLite database. Take another backup.</source>
+        <translation>Plik %1 jest obcięty lub uszkodzony: nie jest całą bazą danych SQLite. Wybierz inną kopię.</translation>
+    </message>
+    <message>
+        <source>The file %1 has %2 beside it: changes that are not in the file itself, or a program that still has it open. Close that program (or open the file once with the sqlite3 shell) and try again.</source>
+        <translation>Obok pliku %1 jest %2: zmiany, których nie ma w samym pliku, albo program, który wciąż go używa. Zamknij ten program (lub otwórz plik raz powłoką sqlite3) i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be checked safely with this SQLite library; it was not restored.</source>
+        <translation>Pliku %1 nie można bezpiecznie sprawdzić tą biblioteką SQLite; nie został przywrócony.</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +1833,22 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>Catalogues (*.db);;All files (*)</source>
         <translation>Katalogi (*.db);;Wszystkie pliki (*)</translation>
+    </message>
+    <message>
+        <source>Catalogue</source>
+        <translation>Katalog</translation>
+    </message>
+    <message>
+        <source>Show the backups of every catalogue in the folder</source>
+        <translation>Pokaż kopie wszystkich katalogów w folderze</translation>
+    </message>
+    <message>
+        <source>this one</source>
+        <translation>bieżący</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>nieznany</translation>
     </message>
 </context>
 <context>

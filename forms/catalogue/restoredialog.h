@@ -5,8 +5,9 @@
 
 #include <QDialog>
 
-// Chooses the backup to restore: the backups of the backup folder with their date, size
-// and number of books, newest first, or any other file.
+// Chooses the backup to restore: the backups of this catalogue in the backup folder (or,
+// when asked, of every catalogue that shares it) with their date, size, number of books
+// and catalogue, newest first, or any other file.
 class RestoreDialog : public QDialog
 {
     Q_OBJECT
@@ -16,12 +17,14 @@ public:
     QString chosenFile() const;
 
 private slots:
+    void fillList();
     void chooseFile();
     void backupChosen();
     void fileChanged();
 
 private:
     Ui::RestoreDialog ui;
+    QString m_folder;
 };
 
 #endif

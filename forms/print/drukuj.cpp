@@ -1,5 +1,6 @@
 #include "forms/print/drukuj.h"
 
+#include "core/cataloguefile.h"
 #include "core/report.h"
 #include "forms/common/questionbox.h"
 #include "forms/print/printdialogseam.h"
@@ -105,6 +106,8 @@ bool Drukuj::writeReport()
         // A file that cannot be created is not reported: the print step then finds nothing
         // to read (or an old file it could not remove) and prints accordingly.
         if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            // The report holds the catalogue's books: no more readable than the catalogue.
+            CatalogueFile::giveCatalogueMode(file.handle());
             QTextStream out(&file);
             out.setCodec("UTF-8");
             ReportWriter writer(out, sections);
