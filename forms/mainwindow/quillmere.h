@@ -7,11 +7,13 @@
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
 
 struct CatalogueFailure;
+class LoansWindow;
 class QCloseEvent;
 class QSqlDatabase;
 class QTableWidget;
@@ -61,6 +63,10 @@ public slots:
     void ActionBackup();
     void ActionRestore();
     void ActionImport();
+    // The lending register: the Loans window, and lending and returning the current book.
+    void ActionLoans();
+    void ActionLend();
+    void ActionReturned();
 
 protected:
     // The texts follow a change of language made in Settings.
@@ -133,6 +139,10 @@ private:
     void detailButton(int table, DetailAction action);
     QTableWidget *detailTable(int table) const;
 
+    // Loans: the edit is stored first, then the loans are written; false when it failed.
+    bool returnLoans(const QVector<qlonglong> &loanIds, const QString &condition);
+    void reloadAfterLoanWrite();
+
     void showFailure(const CatalogueFailure &failure);
     void backUpOnClosing();
 
@@ -151,6 +161,8 @@ private:
     // The book fields and each table's row texts as last loaded.
     QStringList loadedValues;
     QList<QStringList> loadedDetails[DetailTableCount];
+    // The Loans window, while it exists (one per main window).
+    QPointer<LoansWindow> loansWindow;
     // Storing failed on the last way out of a book: the next one goes on even if it fails.
     bool storeFailedBefore = false;
 };
