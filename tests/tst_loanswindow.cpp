@@ -9,10 +9,12 @@
 #include "core/programsettings.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/loans/lenddialog.h"
+#include "forms/loans/loandateedit.h"
 #include "forms/loans/loansmodel.h"
 #include "forms/loans/loanswindow.h"
 #include "forms/print/printdialogseam.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPrinter>
@@ -186,6 +188,7 @@ private slots:
     void groupsAndOverdueMarks();
     void exportAndPrintWhatIsShown();
     void oneWindowOnly();
+    void dateCellsHaveACalendar();
 };
 
 // Lend from the form, see it in the Loans window, Returned there with Enter; lend another,
@@ -384,7 +387,7 @@ void TestLoansWindow::groupsAndOverdueMarks()
     loans->findChild<QCheckBox *>(QStringLiteral("checkBox_Group"))->setChecked(true);
     QCOMPARE(shownRows(loans), (QStringList{"Adam (books: 1) |  |  |  | ",
                                             "  Adam | Quo vadis | 2 XI 2026 |  | ",
-                                            "Łucja (books: 2) |  |  | overdue: 1 | ",
+                                            "Łucja (books: 2, overdue: 1) |  |  |  | ",
                                             "  Łucja | Lalka | 2026-10-01 | 75 | good",
                                             "  Łucja | Pan Tadeusz | 10.12.2026 | 5 | "}));
 
@@ -463,6 +466,55 @@ void TestLoansWindow::oneWindowOnly()
     QCOMPARE(w.findChildren<LoansWindow *>().size(), 1);
     QCOMPARE(action(w, "actionLoans")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+L")));
     QCOMPARE(action(w, "actionLend")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+}
+
+// The form's loan date cells: a day picked in the calendar is written as an ISO date, and
+// any text may still be typed.
+void TestLoansWindow::dateCellsHaveACalendar()
+{
+    ScratchDir dir;
+    createBooks();
+    Fixture::addBorrow(1, {"Anna", "2.11.2026", "", "", ""});
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(2);
+    QTableWidget *loans = table(w, QStringLiteral("tableWidget_BIBLIO_WypoIN"));
+    QTableWidgetItem *returned = loans->item(0, 4);
+    loans->setCurrentItem(returned);
+    loans->editItem(returned);
+    auto *editor = loans->findChild<LoanDateEdit *>();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget *calendar = editor->calendar();
+    QVERIFY(calendar && calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), Today); // the cell names no day
+    emit calendar->activated(QDate(2026, 12, 10));
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(editor->text(), QString("2026-12-10"));
+    QVERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(returned->text(), QString("2026-12-10")); // the table takes it once Enter is through
+
+    // The date lent opens the calendar on the day it names; free text stays possible.
+    QTableWidgetItem *lent = loans->item(0, 3);
+    loans->setCurrentItem(lent);
+    loans->editItem(lent);
+    editor = loans->findChild<LoanDateEdit *>();
+    QVERIFY(editor);
+    editor->showCalendar();
+    QCOMPARE(editor->calendar()->selectedDate(), QDate(2026, 11, 2));
+    editor->calendar()->hide();
+    editor->setFocus();
+    editor->setText(QStringLiteral("early November"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(lent->text(), QString("early November"));
+
+    click(w, "pushButton_B_SAVE");
+    QCOMPARE(loanRows(), (QList<QVariantList>{{1, 1, "Anna", "early November", "2026-12-10", "", ""}}));
+    QCOMPARE(boxes.titles(), QStringList());
 }
 
 QTEST_MAIN(TestLoansWindow)

@@ -394,6 +394,14 @@
         <source>Book %1 is not in the catalogue.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Lend failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Return failed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CatalogueBackup</name>
@@ -1224,6 +1232,165 @@ Looked in: %1</source>
     </message>
 </context>
 <context>
+    <name>LendDialog</name>
+    <message>
+        <source>Lend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Borrower:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Date lent:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Condition when lent:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lend “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoanTable</name>
+    <message>
+        <source>Days out</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoansModel</name>
+    <message>
+        <source>(no borrower)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (books: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overdue: out longer than the loan period (days: %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This date cannot be read: it is shown as typed and sorts last.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (books: %2, overdue: %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoansWindow</name>
+    <message>
+        <source>Loans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Borrower or title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Group by borrower</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marks the selected loans returned today (Enter)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Returned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export the loans shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spreadsheet (CSV) (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition when returned (may stay empty):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition of the %1 books when returned (may stay empty):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The loans could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Books lent: %1, overdue: %2 (loan period: %3 days)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Books lent: %1 (overdue marking is off)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>shown: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the loans that came back first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loans on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The loans shown were exported to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OpenLoans</name>
+    <message>
+        <source>Loans</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Quillmere</name>
     <message>
         <source>Quillmere</source>
@@ -1611,6 +1778,50 @@ Keep your version as a new book, or drop your changes?</source>
         <source>Drop my changes</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Loans…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&amp;end…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Returned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This book is not stored yet. Save it first: only a stored book can be lent or returned.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is already lent out. Mark it returned first (Record, Returned), then lend it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lent to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is no longer in the catalogue: another program deleted it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is not lent out: there is no loan to mark returned.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Returned: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>
@@ -1715,6 +1926,26 @@ Keep your version as a new book, or drop your changes?</source>
     </message>
     <message>
         <source>Backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loan &amp;period (overdue after):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Loans window marks a book overdue once it is out longer than this; 0 turns the marking off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> days</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -394,6 +394,14 @@
         <source>Book %1 is not in the catalogue.</source>
         <translation>Książki %1 nie ma w katalogu.</translation>
     </message>
+    <message>
+        <source>Lend failed</source>
+        <translation>Nie udało się wypożyczyć</translation>
+    </message>
+    <message>
+        <source>Return failed</source>
+        <translation>Nie udało się zapisać zwrotu</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueBackup</name>
@@ -1225,6 +1233,165 @@ Sprawdzone foldery: %1</translation>
     </message>
 </context>
 <context>
+    <name>LendDialog</name>
+    <message>
+        <source>Lend</source>
+        <translation>Wypożyczenie</translation>
+    </message>
+    <message>
+        <source>&amp;Borrower:</source>
+        <translation>&amp;Osoba wypożyczająca:</translation>
+    </message>
+    <message>
+        <source>&amp;Date lent:</source>
+        <translation>&amp;Data wypożyczenia:</translation>
+    </message>
+    <message>
+        <source>&amp;Condition when lent:</source>
+        <translation>&amp;Stan przed wypożyczeniem:</translation>
+    </message>
+    <message>
+        <source>Lend “%1”</source>
+        <translation>Wypożycz „%1”</translation>
+    </message>
+</context>
+<context>
+    <name>LoanTable</name>
+    <message>
+        <source>Days out</source>
+        <translation>Dni poza domem</translation>
+    </message>
+</context>
+<context>
+    <name>LoansModel</name>
+    <message>
+        <source>(no borrower)</source>
+        <translation>(bez osoby)</translation>
+    </message>
+    <message>
+        <source>%1 (books: %2)</source>
+        <translation>%1 (książek: %2)</translation>
+    </message>
+    <message>
+        <source>Overdue: out longer than the loan period (days: %1)</source>
+        <translation>Po terminie: wypożyczona dłużej niż okres wypożyczenia (dni: %1)</translation>
+    </message>
+    <message>
+        <source>This date cannot be read: it is shown as typed and sorts last.</source>
+        <translation>Tej daty nie da się odczytać: jest pokazana tak, jak ją wpisano, i sortowana na końcu.</translation>
+    </message>
+    <message>
+        <source>%1 (books: %2, overdue: %3)</source>
+        <translation>%1 (książek: %2, po terminie: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>LoansWindow</name>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filtr:</translation>
+    </message>
+    <message>
+        <source>Borrower or title</source>
+        <translation>Osoba lub tytuł</translation>
+    </message>
+    <message>
+        <source>&amp;Group by borrower</source>
+        <translation>&amp;Grupuj według osób</translation>
+    </message>
+    <message>
+        <source>Marks the selected loans returned today (Enter)</source>
+        <translation>Zapisuje zwrot zaznaczonych wypożyczeń z dzisiejszą datą (Enter)</translation>
+    </message>
+    <message>
+        <source>&amp;Returned</source>
+        <translation>&amp;Zwrócona</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Drukuj…</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Eksportuj…</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Za&amp;mknij</translation>
+    </message>
+    <message>
+        <source>Export the loans shown</source>
+        <translation>Eksport pokazanych wypożyczeń</translation>
+    </message>
+    <message>
+        <source>Spreadsheet (CSV) (*.csv)</source>
+        <translation>Arkusz kalkulacyjny (CSV) (*.csv)</translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation>Zwrot</translation>
+    </message>
+    <message>
+        <source>Condition when returned (may stay empty):</source>
+        <translation>Stan po oddaniu (można zostawić puste):</translation>
+    </message>
+    <message>
+        <source>Condition of the %1 books when returned (may stay empty):</source>
+        <translation>Stan oddanych książek (%1) po oddaniu (można zostawić puste):</translation>
+    </message>
+    <message>
+        <source>The loans could not be read: %1</source>
+        <translation>Nie udało się odczytać wypożyczeń: %1</translation>
+    </message>
+    <message>
+        <source>Books lent: %1, overdue: %2 (loan period: %3 days)</source>
+        <translation>Wypożyczone książki: %1, po terminie: %2 (okres wypożyczenia: %3 dni)</translation>
+    </message>
+    <message>
+        <source>Books lent: %1 (overdue marking is off)</source>
+        <translation>Wypożyczone książki: %1 (oznaczanie po terminie wyłączone)</translation>
+    </message>
+    <message>
+        <source>shown: %1</source>
+        <translation>pokazane: %1</translation>
+    </message>
+    <message>
+        <source>Select the loans that came back first.</source>
+        <translation>Najpierw zaznacz wypożyczenia, które wróciły.</translation>
+    </message>
+    <message>
+        <source>Loans on %1</source>
+        <translation>Wypożyczenia na dzień %1</translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation>po terminie</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>Eksport nie powiódł się</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Eksport</translation>
+    </message>
+    <message>
+        <source>The loans shown were exported to %1</source>
+        <translation>Pokazane wypożyczenia wyeksportowano do %1</translation>
+    </message>
+</context>
+<context>
+    <name>OpenLoans</name>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+</context>
+<context>
     <name>Quillmere</name>
     <message>
         <source>Quillmere</source>
@@ -1617,6 +1784,50 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
         <source>Drop my changes</source>
         <translation>Porzuć moje zmiany</translation>
     </message>
+    <message>
+        <source>&amp;Loans…</source>
+        <translation>&amp;Wypożyczenia…</translation>
+    </message>
+    <message>
+        <source>L&amp;end…</source>
+        <translation>&amp;Wypożycz…</translation>
+    </message>
+    <message>
+        <source>&amp;Returned</source>
+        <translation>Zwrot &amp;książki</translation>
+    </message>
+    <message>
+        <source>This book is not stored yet. Save it first: only a stored book can be lent or returned.</source>
+        <translation>Ta książka nie jest jeszcze zapisana. Najpierw ją zapisz: wypożyczyć i zwrócić można tylko zapisaną książkę.</translation>
+    </message>
+    <message>
+        <source>Lend</source>
+        <translation>Wypożyczenie</translation>
+    </message>
+    <message>
+        <source>“%1” is already lent out. Mark it returned first (Record, Returned), then lend it again.</source>
+        <translation>„%1” jest już wypożyczona. Najpierw zapisz jej zwrot (Rekord, Zwrot książki), potem wypożycz ją ponownie.</translation>
+    </message>
+    <message>
+        <source>Lent to %1: %2</source>
+        <translation>Wypożyczona (%1): %2</translation>
+    </message>
+    <message>
+        <source>“%1” is no longer in the catalogue: another program deleted it.</source>
+        <translation>„%1” nie ma już w katalogu: usunął ją inny program.</translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation>Zwrot</translation>
+    </message>
+    <message>
+        <source>“%1” is not lent out: there is no loan to mark returned.</source>
+        <translation>„%1” nie jest wypożyczona: nie ma wypożyczenia, którego zwrot można zapisać.</translation>
+    </message>
+    <message>
+        <source>Returned: %1</source>
+        <translation>Zwrócona: %1</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>
@@ -1722,6 +1933,26 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     <message>
         <source>Backups</source>
         <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Loan &amp;period (overdue after):</source>
+        <translation>&amp;Okres wypożyczenia (potem po terminie):</translation>
+    </message>
+    <message>
+        <source>The Loans window marks a book overdue once it is out longer than this; 0 turns the marking off.</source>
+        <translation>Okno Wypożyczenia oznacza książkę jako przetrzymaną po terminie, gdy jest wypożyczona dłużej; 0 wyłącza oznaczanie.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Wyłączone</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> dni</translation>
     </message>
 </context>
 <context>

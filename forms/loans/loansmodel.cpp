@@ -170,6 +170,8 @@ int LoansModel::columnCount(const QModelIndex &) const
 QString LoansModel::groupText(const LoanTable::Group &group)
 {
     const QString name = group.borrower.isEmpty() ? tr("(no borrower)") : group.borrower;
+    if (group.overdue > 0)
+        return tr("%1 (books: %2, overdue: %3)").arg(name).arg(group.loans.size()).arg(group.overdue);
     return tr("%1 (books: %2)").arg(name).arg(group.loans.size());
 }
 
@@ -185,18 +187,12 @@ QVariant LoansModel::data(const QModelIndex &index, int role) const
         case Qt::DisplayRole:
             if (index.column() == LoanTable::BorrowerColumn)
                 return groupText(group);
-            if (index.column() == LoanTable::DaysColumn && group.overdue > 0)
-                return tr("overdue: %1").arg(group.overdue);
             return QVariant();
         case Qt::FontRole: {
             QFont font;
             font.setBold(true);
             return font;
         }
-        case Qt::ForegroundRole:
-            if (index.column() == LoanTable::DaysColumn && group.overdue > 0)
-                return QBrush(QColor(0xb0, 0x00, 0x20));
-            return QVariant();
         }
         return QVariant();
     }

@@ -79,10 +79,10 @@ LoansWindow::LoansWindow(QWidget *parent) : QDialog(parent), m_model(new LoansMo
     ui.treeView_Loans->setModel(m_model);
     ui.treeView_Loans->sortByColumn(LoanTable::DateColumn, Qt::AscendingOrder);
     ui.treeView_Loans->header()->setSectionResizeMode(QHeaderView::Interactive);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::BorrowerColumn, 170);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::TitleColumn, 250);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::DateColumn, 100);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::DaysColumn, 80);
+    ui.treeView_Loans->header()->resizeSection(LoanTable::BorrowerColumn, 200);
+    ui.treeView_Loans->header()->resizeSection(LoanTable::TitleColumn, 260);
+    ui.treeView_Loans->header()->resizeSection(LoanTable::DateColumn, 150);
+    ui.treeView_Loans->header()->resizeSection(LoanTable::DaysColumn, 130);
     ui.lineEdit_Filter->installEventFilter(this);
     // Queued: the window reads the catalogue once the action that wrote it is over.
     connect(CatalogueChanges::instance(), &CatalogueChanges::written, this,
@@ -158,10 +158,14 @@ void LoansWindow::setGrouped(bool grouped)
     expandGroups();
 }
 
+// A borrower's row spans the columns, so the name and the counts show whole.
 void LoansWindow::expandGroups()
 {
-    if (m_model->isGrouped())
-        ui.treeView_Loans->expandAll();
+    if (!m_model->isGrouped())
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        ui.treeView_Loans->setFirstColumnSpanned(row, QModelIndex(), true);
+    ui.treeView_Loans->expandAll();
 }
 
 void LoansWindow::showStatus()
