@@ -285,7 +285,12 @@ bool fill(QSqlDatabase &db, int books, GeneratedCatalogue &result, QString &erro
         const QString borrower = text.person();
         loan.bindValue(1, withBorrower ? QString::fromUtf8(BorrowerName) : borrower);
         loan.bindValue(2, text.date(2015, 2024));
-        loan.bindValue(3, text.date(2015, 2025));
+        // Every book's draws stay the same; one loan in twenty is still out.
+        const QString returned = text.date(2015, 2025);
+        const bool open = i % 20 == 7;
+        if (open)
+            ++result.openLoans;
+        loan.bindValue(3, open ? QStringLiteral("") : returned);
         loan.bindValue(4, text.pick(Conditions));
         loan.bindValue(5, text.pick(Conditions));
         if (!execOrFail(loan, error))

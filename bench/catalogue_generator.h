@@ -13,6 +13,7 @@ struct GeneratedCatalogue
     int phraseMatches = 0;      // books whose title contains searchPhrase
     int authorMatches = 0;      // books with an author named AuthorName
     int borrowerMatches = 0;    // books lent to BorrowerName
+    int openLoans = 0;          // loans without a return date (one book in twenty)
     double seconds = 0;         // time spent writing the file
     qint64 fileBytes = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "forms/mainwindow/quillmere.h"
 #include "forms/catalogue/noticebox.h"
+#include "forms/loans/loanswindow.h"
 #include "forms/print/printdialogseam.h"
 #include "core/booksearch.h"
 
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -138,6 +140,7 @@ public:
         listClick();
         search();
         print();
+        loans();
         catalogueMenu();
         destroyWindow();
     }
@@ -709,6 +712,51 @@ private:
         printOnce(QStringLiteral("print_pdf_all"), all);
         printOnce(QStringLiteral("print_pdf_current"), currentOnly);
         QFile::remove(pdf);
+    }
+
+    // ---- the Loans window ---------------------------------------------------------------
+
+    LoansWindow *loansWindow() { return m_window->findChild<LoansWindow *>(); }
+
+    void loans()
+    {
+        const QStringList keys = {QStringLiteral("loans_open"), QStringLiteral("loans_returned")};
+        if (!m_options.wants(keys[0]) && !m_options.wants(keys[1])) {
+            notAvailable(keys, QString());
+            return;
+        }
+        const int open = m_size.catalogue.openLoans;
+        auto shown = [this] {
+            auto *view = findIn<QTreeView>(loansWindow(), "treeView_Loans");
+            return view ? view->model()->rowCount() : -1;
+        };
+        // Each run opens a new window: the one before is closed and deleted.
+        measure(keys[0], [&](int) {
+            delete loansWindow();
+            settle();
+            const double ms = timed(keys[0], [&] { widget<QAction>("actionLoans")->trigger(); });
+            check(keys[0], loansWindow() && loansWindow()->isVisible() && shown() == open,
+                  QStringLiteral("%1 loans shown, %2 open").arg(shown()).arg(open));
+            return ms;
+        });
+        if (!loansWindow())
+            widget<QAction>("actionLoans")->trigger();
+        settle();
+        ReturnQuestion::setHandler([](QWidget *, const QString &, const QString &) {
+            return std::optional<QString>(QStringLiteral("dobry"));
+        });
+        auto *view = findIn<QTreeView>(loansWindow(), "treeView_Loans");
+        auto *returned = findIn<QPushButton>(loansWindow(), "pushButton_Returned");
+        measure(keys[1], [&](int) {
+            const int before = shown();
+            view->setCurrentIndex(view->model()->index(before / 2, 0));
+            const double ms = timedClick(keys[1], returned);
+            check(keys[1], shown() == before - 1, QStringLiteral("%1 loans shown after one came back of %2").arg(shown()).arg(before));
+            return ms;
+        });
+        ReturnQuestion::setHandler({});
+        delete loansWindow();
+        settle();
     }
 
     // ---- the Catalogue menu -------------------------------------------------------------

@@ -62,6 +62,10 @@ const QVector<StepInfo> &allSteps()
          "none (peak memory in the notes)"},
         {"print_pdf_current", "Print \"Current record\" to a PDF file", StepKind::PrintPdfCurrent,
          "none"},
+        {"loans_open", "Catalogue: Loans (open loans: one book in 20)", StepKind::LoansOpen,
+         "none"},
+        {"loans_returned", "Loans: Returned on one loan", StepKind::SingleBook,
+         "none (one UPDATE + the open loans read again)"},
         {"backup", "Catalogue: Back up now", StepKind::Backup, "none (VACUUM INTO is the work)"},
         {"export", "Catalogue: Export (4 CSV files)", StepKind::Export, "none"},
         {"restore", "Catalogue: Restore the newest backup", StepKind::Restore,
@@ -128,6 +132,8 @@ double targetMs(StepKind kind, int books)
         return large ? 5000 : -1;
     case StepKind::ImportFull:
         return large ? 8000 : -1;
+    case StepKind::LoansOpen:
+        return large ? 150 : -1;
     case StepKind::Other:
         break;
     }

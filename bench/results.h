@@ -21,6 +21,7 @@ enum class StepKind {
     Restore,     // Catalogue, Restore: check, copy of the current catalogue, swap, reload
     ImportEmpty, // as many rows as the catalogue has books, imported into an empty one
     ImportFull,  // the same rows into the catalogue, each checked for a duplicate
+    LoansOpen,   // Catalogue, Loans: the window with every open loan
     Other        // measured and shown, no target
 };
 

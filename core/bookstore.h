@@ -136,6 +136,29 @@ public:
     // Deletes one stored detail row. Reports nothing.
     void deleteDetailRow(int table, qlonglong rowId);
 
+    // ---- Loans (what counts as an open loan: see OpenLoans) ---------------------------
+
+    enum class LoanState {
+        Done,        // the loan was added or returned
+        NoBook,      // no book has the id: nothing was written
+        AlreadyLent, // the book has an open loan: nothing was written
+        NotLent      // the book has no open loan: nothing was written
+    };
+    // Whether the book has an open loan.
+    Outcome<bool> isLent(int bookId) const;
+    // Adds a loan of the book, checked under the write lock to be neither gone nor lent.
+    Outcome<LoanState> lendBook(int bookId, const QString &borrower, const QString &dateLent,
+                                const QString &condition);
+    // Gives these loans, where they are still open, the return date and the condition; gives
+    // how many it returned.
+    Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,
+                             const QString &condition);
+    // Returns every open loan of the book; NotLent when it has none.
+    Outcome<LoanState> returnBook(int bookId, const QString &dateReturned,
+                                  const QString &condition);
+    // Every borrower the register names, once each, in the order of their first loan.
+    QStringList borrowers() const;
+
 private:
     BookListCache *m_cache;
 };

@@ -1,6 +1,7 @@
 #include "core/cataloguewrite.h"
 
 #include "core/booklistcache.h"
+#include "core/cataloguechanges.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,6 +27,8 @@ CatalogueWrite::~CatalogueWrite()
 {
     if (m_open)
         run(RollbackSql);
+    if (m_begun)
+        CatalogueChanges::instance()->noteWrite();
     if (!m_begun || !m_cache)
         return;
     const qint64 totalChanges = number(TotalChangesSql);

@@ -6,6 +6,7 @@ namespace {
 
 const char *const FormSizeKey = "forms/size";
 const char *const LanguageKey = "language";
+const char *const LoanPeriodKey = "loans/period";
 const char *const AutomaticValue = "automatic";
 const char *const SystemValue = "system";
 
@@ -56,6 +57,19 @@ void ProgramSettings::setLanguage(const QString &code)
     m_settings.setValue(QLatin1String(LanguageKey),
                         languages().contains(code) && !code.isEmpty() ? code
                                                                       : QString::fromLatin1(SystemValue));
+}
+
+int ProgramSettings::loanPeriod() const
+{
+    bool ok = false;
+    const int days = m_settings.value(QLatin1String(LoanPeriodKey)).toString().toInt(&ok);
+    return ok && days >= 0 && days <= MaximumLoanPeriod ? days : DefaultLoanPeriod;
+}
+
+void ProgramSettings::setLoanPeriod(int days)
+{
+    m_settings.setValue(QLatin1String(LoanPeriodKey),
+                        QString::number(qBound(0, days, MaximumLoanPeriod)));
 }
 
 bool ProgramSettings::save()

@@ -25,6 +25,12 @@ public:
     QString language() const;
     void setLanguage(const QString &code);
 
+    // Days a book may stay lent before the Loans window marks it overdue; 0 marks none.
+    static constexpr int DefaultLoanPeriod = 30;
+    static constexpr int MaximumLoanPeriod = 3650;
+    int loanPeriod() const;
+    void setLoanPeriod(int days);
+
     // Writes what was set to the file; false when the file cannot be written.
     bool save();
 

@@ -8,14 +8,17 @@
 
 #include "core/bookfields.h"
 #include "core/catalogue.h"
+#include "core/loandate.h"
 #include "forms/about/about.h"
 #include "forms/common/formlook.h"
+#include "forms/loans/loanswindow.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 #include "forms/settings/settingsdialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -195,6 +198,31 @@ int main(int argc, char *argv[])
     {
         About about;
         ok = save(&about, outDir, QStringLiteral("about")) && ok;
+    }
+    {
+        // Three books lent to two people, one of them out longer than the loan period, on a
+        // fixed day so the days out stay the same from build to build.
+        const bool polish = language == QLatin1String("pl");
+        const QList<SampleBook> lent =
+            polish ? QList<SampleBook>{{{QStringLiteral("Pan Tadeusz")}, {}, {},
+                                        {QStringLiteral("Maria Wiśniewska"), QStringLiteral("2026-12-01"),
+                                         QStringLiteral(""), QStringLiteral("bardzo dobry")}},
+                                       {{QStringLiteral("Ferdydurke")}, {}, {},
+                                        {QStringLiteral("Jan Kowalski"), QStringLiteral("12.12.2026"),
+                                         QStringLiteral(""), QStringLiteral("dobry")}}}
+                   : QList<SampleBook>{{{QStringLiteral("Persuasion")}, {}, {},
+                                        {QStringLiteral("Mary Jones"), QStringLiteral("2026-12-01"),
+                                         QStringLiteral(""), QStringLiteral("Very good")}},
+                                       {{QStringLiteral("Middlemarch")}, {}, {},
+                                        {QStringLiteral("John Brown"), QStringLiteral("12.12.2026"),
+                                         QStringLiteral(""), QStringLiteral("Good")}}};
+        for (const SampleBook &book : lent)
+            if (!addSample(book))
+                return 1;
+        LoanDate::setToday(QDate(2026, 12, 15));
+        LoansWindow loans;
+        loans.findChild<QCheckBox *>(QStringLiteral("checkBox_Group"))->setChecked(true);
+        ok = save(&loans, outDir, QStringLiteral("loans")) && ok;
     }
     return ok ? 0 : 1;
 }

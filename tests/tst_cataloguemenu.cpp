@@ -100,7 +100,7 @@ void CatalogueMenuTest::menuBetweenFileAndHelp()
              QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),
              QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet (CSV)…",
-                          "&Import…"}));
+                          "&Import…", "", "&Loans…"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&About", "&Help"}));
 }
 

@@ -360,13 +360,15 @@ void MainWindowFormTest::menus()
              QStringList({"actionWyszukaj", "actionUstawienia", "actionDrukuj", "actionKoniec"}));
     QCOMPARE(actionTexts(file->actions()), QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(actionTexts(record->actions()),
-             QStringList({"&New", "&Save", "&Delete", "", "&First", "&Previous", "Ne&xt", "&Last"}));
+             QStringList({"&New", "&Save", "&Delete", "", "&First", "&Previous", "Ne&xt", "&Last", "",
+                          "L&end…", "&Returned"}));
     QCOMPARE(actionNames(help->actions()), QStringList({"actionO_programie", "actionPomoc"}));
     QCOMPARE(actionTexts(help->actions()), QStringList({"&About", "&Help"}));
 
     auto *catalogue = child<QMenu>("menuKatalog");
     QCOMPARE(catalogue->parent(), bar);
-    QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport", "actionImport"}));
+    QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport", "actionImport", "",
+                                                                   "actionLoans"}));
 
     // The actions belong to the window, in order of creation, plain text only; their
     // shortcuts are the keyboard tests' concern.
@@ -375,7 +377,8 @@ void MainWindowFormTest::menus()
              QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec", "actionO_programie",
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
-                          "actionBackup", "actionRestore", "actionExport", "actionImport"}));
+                          "actionBackup", "actionRestore", "actionExport", "actionImport",
+                          "actionLoans", "actionLend", "actionReturned"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         QCOMPARE(action->isEnabled(), action->objectName() != QLatin1String("actionNowy")
@@ -527,7 +530,8 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "BTN_W_SAVE_CLICKED()", "BTN_B_NEW_CLICKED()",  "BTN_B_DEL_CLICKED()", "BTN_B_SAVE_CLICKED()",
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
-        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()", "ActionImport()"};
+        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()", "ActionImport()",
+        "ActionLoans()",        "ActionLend()",         "ActionReturned()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

@@ -14,6 +14,7 @@
 #include "forms/catalogue/progress.h"
 #include "forms/catalogue/restoredialog.h"
 #include "forms/common/failurebox.h"
+#include "forms/loans/loanswindow.h"
 
 #include <QDir>
 #include <QSettings>
@@ -73,6 +74,8 @@ void Quillmere::ActionRestore()
     ui.pushButton_NEW->setEnabled(true);
     ReadStartRec();
     FillBooksList();
+    if (loansWindow)
+        loansWindow->refresh();
     QString text = tr("The catalogue was restored from %1 (books: %2).")
                        .arg(QDir::toNativeSeparators(file))
                        .arg(result.books);

@@ -4,6 +4,7 @@
 #include "forms/common/cataloguetitle.h"
 #include "forms/common/failurebox.h"
 #include "forms/help/helpwindow.h"
+#include "forms/loans/loandateedit.h"
 #include "forms/common/formlook.h"
 #include "forms/common/statusnotes.h"
 #include "forms/mainwindow/detailcolumns.h"
@@ -28,6 +29,8 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    // The loans' date cells: date lent and date returned.
+    LoanDateEdit::install(ui.tableWidget_BIBLIO_WypoIN, {3, 4});
     setUpKeyboard();
     // The record editing starts with no book (0) in browse mode; it asks and reports
     // through the window.

@@ -8,11 +8,13 @@
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
 
 struct CatalogueFailure;
+class LoansWindow;
 class QCloseEvent;
 class QSqlDatabase;
 class QTableWidget;
@@ -62,6 +64,10 @@ public slots:
     void ActionBackup();
     void ActionRestore();
     void ActionImport();
+    // The lending register: the Loans window, and lending and returning the current book.
+    void ActionLoans();
+    void ActionLend();
+    void ActionReturned();
 
 protected:
     // The texts follow a change of language made in Settings.
@@ -123,6 +129,10 @@ private:
     void detailButton(int table, DetailAction action);
     QTableWidget *detailTable(int table) const;
 
+    // Loans: the edit is stored first, then the loans are written; false when it failed.
+    bool returnLoans(const QVector<qlonglong> &loanIds, const QString &condition);
+    void reloadAfterLoanWrite();
+
     void showFailure(const CatalogueFailure &failure);
     void backUpOnClosing();
 
@@ -136,6 +146,8 @@ private:
     // The description as last loaded into the form, and as the text edit then showed it.
     QString loadedDescription;
     QString shownDescription;
+    // The Loans window, while it exists (one per main window).
+    QPointer<LoansWindow> loansWindow;
 };
 
 #endif

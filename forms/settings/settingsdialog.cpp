@@ -13,6 +13,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
         qMax(0, ProgramSettings::formSizes().indexOf(settings.formSize())));
     ui.comboBox_Language->setCurrentIndex(
         qMax(0, ProgramSettings::languages().indexOf(settings.language())));
+    ui.spinBox_LoanPeriod->setValue(settings.loanPeriod());
     ui.backupSettingsPage->load();
 }
 
@@ -31,6 +32,7 @@ void SettingsDialog::accept()
     ProgramSettings settings;
     settings.setFormSize(ProgramSettings::formSizes().value(ui.comboBox_FormSize->currentIndex()));
     settings.setLanguage(ProgramSettings::languages().value(ui.comboBox_Language->currentIndex()));
+    settings.setLoanPeriod(ui.spinBox_LoanPeriod->value());
     const bool saved = settings.save();
     ui.backupSettingsPage->save();
     QWidget *parent = parentWidget();

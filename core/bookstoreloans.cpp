@@ -1,0 +1,197 @@
+// The lending register's own operations: lending a book and taking it back. Each is one
+// write that checks the book's loans under the write lock, so a loan another program
+// added or returned meanwhile is seen before anything is written.
+#include "core/bookstore.h"
+
+#include "core/catalogue.h"
+#include "core/cataloguewrite.h"
+#include "core/openloans.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const char *const BookExistsSql = "SELECT 1 FROM qmrmain WHERE id = ?";
+// %1 the open-loan condition.
+const char *const BookLentSql = "SELECT 1 FROM qmrb WHERE id_m = ? AND %1 LIMIT 1";
+const char *const LendSql =
+    "INSERT INTO qmrb (id_m, osoba, data_wyp, data_odd, stan_wyp, stan_odd) "
+    "VALUES (?, ?, ?, '', ?, '')";
+const char *const ReturnLoanSql = "UPDATE qmrb SET data_odd = ?, stan_odd = ? WHERE id = ? AND %1";
+const char *const ReturnBookSql = "UPDATE qmrb SET data_odd = ?, stan_odd = ? WHERE id_m = ? AND %1";
+const char *const BorrowersSql =
+    "SELECT osoba FROM qmrb WHERE trim(coalesce(osoba, '')) <> '' GROUP BY osoba ORDER BY min(id)";
+
+QString withOpenCondition(const char *sql)
+{
+    return QString::fromLatin1(sql).arg(QLatin1String(OpenLoans::OpenCondition));
+}
+
+QString lendTitle()
+{
+    return QCoreApplication::translate("BookStore", "Lend failed");
+}
+
+QString returnTitle()
+{
+    return QCoreApplication::translate("BookStore", "Return failed");
+}
+
+// An empty text is stored as an empty string, never NULL.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+// Whether the query (bound to one book id) finds a row; nothing when it fails.
+std::optional<bool> found(QSqlQuery &query, int bookId)
+{
+    query.addBindValue(bookId);
+    if (!query.exec())
+        return std::nullopt;
+    const bool any = query.next();
+    query.finish();
+    return any;
+}
+
+} // namespace
+
+Outcome<bool> BookStore::isLent(int bookId) const
+{
+    const QString title = returnTitle();
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(withOpenCondition(BookLentSql)))
+        return CatalogueFailure{title, query.lastError().text()};
+    const std::optional<bool> lent = found(query, bookId);
+    if (!lent)
+        return CatalogueFailure{title, query.lastError().text()};
+    return *lent;
+}
+
+Outcome<BookStore::LoanState> BookStore::lendBook(int bookId, const QString &borrower,
+                                                  const QString &dateLent,
+                                                  const QString &condition)
+{
+    const QString title = lendTitle();
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    QSqlDatabase db = catalogue.database();
+    CatalogueWrite write(db, m_cache);
+    QSqlQuery book(db);
+    QSqlQuery lent(db);
+    QSqlQuery insert(db);
+    book.setForwardOnly(true);
+    lent.setForwardOnly(true);
+    if (!book.prepare(QLatin1String(BookExistsSql)))
+        return CatalogueFailure{title, book.lastError().text()};
+    if (!lent.prepare(withOpenCondition(BookLentSql)))
+        return CatalogueFailure{title, lent.lastError().text()};
+    if (!insert.prepare(QLatin1String(LendSql)))
+        return CatalogueFailure{title, insert.lastError().text()};
+    if (!write.begin())
+        return CatalogueFailure{title, write.errorText()};
+    const std::optional<bool> exists = found(book, bookId);
+    if (!exists)
+        return CatalogueFailure{title, book.lastError().text()};
+    if (!*exists)
+        return LoanState::NoBook;
+    const std::optional<bool> alreadyLent = found(lent, bookId);
+    if (!alreadyLent)
+        return CatalogueFailure{title, lent.lastError().text()};
+    if (*alreadyLent)
+        return LoanState::AlreadyLent;
+    insert.addBindValue(bookId);
+    insert.addBindValue(text(borrower));
+    insert.addBindValue(text(dateLent));
+    insert.addBindValue(text(condition));
+    if (!insert.exec())
+        return CatalogueFailure{title, insert.lastError().text()}; // rolled back as it ends
+    write.changed(insert.numRowsAffected());
+    insert.finish();
+    if (!write.commit())
+        return CatalogueFailure{title, write.errorText()};
+    return LoanState::Done;
+}
+
+Outcome<int> BookStore::returnLoans(const QVector<qlonglong> &loanIds,
+                                    const QString &dateReturned, const QString &condition)
+{
+    const QString title = returnTitle();
+    if (loanIds.isEmpty())
+        return 0;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), m_cache);
+    QSqlQuery update(catalogue.database());
+    if (!update.prepare(withOpenCondition(ReturnLoanSql)))
+        return CatalogueFailure{title, update.lastError().text()};
+    if (!write.begin())
+        return CatalogueFailure{title, write.errorText()};
+    int returned = 0;
+    for (qlonglong id : loanIds) {
+        update.addBindValue(text(dateReturned));
+        update.addBindValue(text(condition));
+        update.addBindValue(id);
+        if (!update.exec())
+            return CatalogueFailure{title, update.lastError().text()};
+        const int changed = qMax(0, update.numRowsAffected());
+        write.changed(changed);
+        returned += changed;
+    }
+    update.finish();
+    if (!write.commit())
+        return CatalogueFailure{title, write.errorText()};
+    return returned;
+}
+
+Outcome<BookStore::LoanState> BookStore::returnBook(int bookId, const QString &dateReturned,
+                                                    const QString &condition)
+{
+    const QString title = returnTitle();
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), m_cache);
+    QSqlQuery update(catalogue.database());
+    if (!update.prepare(withOpenCondition(ReturnBookSql)))
+        return CatalogueFailure{title, update.lastError().text()};
+    if (!write.begin())
+        return CatalogueFailure{title, write.errorText()};
+    update.addBindValue(text(dateReturned));
+    update.addBindValue(text(condition));
+    update.addBindValue(bookId);
+    if (!update.exec())
+        return CatalogueFailure{title, update.lastError().text()};
+    const int changed = qMax(0, update.numRowsAffected());
+    write.changed(changed);
+    update.finish();
+    if (changed == 0)
+        return LoanState::NotLent; // nothing was written; the write rolls back as it ends
+    if (!write.commit())
+        return CatalogueFailure{title, write.errorText()};
+    return LoanState::Done;
+}
+
+QStringList BookStore::borrowers() const
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return {};
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    QStringList names;
+    if (!query.exec(QLatin1String(BorrowersSql)))
+        return names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}

@@ -1,0 +1,166 @@
+// The lending register from the main window: the Loans window, and lending and returning
+// the book in the form. Every write goes the way of the other actions: what the user
+// changed in the form is stored first, then the loan is written through the book store.
+#include "forms/mainwindow/quillmere.h"
+
+#include "core/catalogue.h"
+#include "core/loandate.h"
+#include "forms/catalogue/noticebox.h"
+#include "forms/common/statusnotes.h"
+#include "forms/loans/lenddialog.h"
+#include "forms/loans/loanswindow.h"
+
+void Quillmere::ActionLoans()
+{
+    if (!loansWindow) {
+        loansWindow = new LoansWindow(this);
+        // A loan double-clicked opens its book as a click in the books list does.
+        connect(loansWindow, &LoansWindow::bookChosen, this, [this](int bookId) {
+            SetRecAkt(QString::number(bookId));
+        });
+        loansWindow->setReturnHandler(
+            [this](const QVector<qlonglong> &loanIds, const QString &condition) {
+                return returnLoans(loanIds, condition);
+            });
+    } else {
+        loansWindow->refreshIfChanged();
+    }
+    loansWindow->show();
+    loansWindow->raise();
+    loansWindow->activateWindow();
+}
+
+bool Quillmere::returnLoans(const QVector<qlonglong> &loanIds, const QString &condition)
+{
+    const CatalogueConnection action; // see CatalogueConnection: one opening per action
+    if (!storeEdit())
+        return false;
+    const Outcome<int> returned =
+        store.returnLoans(loanIds, LoanDate::write(LoanDate::today()), condition);
+    if (!returned.ok()) {
+        showFailure(returned.failure());
+        return false;
+    }
+    reloadAfterLoanWrite();
+    return true;
+}
+
+// The form shows the book's loans as stored now, unless it holds an edit that could not be
+// stored (which stays as typed) or a new entry.
+void Quillmere::reloadAfterLoanWrite()
+{
+    if (isNewRec || recAkt == 0 || formChanged() || detailsChanged())
+        return;
+    if (!ReadRec())
+        ShowRecPos();
+}
+
+namespace {
+
+QString notStoredText()
+{
+    return Quillmere::tr("This book is not stored yet. Save it first: only a stored book can "
+                         "be lent or returned.");
+}
+
+} // namespace
+
+void Quillmere::ActionLend()
+{
+    const QString caption = tr("Lend");
+    if (isNewRec || recAkt == 0) {
+        NoticeBox::show(this, caption, notStoredText());
+        return;
+    }
+    QStringList borrowers;
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!storeEdit())
+            return;
+        const Outcome<bool> lent = store.isLent(recAkt);
+        if (!lent.ok()) {
+            showFailure(lent.failure());
+            return;
+        }
+        if (lent.value()) {
+            NoticeBox::show(this, caption,
+                            tr("\u201c%1\u201d is already lent out. Mark it returned first "
+                               "(Record, Returned), then lend it again.")
+                                .arg(editedTitle()));
+            return;
+        }
+        borrowers = store.borrowers();
+    }
+    const QString title = editedTitle();
+    LendDialog dialog(title, borrowers, this);
+    if (dialog.run() != QDialog::Accepted)
+        return;
+    const CatalogueConnection action;
+    const Outcome<BookStore::LoanState> lent =
+        store.lendBook(recAkt, dialog.borrower(), dialog.dateLent(), dialog.condition());
+    if (!lent.ok()) {
+        showFailure(lent.failure());
+        return;
+    }
+    switch (lent.value()) {
+    case BookStore::LoanState::Done:
+        reloadAfterLoanWrite();
+        StatusNotes::show(statusBar(), tr("Lent to %1: %2")
+                                           .arg(dialog.borrower(), StatusNotes::shortTitle(title)));
+        break;
+    case BookStore::LoanState::AlreadyLent:
+        NoticeBox::show(this, caption,
+                        tr("\u201c%1\u201d is already lent out. Mark it returned first "
+                           "(Record, Returned), then lend it again.")
+                            .arg(title));
+        break;
+    case BookStore::LoanState::NoBook:
+    case BookStore::LoanState::NotLent:
+        NoticeBox::show(this, caption,
+                        tr("\u201c%1\u201d is no longer in the catalogue: another program "
+                           "deleted it.")
+                            .arg(title));
+        break;
+    }
+}
+
+void Quillmere::ActionReturned()
+{
+    const QString caption = tr("Returned");
+    if (isNewRec || recAkt == 0) {
+        NoticeBox::show(this, caption, notStoredText());
+        return;
+    }
+    const QString notLent = tr("\u201c%1\u201d is not lent out: there is no loan to mark returned.");
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!storeEdit())
+            return;
+        const Outcome<bool> lent = store.isLent(recAkt);
+        if (!lent.ok()) {
+            showFailure(lent.failure());
+            return;
+        }
+        if (!lent.value()) {
+            NoticeBox::show(this, caption, notLent.arg(editedTitle()));
+            return;
+        }
+    }
+    const QString title = editedTitle();
+    const std::optional<QString> condition = ReturnQuestion::ask(this, 1);
+    if (!condition)
+        return;
+    const CatalogueConnection action;
+    const Outcome<BookStore::LoanState> returned =
+        store.returnBook(recAkt, LoanDate::write(LoanDate::today()), *condition);
+    if (!returned.ok()) {
+        showFailure(returned.failure());
+        return;
+    }
+    if (returned.value() != BookStore::LoanState::Done) {
+        NoticeBox::show(this, caption, notLent.arg(title));
+        return;
+    }
+    reloadAfterLoanWrite();
+    StatusNotes::show(statusBar(), tr("Returned: %1").arg(StatusNotes::shortTitle(title)));
+}
