@@ -409,7 +409,6 @@ QWidget *perform(Quillmere &w, Action action)
 Tables expectedTables(Tables tables, Fault fault, Action action)
 {
     const bool booksWritable = fault == Fault::AuthorsTableMissing;
-    const bool detailsWritable = fault == Fault::BooksTableMissing;
     switch (action) {
     case Action::Save:
         tables["qmrmain"][0] = QStringList{"1"} + typedEntry();
@@ -432,9 +431,8 @@ Tables expectedTables(Tables tables, Fault fault, Action action)
     case Action::NewAuthor:
         break; // a blank row is only ever made for a stored book
     case Action::SaveDetails:
-        if (detailsWritable)
-            tables["qmra"][0][2] = QStringLiteral("typed author");
-        break;
+        break; // the book is checked before its rows are written: with no books table, nothing is
+
     case Action::Search:
     case Action::Print:
         break;
@@ -463,8 +461,9 @@ QStringList unreadableBoxes(Action action, const std::function<QString(const QSt
         return {"Fail Add new rec | " + text("qmrmain")};
     case Action::NewAuthor:
         return {"Fail new rec qmra | " + text("qmra"), reload};
+    // Storing the edit checks the book first; that fails, and the button stops there.
     case Action::SaveDetails:
-        return {"Fail qmra update | " + text("qmra"), reload};
+        return {"Fail REC qmrmain SAVE | " + text("qmrmain")};
     case Action::Search:
         return {"Fail Search index 0 | " + text("qmrmain")};
     default:
@@ -534,9 +533,9 @@ void TestFaults::faultWhileOpen_data()
     const QString readOnly = QStringLiteral("attempt to write a readonly database Unable to fetch row");
     add("read-only", Fault::ReadOnly, [&](Action action) -> QStringList {
         switch (action) {
+        // Delete writes nothing before it deletes, and a delete reports nothing.
         case Action::Save:
         case Action::Next:
-        case Action::Delete:
             return {"Fail REC qmrmain SAVE | " + readOnly};
         case Action::NewAndSave:
             return {"Fail Add new rec | " + readOnly};
@@ -565,7 +564,7 @@ void TestFaults::faultWhileOpen_data()
         case Action::NewAuthor:
             return {"Fail new rec qmra | " + noSuchTable("qmrmain"), reload};
         case Action::SaveDetails:
-            return {reload};
+            return {"Fail REC qmrmain SAVE | " + noSuchTable("qmrmain")};
         case Action::Search:
             return {"Fail Search index 0 | " + noSuchTable("qmrmain")};
         default:
@@ -585,7 +584,7 @@ void TestFaults::faultWhileOpen_data()
         case Action::NewAuthor:
             return {"Fail new rec qmra | " + noSuchTable("qmra"), reload};
         case Action::SaveDetails:
-            return {"Fail qmra update | " + noSuchTable("qmra"), reload};
+            return {"Fail qmra update | " + noSuchTable("qmra")};
         default:
             return {};
         }

@@ -100,6 +100,8 @@ private slots:
     void cleanup();
     void openEditorAndField_data();
     void openEditorAndField();
+    void rowChangedElsewhere_data();
+    void rowChangedElsewhere();
 };
 
 void TestLeavingBook::cleanup()
@@ -291,6 +293,69 @@ void TestLeavingBook::openEditorAndField()
         click(*w, "pushButton_FIRST");
         QCOMPARE(storedRows("SELECT * FROM qmra"), before);
     }
+}
+
+void TestLeavingBook::rowChangedElsewhere_data()
+{
+    QTest::addColumn<bool>("deleted"); // else the same cell was changed
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QList<QStringList>>("stored"); // book 1's author rows afterwards
+    const QStringList mine{"author 1", "their nation", "role 1", TypedChapters};
+    QTest::newRow("same cell, keep mine") << false << 0 << QList<QStringList>{mine};
+    QTest::newRow("same cell, take the stored one")
+        << false << 1 << QList<QStringList>{{"author 1", "their nation", "role 1", "their part"}};
+    QTest::newRow("row deleted, keep it as a new row")
+        << true << 0 << QList<QStringList>{{"author 1", "nation 1", "role 1", TypedChapters}};
+    QTest::newRow("row deleted, drop it") << true << 1 << QList<QStringList>();
+}
+
+// Another program (the sqlite3 shell, say) changes the author row shown; the user typed
+// into its Chapters cell and presses Save: the question comes before anything is written,
+// and the nationality the other program set, which the user did not touch, stays.
+void TestLeavingBook::rowChangedElsewhere()
+{
+    QFETCH(bool, deleted);
+    QFETCH(int, answer);
+    QFETCH(QList<QStringList>, stored);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(bookFields("1"), 1);
+    Fixture::addAuthor(1, {"author 1", "nation 1", "role 1", "part 1"});
+    BoxRecorder boxes;
+    QuestionRecorder questions;
+    questions.answers = {answer};
+    Quillmere w;
+    w.show();
+    QTableWidget *authors = table(w, "tableWidget_Autorzy");
+    authors->item(0, authors->columnCount() - 1)->setText(TypedChapters);
+    if (deleted)
+        Fixture::exec("DELETE FROM qmra WHERE id_m = 1");
+    else
+        Fixture::exec("UPDATE qmra SET narod = 'their nation', rozdz = 'their part' WHERE id_m = 1");
+
+    click(w, "pushButton_SAVE");
+
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(questions.questions.size(), 1);
+    const RecordedQuestion &q = questions.questions.first();
+    QCOMPARE(q.parent, &w);
+    if (deleted) {
+        QCOMPARE(q.title, QStringLiteral("Row deleted elsewhere"));
+        QCOMPARE(q.text, QStringLiteral("Another program deleted the row \u201cauthor 1\u201d of Authors after "
+                                        "you opened it here.\n\nKeep your version as a new row, or drop it?"));
+        QCOMPARE(q.answers, (QStringList{"Keep it as a new row", "Drop it"}));
+    } else {
+        QCOMPARE(q.title, QStringLiteral("Row changed elsewhere"));
+        QCOMPARE(q.text, QStringLiteral("Another program changed the row \u201cauthor 1\u201d of Authors after "
+                                        "you opened it here.\n\nKeep your version, or take the one stored now?"));
+        QCOMPARE(q.answers, (QStringList{"Keep my version", "Take the stored one"}));
+    }
+    QCOMPARE(storedRows("SELECT imie_nazw, narod, spec, rozdz FROM qmra WHERE id_m = 1"), stored);
+    // The form shows the rows as stored.
+    QList<QStringList> shown;
+    for (const QStringList &row : tableRows(authors))
+        shown << row.mid(2);
+    QCOMPARE(shown, stored);
 }
 
 QTEST_MAIN(TestLeavingBook)

@@ -291,6 +291,8 @@ struct Model
     QStringList loadedStored;
     QStringList loadedFields;
     QList<QStringList> loadedRows[3];
+    // A row question was answered: the book is read again once its rows are stored.
+    bool reloadAfterRows = false;
 
     QList<int> bookIds() const
     {
@@ -428,52 +430,49 @@ struct Model
         listCurrent = -1;
     }
 
-    // Delete's save: the fields over the book, unasked.
-    void saveRec()
-    {
-        const auto book = books.find(recAkt);
-        if (book == books.end())
-            return;
-        for (int i = 0; i < FieldCount; ++i)
-            book->second[i] = fields.at(i);
-    }
-
-    // The rows changed since they were loaded are written back, as long as their book is
-    // stored; for a book that is gone the first table with a change says so.
+    // The cells the user changed in rows loaded from the file are written, each only while
+    // it is stored as loaded: a cell changed elsewhere too asks "Row changed elsewhere", a row
+    // deleted elsewhere "Row deleted elsewhere" (kept: its texts become a new row of the
+    // book). Other cells keep what another program stored. The book is stored (checked
+    // before the rows).
     void saveDetailRows()
     {
-        bool any = false;
-        int firstTable = -1;
-        for (int t = 0; t < 3 && !any; ++t) {
-            const QList<QStringList> texts = rowTexts(t);
-            for (int r = 0; r < rows[t].size(); ++r) {
-                if (rows[t][r].storedId && loadedRows[t].value(r) != texts[r]) {
-                    any = true;
-                    firstTable = t;
-                    break;
-                }
-            }
-        }
-        if (!any)
-            return;
-        if (!books.count(recAkt)) {
-            boxes << quote(QStringLiteral("Fail %1 update").arg(Details[firstTable].table)) + QLatin1Char(' ') +
-                         quote(QStringLiteral("Book %1 is not in the catalogue.").arg(recAkt));
-            return;
-        }
         for (int t = 0; t < 3; ++t) {
             const QList<QStringList> texts = rowTexts(t);
             for (int r = 0; r < rows[t].size(); ++r) {
                 const WidgetRow &row = rows[t][r];
-                if (!row.storedId || loadedRows[t].value(r) == texts[r])
+                const QStringList loaded = loadedRows[t].value(r);
+                if (!row.storedId || loaded == texts[r])
                     continue;
+                QList<int> cells;
+                for (int i = 0; i < texts[r].size(); ++i) {
+                    if (texts[r][i] != loaded.value(i))
+                        cells << i;
+                }
                 auto stored = details[t].find(*row.storedId);
-                // A row deleted meanwhile is stored again for the book.
-                if (stored == details[t].end())
-                    stored = details[t].insert({++detailSeq[t], StoredDetail{recAkt, QList<Text>()}}).first;
-                stored->second.texts.clear();
-                for (int column = 2; column < columnCount(t); ++column)
-                    stored->second.texts << Text(shownText(row.cells.at(column)));
+                if (stored == details[t].end()) {
+                    reloadAfterRows = true;
+                    questions << QStringLiteral("Row deleted elsewhere");
+                    if (answer == 0) {
+                        StoredDetail added{recAkt, {}};
+                        for (const QString &text : texts[r])
+                            added.texts << Text(text);
+                        details[t][++detailSeq[t]] = added;
+                    }
+                    continue;
+                }
+                const bool conflict = std::any_of(cells.begin(), cells.end(), [&](int i) {
+                    return shownText(stored->second.texts.at(i)) != loaded.value(i);
+                });
+                if (conflict) {
+                    questions << QStringLiteral("Row changed elsewhere");
+                    if (answer == 1) {
+                        reloadAfterRows = true;
+                        continue;
+                    }
+                }
+                for (int i : cells)
+                    stored->second.texts[i] = Text(texts[r][i]);
             }
         }
     }
@@ -499,6 +498,8 @@ struct Model
     {
         if (!newEnabled)
             return; // a disabled button takes no click
+        // New is a way out of the book: what was changed is stored first.
+        storeEdit();
         startNewEntry();
     }
 
@@ -566,9 +567,9 @@ struct Model
                 details[t][++detailSeq[t]] = row;
             }
         }
+        // The new book is shown as stored, rows and all.
+        load(recAkt);
         fillBooksList();
-        loadedStored = fields;
-        remember();
     }
 
     enum class Stored { Yes, Replaced };
@@ -597,19 +598,30 @@ struct Model
             return Stored::Yes;
         }
         if (fieldsChanged) {
-            if (storedTexts(recAkt) != loadedStored) {
+            QList<int> cells;
+            for (int i = 0; i < FieldCount; ++i) {
+                if (fields.at(i) != loadedFields.at(i))
+                    cells << i;
+            }
+            const QStringList stored = storedTexts(recAkt);
+            if (std::any_of(cells.begin(), cells.end(),
+                            [&](int i) { return stored.at(i) != loadedStored.at(i); })) {
                 questions << QStringLiteral("Book changed elsewhere");
                 if (answer == 1)
                     return load(recAkt) ? Stored::Replaced : Stored::Yes;
             }
-            for (int i = 0; i < FieldCount; ++i)
+            for (int i : cells)
                 book->second[i] = fields.at(i);
             loadedStored = fields;
             loadedFields = fields;
         }
+        reloadAfterRows = false;
         if (rowsChanged())
             saveDetailRows();
         remember();
+        // After a row question the book is shown again as stored now.
+        if (reloadAfterRows)
+            load(recAkt);
         return Stored::Yes;
     }
 
@@ -646,7 +658,7 @@ struct Model
         }
         if (lastId() == 0)
             return;
-        saveRec();
+        // Nothing of the form is written over the book it deletes.
         books.erase(recAkt);
         for (int t = 0; t < 3; ++t) {
             for (auto it = details[t].begin(); it != details[t].end();) {
@@ -694,7 +706,7 @@ struct Model
             leaveNewMode(true);
             return true;
         }
-        if (fields == loadedFields)
+        if (fields == loadedFields && !rowsChanged())
             return true;
         return storeBook(false) == Stored::Yes;
     }
@@ -715,7 +727,6 @@ struct Model
             boxes << quote(QStringLiteral("Fail new rec %1").arg(Details[table].table)) + QLatin1Char(' ') +
                          quote(QStringLiteral("Book %1 is not in the catalogue.").arg(recAkt));
         }
-        saveDetailRows();
         load(recAkt);
     }
 
@@ -723,7 +734,6 @@ struct Model
     {
         if (!beforeDetailButton())
             return;
-        saveDetailRows();
         load(recAkt);
     }
 
@@ -738,7 +748,6 @@ struct Model
             return;
         if (rowId)
             details[table].erase(*rowId);
-        saveDetailRows();
         load(recAkt);
     }
 
@@ -1418,9 +1427,14 @@ private:
         const auto divergence = runOn(*m_window, a, how);
         for (const QString &title : model.questions) {
             note("question answered");
-            note(title == QLatin1String("Book changed elsewhere")
-                     ? (a.answer == 0 ? "changed elsewhere: keep mine" : "changed elsewhere: take the stored one")
-                     : (a.answer == 0 ? "deleted elsewhere: keep as a new book" : "deleted elsewhere: drop the edit"));
+            if (title == QLatin1String("Book changed elsewhere"))
+                note(a.answer == 0 ? "changed elsewhere: keep mine" : "changed elsewhere: take the stored one");
+            else if (title == QLatin1String("Book deleted elsewhere"))
+                note(a.answer == 0 ? "deleted elsewhere: keep as a new book" : "deleted elsewhere: drop the edit");
+            else if (title == QLatin1String("Row changed elsewhere"))
+                note(a.answer == 0 ? "row changed elsewhere: keep mine" : "row changed elsewhere: take the stored one");
+            else
+                note(a.answer == 0 ? "row deleted elsewhere: keep as a new row" : "row deleted elsewhere: drop it");
         }
         if (!model.questions.isEmpty())
             how += QStringLiteral(" [asked: %1; answered %2]")

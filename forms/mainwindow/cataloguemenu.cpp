@@ -87,15 +87,15 @@ void Quillmere::ActionRestore()
 
 void Quillmere::ActionExport()
 {
+    ExportDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     // The files hold what the form shows: the edit goes into the catalogue first.
     {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
         if (!leaveBook(RecordEditing::Way::Move, true).goOn)
             return;
     }
-    ExportDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
     const QString folder = dialog.folder();
     const QChar delimiter = dialog.delimiter();
     CsvExport::Result result;
