@@ -33,7 +33,7 @@ void Quillmere::ActionLoans()
 bool Quillmere::returnLoans(const QVector<qlonglong> &loanIds, const QString &condition)
 {
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
-    if (!storeEdit())
+    if (!leaveBook(RecordEditing::Way::Move, true).goOn)
         return false;
     const Outcome<int> returned =
         store.returnLoans(loanIds, LoanDate::write(LoanDate::today()), condition);
@@ -49,10 +49,17 @@ bool Quillmere::returnLoans(const QVector<qlonglong> &loanIds, const QString &co
 // stored (which stays as typed) or a new entry.
 void Quillmere::reloadAfterLoanWrite()
 {
-    if (isNewRec || recAkt == 0 || formChanged() || detailsChanged())
+    if (isNewRec() || recAkt() == 0 || editing.changed(formEdit()))
         return;
     if (!ReadRec())
         ShowRecPos();
+}
+
+// The book's title as loaded, or as typed when it had none.
+QString Quillmere::editedTitle() const
+{
+    const QString loaded = editing.loadedFields().value(0);
+    return loaded.isEmpty() ? ui.lineEdit_Tytul->text() : loaded;
 }
 
 namespace {
@@ -68,16 +75,16 @@ QString notStoredText()
 void Quillmere::ActionLend()
 {
     const QString caption = tr("Lend");
-    if (isNewRec || recAkt == 0) {
+    if (isNewRec() || recAkt() == 0) {
         NoticeBox::show(this, caption, notStoredText());
         return;
     }
     QStringList borrowers;
     {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
-        if (!storeEdit())
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
             return;
-        const Outcome<bool> lent = store.isLent(recAkt);
+        const Outcome<bool> lent = store.isLent(recAkt());
         if (!lent.ok()) {
             showFailure(lent.failure());
             return;
@@ -97,7 +104,7 @@ void Quillmere::ActionLend()
         return;
     const CatalogueConnection action;
     const Outcome<BookStore::LoanState> lent =
-        store.lendBook(recAkt, dialog.borrower(), dialog.dateLent(), dialog.condition());
+        store.lendBook(recAkt(), dialog.borrower(), dialog.dateLent(), dialog.condition());
     if (!lent.ok()) {
         showFailure(lent.failure());
         return;
@@ -127,16 +134,16 @@ void Quillmere::ActionLend()
 void Quillmere::ActionReturned()
 {
     const QString caption = tr("Returned");
-    if (isNewRec || recAkt == 0) {
+    if (isNewRec() || recAkt() == 0) {
         NoticeBox::show(this, caption, notStoredText());
         return;
     }
     const QString notLent = tr("\u201c%1\u201d is not lent out: there is no loan to mark returned.");
     {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
-        if (!storeEdit())
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
             return;
-        const Outcome<bool> lent = store.isLent(recAkt);
+        const Outcome<bool> lent = store.isLent(recAkt());
         if (!lent.ok()) {
             showFailure(lent.failure());
             return;
@@ -152,7 +159,7 @@ void Quillmere::ActionReturned()
         return;
     const CatalogueConnection action;
     const Outcome<BookStore::LoanState> returned =
-        store.returnBook(recAkt, LoanDate::write(LoanDate::today()), *condition);
+        store.returnBook(recAkt(), LoanDate::write(LoanDate::today()), *condition);
     if (!returned.ok()) {
         showFailure(returned.failure());
         return;

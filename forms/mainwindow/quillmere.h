@@ -132,6 +132,7 @@ private:
     // Loans: the edit is stored first, then the loans are written; false when it failed.
     bool returnLoans(const QVector<qlonglong> &loanIds, const QString &condition);
     void reloadAfterLoanWrite();
+    QString editedTitle() const;
 
     void showFailure(const CatalogueFailure &failure);
     void backUpOnClosing();
