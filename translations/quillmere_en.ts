@@ -555,6 +555,10 @@
         <source>The file %1 cannot be checked safely with this SQLite library; it was not restored.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is the catalogue itself; there is nothing to restore.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CatalogueTitle</name>

@@ -555,6 +555,10 @@
         <source>The file %1 cannot be checked safely with this SQLite library; it was not restored.</source>
         <translation>Pliku %1 nie można bezpiecznie sprawdzić tą biblioteką SQLite; nie został przywrócony.</translation>
     </message>
+    <message>
+        <source>%1 is the catalogue itself; there is nothing to restore.</source>
+        <translation>%1 to sam katalog; nie ma czego przywracać.</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueTitle</name>
