@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char *const SchemaSql = "SELECT type, name, tbl_name, sql FROM sqlite_master";
@@ -348,6 +350,14 @@ CatalogueRestore::Result CatalogueRestore::restore(const QString &path, const Ba
 {
     Result result;
     const QString source = QFileInfo(path).absoluteFilePath();
+    struct stat chosen;
+    struct stat catalogue;
+    if (::stat(QFile::encodeName(source).constData(), &chosen) == 0 &&
+        ::stat(QFile::encodeName(CatalogueFile::path()).constData(), &catalogue) == 0 &&
+        chosen.st_dev == catalogue.st_dev && chosen.st_ino == catalogue.st_ino) {
+        result.error = tr("%1 is the catalogue itself; there is nothing to restore.").arg(path);
+        return result;
+    }
     const Candidate candidate(source);
     result.error = candidate.error();
     if (!result.error.isEmpty())

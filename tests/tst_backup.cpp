@@ -316,6 +316,7 @@ void BackupTest::restoreRefusesABadFile_data()
     QTest::newRow("a table missing") << "no loans" << "has no table qmrb";
     QTest::newRow("a column missing") << "no isbn" << "has no column ISBN";
     QTest::newRow("unrelated SQLite file") << "unrelated" << "has no table qmrmain";
+    QTest::newRow("the catalogue itself") << "itself" << "is the catalogue itself";
     QTest::newRow("damaged catalogue") << "damaged" << "damaged";
     // Files that would plant code or break every write once restored.
     QTest::newRow("a trigger") << "trigger" << "holds a trigger named wipe;";
@@ -415,8 +416,9 @@ void BackupTest::restoreRefusesABadFile()
     }
     makeCatalogue(5);
     const QByteArray before = digest(QStringLiteral("qmrmain.db"));
-    const CatalogueRestore::Result result =
-        CatalogueRestore::restore(dir.filePath(QStringLiteral("other/qmrmain.db")), BackupSettings());
+    const QString chosen = dir.filePath(kind == QLatin1String("itself") ? QStringLiteral("qmrmain.db")
+                                                                        : QStringLiteral("other/qmrmain.db"));
+    const CatalogueRestore::Result result = CatalogueRestore::restore(chosen, BackupSettings());
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(reason), qPrintable(result.error));
     QCOMPARE(digest(QStringLiteral("qmrmain.db")), before);

@@ -279,7 +279,7 @@ void TestWaysOut::waysOut()
         else if (way == Way::List || way == Way::Search || way == Way::Detail)
             expectedBoxes << "FAIL read rec | DB OPEN FAILED";
         else if (way == Way::Exit || way == Way::Close) // the backup made on the way out
-            expectedBoxes << "Backup failed | The backup failed: disk I/O error Error opening database";
+            expectedBoxes << "Backup failed | The backup failed: The file cannot be opened: it or its folder is missing or not readable.";
     }
     QCOMPARE(shownBoxes, expectedBoxes);
 

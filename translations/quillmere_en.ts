@@ -579,6 +579,10 @@
             <source>The catalogue cannot be opened: %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>%1 is the catalogue itself; there is nothing to restore.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>CatalogueTitle</name>

@@ -579,6 +579,10 @@
             <source>The catalogue cannot be opened: %1</source>
             <translation>Nie można otworzyć katalogu: %1</translation>
         </message>
+        <message>
+            <source>%1 is the catalogue itself; there is nothing to restore.</source>
+            <translation>%1 to sam katalog; nie ma czego przywracać.</translation>
+        </message>
     </context>
     <context>
         <name>CatalogueTitle</name>
