@@ -298,11 +298,11 @@ void KeyboardTest::dialogFocusChain_data()
     QTest::newRow("search") << "search"
                             << QStringList{"lineEdit_SzFraza", "comboBox_SzPole",
                                            "pushButton_Search", "tableWidget_Wyniki"};
+    // Preview and Print wait for a choice of books, so a fresh dialog skips them.
     QTest::newRow("print options")
         << "print"
         << QStringList{"radioButton_ALL",  "checkBox_BASIC", "checkBox_BORROWS",
-                       "checkBox_AUTHORS", "checkBox_PUBS",  "pushButton_PRINT",
-                       "pushButton_CANCEL"};
+                       "checkBox_AUTHORS", "checkBox_PUBS",  "pushButton_CANCEL"};
     QTest::newRow("about") << "about" << QStringList{"pushButton_OK"};
 }
 
