@@ -2,6 +2,7 @@
 
 #include "core/bookfields.h"
 #include "core/foldedlike.h"
+#include "core/isbn.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -39,11 +40,13 @@ namespace {
 // Rows come back in id order; a book whose several detail rows match is listed once,
 // since it is chosen by id from the set of matching books.
 const char *const ResultSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE %1 ORDER BY id";
-// %1 the function, %2 the column.
-const char *const BookColumnMatch = "%1(?, %2)";
-const char *const IsbnMatch = "%1(?, replace(replace(%2, '-', ''), ' ', ''))";
+// %1 the function, %2 the column. A NULL (another program's, or an earlier import's) is
+// searched as '', as the window shows it.
+const char *const BookColumnMatch = "%1(?, coalesce(%2, ''))";
+// %3 the ISBN function, which gives '' for NULL.
+const char *const IsbnMatch = "%1(?, %3(%2))";
 // %1 the function, %2 the detail table, %3 the name's column (%4 the return date's).
-const char *const DetailMatch = "id IN (SELECT id_m FROM %2 WHERE %1(?, %3))";
+const char *const DetailMatch = "id IN (SELECT id_m FROM %2 WHERE %1(?, coalesce(%3, '')))";
 // A loan without a return date: NULL, or empty or blank as a new, unsaved row leaves it.
 const char *const OpenLoanMatch =
     "id IN (SELECT id_m FROM %2 WHERE trim(coalesce(%4, '')) = '' AND %1(?, coalesce(%3, '')))";
@@ -55,7 +58,8 @@ QString condition(const Field &field)
     case Source::BookColumn:
         return QString::fromLatin1(BookColumnMatch).arg(function, QLatin1String(BookFields[field.bookField].column));
     case Source::Isbn:
-        return QString::fromLatin1(IsbnMatch).arg(function, QLatin1String(BookFields[field.bookField].column));
+        return QString::fromLatin1(IsbnMatch).arg(function, QLatin1String(BookFields[field.bookField].column),
+                                                  QLatin1String(Isbn::SqlFunctionName));
     case Source::Author: {
         const DetailSchema &authors = DetailSchemas[AuthorsTable];
         return QString::fromLatin1(DetailMatch)
@@ -76,11 +80,12 @@ QString condition(const Field &field)
     return QString();
 }
 
-// An ISBN is compared without its hyphens and spaces, so the phrase loses them too.
+// An ISBN is compared by the import's rule (Isbn::normalised), so the phrase is too.
 QString pattern(const Field &field, QString phrase)
 {
-    if (field.source == Source::Isbn)
-        phrase.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    // A phrase of no digits stays as it is and so finds no ISBN.
+    if (field.source == Source::Isbn && !Isbn::searchPhrase(phrase).isEmpty())
+        phrase = Isbn::searchPhrase(phrase);
     return QLatin1Char('%') + phrase + QLatin1Char('%');
 }
 

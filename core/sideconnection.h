@@ -12,8 +12,10 @@ class SideConnection
 {
 public:
     enum Mode { ReadOnly, ReadWrite };
+    // How long a backup waits for another program's write lock; the import waits as long.
+    static constexpr int BusyTimeoutMs = 3000;
     // Read-only opening never creates a missing file.
-    SideConnection(const QString &path, Mode mode, int busyTimeoutMs = 3000);
+    SideConnection(const QString &path, Mode mode, int busyTimeoutMs = BusyTimeoutMs);
     ~SideConnection();
     SideConnection(const SideConnection &) = delete;
     SideConnection &operator=(const SideConnection &) = delete;

@@ -80,7 +80,7 @@ void CommandLineTest::exitCodesAndMessages_data()
     QTest::newRow("export without a folder") << QStringList{"--export"} << 2 << "" << "--export needs DIR." << QStringList{};
     QTest::newRow("a long delimiter") << QStringList{"--export", "out", "--delimiter", ";;"} << 2 << "" << "The delimiter must be one character" << QStringList{};
     QTest::newRow("a quote as delimiter") << QStringList{"--export", "out", "--delimiter", "\""} << 2 << "" << "The delimiter must be one character" << QStringList{};
-    QTest::newRow("delimiter without export") << QStringList{"--backup", "--delimiter", ";"} << 2 << "" << "--delimiter goes only with --export." << QStringList{};
+    QTest::newRow("delimiter without export") << QStringList{"--backup", "--delimiter", ";"} << 2 << "" << "--delimiter goes only with --export or --import." << QStringList{};
     QTest::newRow("restore garbage") << QStringList{"--restore", "garbage.db"} << 1 << "" << "is not an SQLite database" << QStringList{};
     QTest::newRow("restore a backup") << QStringList{"--restore", "good.db"} << 0 << "Restored the catalogue from" << "" << QStringList{};
     QTest::newRow("restore without a file") << QStringList{"--restore"} << 2 << "" << "--restore needs FILE." << QStringList{};
