@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>Publication date</source>
-        <translation type="unfinished"></translation>
+        <translation>Published</translation>
     </message>
     <message>
         <source>Publisher</source>
@@ -83,7 +83,7 @@
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Synopsis</translation>
     </message>
     <message>
         <source>Owner&apos;s name</source>
@@ -298,6 +298,30 @@
     </message>
     <message>
         <source>The first row of %1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue is busy: another program has been writing to it for more than %1 seconds. Try again when it has finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (not found beside %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (could not be read: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blank rows skipped: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Columns not recognised, left out: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files left out: %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -520,10 +544,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The export&apos;s delimiter: one character, or &quot;tab&quot; (default: &quot;;&quot; where decimals are written with a comma, &quot;,&quot; elsewhere).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Exported the catalogue to %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -556,15 +576,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--delimiter goes only with --export.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>There is no folder %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The delimiter: one character, or &quot;tab&quot;. The export&apos;s default is &quot;;&quot; where decimals are written with a comma and &quot;,&quot; elsewhere; the import&apos;s is guessed from the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--delimiter goes only with --export or --import.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -590,10 +614,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a field longer than %1 MB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>binary data, which no spreadsheet writes, after row %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -603,6 +623,18 @@
     </message>
     <message>
         <source>text after a closing quote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a row longer than %1 million characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more than %1 fields</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Publisher</source>
-        <translation>Wydawnictwo</translation>
+        <translation>Wydawca</translation>
     </message>
     <message>
         <source>Publication language</source>
@@ -139,7 +139,7 @@
     </message>
     <message>
         <source>Interests</source>
-        <translation>Specjalność</translation>
+        <translation>Dziedzina</translation>
     </message>
     <message>
         <source>Chapters</source>
@@ -299,6 +299,30 @@
     <message>
         <source>No column of %1 goes to a field.</source>
         <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
+    </message>
+    <message>
+        <source>The catalogue is busy: another program has been writing to it for more than %1 seconds. Try again when it has finished.</source>
+        <translation>Katalog jest zajęty: inny program zapisuje w nim dłużej niż %1 s. Spróbuj ponownie, gdy skończy.</translation>
+    </message>
+    <message>
+        <source>%1 (not found beside %2)</source>
+        <translation>%1 (nie ma go obok %2)</translation>
+    </message>
+    <message>
+        <source>%1 (could not be read: %2)</source>
+        <translation>%1 (nie udało się go odczytać: %2)</translation>
+    </message>
+    <message>
+        <source>Blank rows skipped: %1.</source>
+        <translation>Pominięte puste wiersze: %1.</translation>
+    </message>
+    <message>
+        <source>Columns not recognised, left out: %1.</source>
+        <translation>Nierozpoznane kolumny, pominięte: %1.</translation>
+    </message>
+    <message>
+        <source>Files left out: %1.</source>
+        <translation>Pominięte pliki: %1.</translation>
     </message>
 </context>
 <context>
@@ -520,10 +544,6 @@
         <translation>Folder katalogu qmrmain.db (domyślnie: bieżący katalog).</translation>
     </message>
     <message>
-        <source>The export&apos;s delimiter: one character, or &quot;tab&quot; (default: &quot;;&quot; where decimals are written with a comma, &quot;,&quot; elsewhere).</source>
-        <translation>Separator eksportu: jeden znak albo „tab” (domyślnie „;” tam, gdzie ułamki zapisuje się z przecinkiem, gdzie indziej „,”).</translation>
-    </message>
-    <message>
         <source>Exported the catalogue to %1: %2</source>
         <translation>Wyeksportowano katalog do %1: %2</translation>
     </message>
@@ -556,16 +576,20 @@
         <translation>Nieznany argument %1 (zobacz quillmere --help).</translation>
     </message>
     <message>
-        <source>--delimiter goes only with --export.</source>
-        <translation>--delimiter działa tylko z --export.</translation>
-    </message>
-    <message>
         <source>There is no folder %1.</source>
         <translation>Nie ma folderu %1.</translation>
     </message>
     <message>
         <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
         <translation>Importuje książki z pliku CSV PLIK: z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
+    </message>
+    <message>
+        <source>The delimiter: one character, or &quot;tab&quot;. The export&apos;s default is &quot;;&quot; where decimals are written with a comma and &quot;,&quot; elsewhere; the import&apos;s is guessed from the file.</source>
+        <translation>Separator: jeden znak albo „tab”. Domyślny separator eksportu to „;” tam, gdzie ułamki zapisuje się z przecinkiem, a gdzie indziej „,”; import rozpoznaje go z pliku.</translation>
+    </message>
+    <message>
+        <source>--delimiter goes only with --export or --import.</source>
+        <translation>--delimiter działa tylko z --export albo --import.</translation>
     </message>
 </context>
 <context>
@@ -590,10 +614,6 @@
         <translation>tekst niezgodny z kodowaniem %1</translation>
     </message>
     <message>
-        <source>a field longer than %1 MB</source>
-        <translation>pole dłuższe niż %1 MB</translation>
-    </message>
-    <message>
         <source>binary data, which no spreadsheet writes, after row %1</source>
         <translation>dane binarne, których arkusz nie zapisuje, po wierszu %1</translation>
     </message>
@@ -604,6 +624,18 @@
     <message>
         <source>text after a closing quote</source>
         <translation>tekst po zamykającym cudzysłowie</translation>
+    </message>
+    <message>
+        <source>a row longer than %1 million characters</source>
+        <translation>wiersz dłuższy niż %1 mln znaków</translation>
+    </message>
+    <message>
+        <source>more than %1 fields</source>
+        <translation>więcej niż %1 pól</translation>
+    </message>
+    <message>
+        <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
+        <translation>cudzysłów otwarty w wierszu %1 nie jest nigdy zamknięty, więc każdy następny wiersz byłby częścią jednej wartości (wiersze odczytane przed nim: %2)</translation>
     </message>
 </context>
 <context>
