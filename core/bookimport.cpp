@@ -227,8 +227,8 @@ private:
         return importRecords(reader, file) && (m_doneBefore += file.size(), true);
     }
 
-    // The rows of the chosen file, from any source of records.
-    bool importRecords(RecordSource &records, const QFile &file)
+    // The rows of the chosen file, from any source of records read from `device`.
+    bool importRecords(RecordSource &records, const QIODevice &device)
     {
         const int columns = m_source.mapping.columns.size();
         QStringList fields;
@@ -244,7 +244,7 @@ private:
                 m_summary.fileUnreadable = true;
                 m_summary.failure = Text::tr("%1 could not be read: %2")
                                         .arg(shownName(m_source.path),
-                                             records.errorText().isEmpty() ? file.errorString()
+                                             records.errorText().isEmpty() ? device.errorString()
                                                                            : records.errorText());
                 return false;
             }

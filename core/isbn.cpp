@@ -59,6 +59,11 @@ QString Isbn::normalised(const QString &isbn)
 
 QString Isbn::searchPhrase(const QString &phrase)
 {
+    for (const QChar c : phrase)
+        if (!c.isDigit() && c != QLatin1Char('x') && c != QLatin1Char('X') && !c.isSpace() &&
+            c != QLatin1Char('%') && c != QLatin1Char('_') &&
+            c.category() != QChar::Punctuation_Dash && c != QChar(0x2212))
+            return QString();
     const QString kept = digitsAndX(phrase, QStringLiteral("%_"));
     return thirteen(kept);
 }

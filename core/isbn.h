@@ -15,7 +15,8 @@ namespace Isbn {
 QString normalised(const QString &isbn);
 
 // A search phrase for the ISBN field: normalised the same way, keeping the "%" and "_"
-// wildcards, and an ISBN-10 typed whole turned into its ISBN-13.
+// wildcards, and an ISBN-10 typed whole turned into its ISBN-13. Empty when the phrase holds
+// anything but digits, X, dashes, blanks and wildcards: such a phrase is searched as text.
 QString searchPhrase(const QString &phrase);
 
 // SQL function isbn_normalised(text): normalised() on the connection, for searches; NULL

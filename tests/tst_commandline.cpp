@@ -145,13 +145,15 @@ void CommandLineTest::exitCodesAndMessages()
     QVERIFY(!QFile::exists(QStringLiteral("empty/qmrmain.db")));
     // The export's delimiter is the one asked for: a tab is not the letter t.
     const int delimiterAt = arguments.indexOf(QStringLiteral("--delimiter"));
-    if (arguments.first() == QLatin1String("--export") && delimiterAt > 0) {
+    if (arguments.first() == QLatin1String("--export") && delimiterAt > 0 && code == 0) {
         QFile books(dir.filePath(QStringLiteral("out/books.csv")));
         QVERIFY(books.open(QIODevice::ReadOnly));
         const QString given = arguments.at(delimiterAt + 1);
         const QString delimiter = given == QLatin1String("tab") ? QStringLiteral("\t") : given;
-        const QString first = QString::fromUtf8(books.readLine());
-        QVERIFY2(first.startsWith(QStringLiteral("\uFEFFId%1Title%1Original title%1").arg(delimiter)),
+        const QByteArray line = books.readLine();
+        QVERIFY(line.startsWith("\xEF\xBB\xBF"));
+        const QString first = QString::fromUtf8(line.mid(3));
+        QVERIFY2(first.startsWith(QStringLiteral("Id%1Title%1Original title%1").arg(delimiter)),
                  qPrintable(first));
     }
 }

@@ -1232,6 +1232,14 @@ Looked in: %1</source>
         <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Vertical bar (|)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other character:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportProgress</name>

@@ -1233,6 +1233,14 @@ Sprawdzone foldery: %1</translation>
         <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
         <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
     </message>
+    <message>
+        <source>Vertical bar (|)</source>
+        <translation>Pionowa kreska (|)</translation>
+    </message>
+    <message>
+        <source>Other character:</source>
+        <translation>Inny znak:</translation>
+    </message>
 </context>
 <context>
     <name>ImportProgress</name>
