@@ -4,7 +4,7 @@
 #include "core/backupsettings.h"
 #include "core/csvexport.h"
 #include "core/csvformat.h"
-#include "core/importcommand.h"
+#include "app/importcommand.h"
 #include "core/restore.h"
 
 #include <QDir>
@@ -74,12 +74,12 @@ int restore(const CommandLine &, const QString &file, QTextStream &out, QTextStr
 
 int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err);
 
-int importFile(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err)
+int importFile(const CommandLine &line, const QString &file, QTextStream &out, QTextStream &err)
 {
     // The import's failure goes out as every command's does: one line after the name.
     QString message;
     QTextStream messages(&message);
-    const int code = ImportCommand::run(file, QString(), out, messages);
+    const int code = ImportCommand::run(file, QString(), out, messages, line.importDelimiter());
     messages.flush();
     if (!message.isEmpty())
         err << "quillmere: " << message.trimmed() << Qt::endl;
@@ -123,8 +123,9 @@ const Option CatalogueOption = {
                                      "directory).")};
 const Option DelimiterOption = {
     "--delimiter", "C",
-    QT_TRANSLATE_NOOP("CommandLine", "The export's delimiter: one character, or \"tab\" (default: "
-                                     "\";\" where decimals are written with a comma, \",\" elsewhere).")};
+    QT_TRANSLATE_NOOP("CommandLine", "The delimiter: one character, or \"tab\". The export's default "
+                                     "is \";\" where decimals are written with a comma and \",\" "
+                                     "elsewhere; the import's is guessed from the file.")};
 
 int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err)
 {
@@ -185,6 +186,13 @@ QChar CommandLine::exportDelimiter() const
 {
     if (m_delimiter.isEmpty())
         return CsvFormat::defaultDelimiter(QLocale::system());
+    return importDelimiter();
+}
+
+QChar CommandLine::importDelimiter() const
+{
+    if (m_delimiter.isEmpty())
+        return QChar();
     if (m_delimiter == QLatin1String("tab") || m_delimiter == QLatin1String("\\t"))
         return QLatin1Char('\t');
     return m_delimiter.at(0);
@@ -261,8 +269,10 @@ CommandLine::CommandLine(const QStringList &arguments)
     }
     if (m_error.isEmpty() && !unknown.isEmpty())
         m_error = tr("Unknown argument %1 (see quillmere --help).").arg(unknown.first());
-    if (m_error.isEmpty() && !m_delimiter.isEmpty() && QLatin1String(Commands[m_command].name) != QLatin1String("--export"))
-        m_error = tr("--delimiter goes only with --export.");
+    if (m_error.isEmpty() && !m_delimiter.isEmpty() &&
+        QLatin1String(Commands[m_command].name) != QLatin1String("--export") &&
+        QLatin1String(Commands[m_command].name) != QLatin1String("--import"))
+        m_error = tr("--delimiter goes only with --export or --import.");
 }
 
 bool CommandLine::enterCatalogueFolder(QTextStream &err) const

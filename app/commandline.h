@@ -8,7 +8,7 @@
 class QTextStream;
 
 // The program's commands for scripts and cron: --backup [FILE], --restore FILE,
-// --export DIR [--delimiter C], --help, --version, each with --catalogue DIR. A command
+// --export DIR [--delimiter C], --import FILE [--delimiter C], --help, --version, each with --catalogue DIR. A command
 // needs no display: main() runs it under a QCoreApplication. Each command is one entry of
 // the table in commandline.cpp. It prints what it did and returns 0, or prints one line on
 // the error stream and returns 1 (2 for a command line it cannot read).
@@ -31,6 +31,8 @@ public:
     QString catalogueFolder() const { return m_catalogue; }
     // The delimiter of --delimiter, else the one of the system's locale.
     QChar exportDelimiter() const;
+    // The delimiter of --delimiter, else a null QChar (the import guesses it).
+    QChar importDelimiter() const;
     // Moves into the catalogue's folder; false (with a message) when there is none.
     bool enterCatalogueFolder(QTextStream &err) const;
 

@@ -1,5 +1,6 @@
 #include "importsteps.h"
 
+#include "app/importcommand.h"
 #include "core/bookfields.h"
 #include "core/bookimport.h"
 #include "core/catalogue.h"
@@ -10,7 +11,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QTextStream>
+
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +108,102 @@ void measure(StepResult &step, const QString &file)
         ++step.checkFailures;
 }
 
+// Rows of one short value under a two-column header: each is a row with too few fields, the
+// file that once took gigabytes for its list of problems.
+bool writeShortRows(const QString &path, qint64 rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("Title,ISBN\n");
+    const QByteArray block = QByteArray("a\n").repeated(1 << 19);
+    for (qint64 written = 0; written < rows; written += 1 << 19)
+        file.write(rows - written >= (1 << 19) ? block : block.left(int(rows - written) * 2));
+    return file.flush();
+}
+
+// What the window does with such a file: the preview's count, then the import.
+void measureShortRows(StepResult &step, const QString &file)
+{
+    ImportSource source;
+    QString error;
+    if (!BookImport::inspect(file, source, error)) {
+        step.status = QStringLiteral("n/a: ") + error;
+        return;
+    }
+    const double before = residentMb();
+    resetHighWaterMark();
+    QElapsedTimer timer;
+    const double cpuBefore = cpuMs();
+    timer.start();
+    const ImportSummary counted = BookImport::count(source);
+    const ImportSummary summary = BookImport::run(source);
+    const QString text = summary.text(-1);
+    step.samples.append(timer.nsecsElapsed() / 1e6);
+    step.cpuSamples.append(cpuMs() - cpuBefore);
+    step.peakRssMb = highWaterMarkMb();
+    step.notes << QStringLiteral("counted %1 problems, imported %2 with %3 problems (%4 named); "
+                                 "peak memory %5 MB above the start (target <= 150)")
+                      .arg(counted.problemCount)
+                      .arg(summary.imported)
+                      .arg(summary.problemCount)
+                      .arg(summary.problems.size())
+                      .arg(step.peakRssMb - before, 0, 'f', 1);
+    if (!summary.succeeded() || text.isEmpty())
+        ++step.checkFailures;
+}
+
+// The same file through --import, in a child process of its own so that its peak memory is
+// its own: the child reports its growth above its start through a pipe.
+void measureShortRowsCommand(StepResult &step, const QString &file)
+{
+    int channel[2];
+    if (pipe(channel) != 0) {
+        step.status = QStringLiteral("n/a: no pipe");
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const double before = residentMb();
+        resetHighWaterMark();
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const int code = ImportCommand::run(file, QDir::currentPath(), outStream, errStream);
+        outStream.flush();
+        const double grown = highWaterMarkMb() - before;
+        const QByteArray report = QByteArray::number(grown, 'f', 1) + ' ' +
+                                  QByteArray::number(code) + ' ' +
+                                  QByteArray::number(out.size());
+        (void)!::write(channel[1], report.constData(), size_t(report.size()));
+        _exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, int(got));
+    ::close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    step.samples.append(timer.nsecsElapsed() / 1e6);
+    const QList<QByteArray> parts = report.split(' ');
+    if (parts.size() != 3) {
+        step.status = QStringLiteral("n/a: the child reported nothing");
+        return;
+    }
+    step.notes << QStringLiteral("exit %1, %2 characters of summary; peak memory %3 MB above the "
+                                 "start (target <= 150)")
+                      .arg(QString::fromLatin1(parts[1]), QString::fromLatin1(parts[2]),
+                           QString::fromLatin1(parts[0]));
+    if (parts[1].toInt() != ImportCommand::PartlyImported)
+        ++step.checkFailures;
+}
+
 } // namespace
 
 void runImportSteps(SizeResult &size, const BenchOptions &options)
@@ -110,7 +211,9 @@ void runImportSteps(SizeResult &size, const BenchOptions &options)
     StepResult *empty = size.step(QStringLiteral("import_empty"));
     StepResult *full = size.step(QStringLiteral("import_full"));
     if (!options.wants(QStringLiteral("import_empty")) &&
-        !options.wants(QStringLiteral("import_full")))
+        !options.wants(QStringLiteral("import_full")) &&
+        !options.wants(QStringLiteral("import_short_rows")) &&
+        !options.wants(QStringLiteral("import_short_rows_cli")))
         return;
     const QString catalogueDir = QDir::currentPath();
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quillmere-bench-import-XXXXXX")));
@@ -136,5 +239,24 @@ void runImportSteps(SizeResult &size, const BenchOptions &options)
     } else {
         full->status = QStringLiteral("skipped: not asked for");
     }
+    // 50 short rows per book: 5,000,000 at 100,000 books.
+    StepResult *shortRows = size.step(QStringLiteral("import_short_rows"));
+    StepResult *shortRowsCommand = size.step(QStringLiteral("import_short_rows_cli"));
+    const bool window = options.wants(QStringLiteral("import_short_rows"));
+    const bool command = options.wants(QStringLiteral("import_short_rows_cli"));
+    const QString shortFile = work.filePath(QStringLiteral("short.csv"));
+    if ((window || command) && writeShortRows(shortFile, qint64(size.books) * 50)) {
+        QDir(work.path()).mkdir(QStringLiteral("short"));
+        QDir::setCurrent(work.filePath(QStringLiteral("short")));
+        CreateDatabase();
+        if (window)
+            measureShortRows(*shortRows, shortFile);
+        if (command)
+            measureShortRowsCommand(*shortRowsCommand, shortFile);
+    }
+    if (!window)
+        shortRows->status = QStringLiteral("skipped: not asked for");
+    if (!command)
+        shortRowsCommand->status = QStringLiteral("skipped: not asked for");
     QDir::setCurrent(catalogueDir);
 }

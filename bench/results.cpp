@@ -74,6 +74,10 @@ const QVector<StepInfo> &allSteps()
          "none (peak memory above the start in the notes)"},
         {"import_full", "Import N rows (CSV) into these N books", StepKind::ImportFull,
          "none (every row checked for a duplicate)"},
+        {"import_short_rows", "Import 50 N short bad rows: preview count, then import",
+         StepKind::Other, "none (peak memory above the start in the notes; target <= 150 MB)"},
+        {"import_short_rows_cli", "quillmere --import of the same 50 N short rows",
+         StepKind::Other, "none (peak memory above the start in the notes; target <= 150 MB)"},
     };
     return steps;
 }
@@ -129,9 +133,9 @@ double targetMs(StepKind kind, int books)
     case StepKind::Restore:
         return large ? 3000 : -1;
     case StepKind::ImportEmpty:
-        return large ? 5000 : -1;
+        return large ? 2000 : -1;
     case StepKind::ImportFull:
-        return large ? 8000 : -1;
+        return large ? 3000 : -1;
     case StepKind::LoansOpen:
         return large ? 150 : -1;
     case StepKind::Other:

@@ -4,6 +4,10 @@
 #include "core/csvformat.h"
 #include "core/exportcolumns.h"
 #include "core/importduplicates.h"
+#include "core/importmapping.h"
+#include "core/importrows.h"
+#include "core/importwriter.h"
+#include "core/sideconnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <memory>
 
 namespace {
 
@@ -31,34 +37,9 @@ QString shownName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QString insertBookSql()
-{
-    QStringList columns;
-    QStringList marks;
-    for (const BookField &field : BookFields) {
-        columns << QLatin1String(field.column);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO qmrmain (%1) VALUES (%2)")
-        .arg(columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-}
-
-QString insertDetailSql(int table)
-{
-    const DetailSchema &schema = DetailSchemas[table];
-    QStringList columns{QStringLiteral("id_m")};
-    QStringList marks{QStringLiteral("?")};
-    for (int f = 0; f < schema.fieldCount; ++f) {
-        columns << QLatin1String(schema.fields[f].column);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(schema.table), columns.join(QLatin1String(", ")),
-             marks.join(QLatin1String(", ")));
-}
-
-// Row numbers as ranges: "2-5, 9", naming at most `listed` ranges.
-QString rowList(const QVector<qint64> &rows, int listed)
+// Row numbers as ranges: "2-5, 9", naming at most `listed` ranges; `total` counts the rows
+// kept and those beyond.
+QString rowList(const QVector<qint64> &rows, qint64 total, int listed)
 {
     QStringList ranges;
     int shown = 0;
@@ -67,39 +48,16 @@ QString rowList(const QVector<qint64> &rows, int listed)
         int j = i;
         while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
             ++j;
-        if (listed >= 0 && shown == listed) {
-            ranges << Text::tr("and %1 more").arg(rows.size() - i);
+        if (listed >= 0 && shown == listed)
             break;
-        }
         ranges << (j > i ? QStringLiteral("%1-%2").arg(rows[i]).arg(rows[j])
                          : QString::number(rows[i]));
         ++shown;
         i = j + 1;
     }
+    if (total > i)
+        ranges << Text::tr("and %1 more").arg(total - i);
     return ranges.join(QLatin1String(", "));
-}
-
-// A record's fields against the columns it should have: extra empty fields (a trailing
-// delimiter) are allowed, anything else makes the row a problem.
-QString shapeProblem(const QStringList &fields, int columns)
-{
-    if (fields.size() > columns) {
-        for (int i = columns; i < fields.size(); ++i)
-            if (!fields[i].isEmpty())
-                return Text::tr("too many fields (%1 where the header has %2)")
-                    .arg(fields.size())
-                    .arg(columns);
-    } else if (fields.size() < columns) {
-        return Text::tr("too few fields (%1 where the header has %2)")
-            .arg(fields.size())
-            .arg(columns);
-    }
-    return QString();
-}
-
-bool isBlank(const QStringList &fields)
-{
-    return fields.size() == 1 && fields.first().isEmpty();
 }
 
 QString readFailure(const QString &path, const QFile &file, const CsvReader &reader)
@@ -109,24 +67,15 @@ QString readFailure(const QString &path, const QFile &file, const CsvReader &rea
              reader.errorText().isEmpty() ? file.errorString() : reader.errorText());
 }
 
-struct Book
-{
-    QString values[BookFieldCount];
-    QStringList authors;
-    qint64 sourceId = 0;
-    bool hasSourceId = false;
-};
-
 class Importer
 {
 public:
     Importer(const ImportSource &source, const BookImport::Progress &progress, bool write)
-        : m_source(source), m_progress(progress), m_write(write)
+        : m_source(source), m_progress(progress), m_write(write),
+          m_ownExport(source.mapping.format == ImportFormat::OwnExport),
+          m_authorsFromFile(write && m_ownExport && !source.detailPaths[AuthorsTable].isEmpty()),
+          m_mapper(source.mapping, m_authorsFromFile)
     {
-        m_authorsFromFile = write && source.mapping.format == ImportFormat::OwnExport &&
-                            !source.detailPaths[AuthorsTable].isEmpty();
-        m_keepApostrophes = source.mapping.format != ImportFormat::OwnExport &&
-                            source.mapping.format != ImportFormat::Captions;
     }
 
     ImportSummary run()
@@ -149,23 +98,26 @@ public:
                     m_total += QFileInfo(m_source.detailPaths[table]).size();
             if (m_authorsFromFile)
                 m_total += QFileInfo(m_source.detailPaths[AuthorsTable]).size();
-            if (!m_db.transaction()) {
+            m_writer = std::make_unique<ImportWriter>(m_db);
+            if (!m_writer->begin()) {
+                m_summary.busy = m_writer->busy();
                 m_summary.failure =
-                    Text::tr("The catalogue could not be written: %1").arg(m_db.lastError().text());
+                    m_summary.busy
+                        ? Text::tr("The catalogue is busy: another program has been writing to "
+                                   "it for more than %1 seconds. Try again when it has finished.")
+                              .arg(SideConnection::BusyTimeoutMs / 1000)
+                        : Text::tr("The catalogue could not be written: %1")
+                              .arg(m_writer->errorText());
+                m_writer.reset();
                 return m_summary;
             }
         }
         const bool done = importAll();
         if (m_write) {
-            if (!done || !m_db.commit()) {
-                if (done)
-                    m_summary.failure = Text::tr("The catalogue could not be written: %1")
-                                            .arg(m_db.lastError().text());
-                m_insertBook.clear();
-                for (QSqlQuery &query : m_insertDetail)
-                    query.clear();
-                m_db.rollback();
-            }
+            if (done && !m_writer->commit())
+                m_summary.failure =
+                    Text::tr("The catalogue could not be written: %1").arg(m_writer->errorText());
+            m_writer.reset();
         }
         if (!m_summary.succeeded()) {
             m_summary.imported = 0;
@@ -182,37 +134,22 @@ private:
                 Text::tr("The catalogue could not be read: %1").arg(m_summary.failure);
             return false;
         }
-        if (m_write && !prepare())
-            return false;
         if (m_authorsFromFile && !readFirstAuthors())
             return false;
         if (!importBooks())
             return false;
-        if (!m_write || m_source.mapping.format != ImportFormat::OwnExport)
+        if (!m_write || !m_ownExport)
             return true;
-        for (int table = 0; table < DetailTableCount; ++table)
-            if (!m_source.detailPaths[table].isEmpty() && !importDetails(table))
+        for (int table = 0; table < DetailTableCount; ++table) {
+            const QString &path = m_source.detailPaths[table];
+            if (path.isEmpty())
+                m_summary.leftOutFiles << Text::tr("%1 (not found beside %2)")
+                                              .arg(QLatin1String(ExportColumns::DetailFiles[table]),
+                                                   QFileInfo(m_source.path).fileName());
+            else if (!importDetails(table))
                 return false;
+        }
         return true;
-    }
-
-    bool prepare()
-    {
-        m_insertBook = QSqlQuery(m_db);
-        bool prepared = m_insertBook.prepare(insertBookSql());
-        for (int table = 0; table < DetailTableCount && prepared; ++table) {
-            m_insertDetail[table] = QSqlQuery(m_db);
-            prepared = m_insertDetail[table].prepare(insertDetailSql(table));
-            if (!prepared)
-                m_summary.failure = m_insertDetail[table].lastError().text();
-        }
-        if (!prepared) {
-            if (m_summary.failure.isEmpty())
-                m_summary.failure = m_insertBook.lastError().text();
-            m_summary.failure =
-                Text::tr("The catalogue could not be written: %1").arg(m_summary.failure);
-        }
-        return prepared;
     }
 
     // Reports progress every so many records; false once the user cancelled.
@@ -226,71 +163,12 @@ private:
         return false;
     }
 
-    QString value(const QStringList &fields, int column) const
-    {
-        const QString &text = fields.at(column);
-        if (m_source.mapping.format == ImportFormat::Goodreads)
-            return ImportFormats::stripSpreadsheetFormula(text);
-        return m_keepApostrophes ? text : CsvFormat::unprotectFormula(text);
-    }
-
-    Book toBook(const QStringList &fields) const
-    {
-        Book book;
-        QString fallback[BookFieldCount];
-        QString first;
-        QStringList more;
-        const QVector<ImportColumn> &columns = m_source.mapping.columns;
-        for (int i = 0; i < columns.size() && i < fields.size(); ++i) {
-            const ImportColumn &column = columns[i];
-            if (column.kind == ImportColumn::Skip)
-                continue;
-            const QString text = value(fields, i);
-            switch (column.kind) {
-            case ImportColumn::Field:
-                if (book.values[column.field].isEmpty())
-                    book.values[column.field] = text;
-                break;
-            case ImportColumn::FieldIfEmpty:
-                if (fallback[column.field].isEmpty())
-                    fallback[column.field] = text;
-                break;
-            case ImportColumn::Authors:
-                if (!m_authorsFromFile)
-                    for (const QString &name :
-                         text.split(QLatin1String(ExportColumns::AuthorsSeparator)))
-                        if (!name.trimmed().isEmpty())
-                            book.authors << name.trimmed();
-                break;
-            case ImportColumn::FirstAuthor:
-                first = text.trimmed();
-                break;
-            case ImportColumn::MoreAuthors:
-                for (const QString &name : text.split(QLatin1Char(',')))
-                    if (!name.trimmed().isEmpty())
-                        more << name.trimmed();
-                break;
-            case ImportColumn::SourceId:
-                book.sourceId = text.trimmed().toLongLong(&book.hasSourceId);
-                break;
-            case ImportColumn::Skip:
-                break;
-            }
-        }
-        for (int f = 0; f < BookFieldCount; ++f)
-            if (book.values[f].isEmpty())
-                book.values[f] = fallback[f];
-        if (!first.isEmpty())
-            book.authors.prepend(first);
-        book.authors << more;
-        return book;
-    }
-
     bool openFile(QFile &file, const QString &path)
     {
         file.setFileName(path);
         if (file.open(QIODevice::ReadOnly))
             return true;
+        m_summary.fileUnreadable = true;
         m_summary.failure = Text::tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
         return false;
     }
@@ -299,9 +177,9 @@ private:
     bool readFirstAuthors()
     {
         const QString &path = m_source.detailPaths[AuthorsTable];
-        QFile file;
-        if (!openFile(file, path))
-            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return true; // importDetails() says so and the names come from books.csv
         const CsvSniff sniff = CsvReader::sniff(&file);
         CsvReader reader(&file, sniff.encoding, sniff.delimiter);
         QStringList fields;
@@ -313,6 +191,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
+                m_summary.fileUnreadable = true;
                 m_summary.failure = readFailure(path, file, reader);
                 return false;
             }
@@ -333,7 +212,7 @@ private:
             bool ok = false;
             const qint64 bookId = fields[bookIdColumn].trimmed().toLongLong(&ok);
             if (ok && !m_firstAuthors.contains(bookId))
-                m_firstAuthors.insert(bookId, CsvFormat::unprotectFormula(fields[fieldColumns[0]]));
+                m_firstAuthors.insert(bookId, ImportMapper::detailValue(fields[fieldColumns[0]]));
         }
         m_doneBefore += file.size();
         return true;
@@ -345,6 +224,12 @@ private:
         if (!openFile(file, m_source.path))
             return false;
         CsvReader reader(&file, m_source.encoding, m_source.delimiter);
+        return importRecords(reader, file) && (m_doneBefore += file.size(), true);
+    }
+
+    // The rows of the chosen file, from any source of records read from `device`.
+    bool importRecords(RecordSource &records, const QIODevice &device)
+    {
         const int columns = m_source.mapping.columns.size();
         QStringList fields;
         bool header = m_source.firstRowHeader;
@@ -352,34 +237,42 @@ private:
         if (!tick(0, true))
             return false;
         for (;;) {
-            const CsvReader::Result result = reader.next(fields);
-            if (result == CsvReader::Result::End)
+            const RecordSource::Result result = records.next(fields);
+            if (result == RecordSource::Result::End)
                 break;
-            if (result == CsvReader::Result::Failed) {
-                m_summary.failure = readFailure(m_source.path, file, reader);
+            if (result == RecordSource::Result::Failed) {
+                m_summary.fileUnreadable = true;
+                m_summary.failure = Text::tr("%1 could not be read: %2")
+                                        .arg(shownName(m_source.path),
+                                             records.errorText().isEmpty() ? device.errorString()
+                                                                           : records.errorText());
                 return false;
             }
-            if (!tick(reader.bytesRead()))
+            if (!tick(records.bytesRead()))
                 return false;
-            const qint64 row = reader.recordNumber();
+            const qint64 row = records.recordNumber();
             if (header) {
                 header = false;
+                if (result == RecordSource::Result::Record)
+                    m_summary.leftOutColumns = m_mapper.leftOutColumns(fields);
                 continue;
             }
-            if (result == CsvReader::Result::Error) {
+            if (result == RecordSource::Result::Error) {
                 anyRow = true;
-                m_summary.problems.append({QString(), row, reader.errorText()});
+                m_summary.addProblem(QString(), row, records.errorText());
                 continue;
             }
-            if (isBlank(fields))
+            if (ImportRows::isBlank(fields)) {
+                ++m_summary.blankRows;
                 continue;
+            }
             anyRow = true;
-            const QString problem = shapeProblem(fields, columns);
+            const QString problem = ImportRows::shapeProblem(fields, columns);
             if (!problem.isEmpty()) {
-                m_summary.problems.append({QString(), row, problem});
+                m_summary.addProblem(QString(), row, problem);
                 continue;
             }
-            if (!addBook(toBook(fields), row))
+            if (!addBook(m_mapper.book(fields), row))
                 return false;
         }
         if (!anyRow) {
@@ -389,55 +282,46 @@ private:
                                     : Text::tr("%1 holds no rows.").arg(shownName(m_source.path));
             return false;
         }
-        m_doneBefore += file.size();
         return true;
     }
 
-    bool addBook(const Book &book, qint64 row)
+    bool addBook(const ImportBook &book, qint64 row)
     {
         const QString firstAuthor =
             m_authorsFromFile ? m_firstAuthors.value(book.sourceId) : book.authors.value(0);
         const QString key =
             DuplicateKeys::key(book.values[TitleField], book.values[IsbnField], firstAuthor);
         if (!key.isEmpty() && m_keys.seenBefore(key) && !m_source.importDuplicates) {
-            m_summary.duplicates.append(row);
+            m_summary.addDuplicate(row);
             if (book.hasSourceId)
                 m_skippedIds.insert(book.sourceId);
             return true;
         }
-        if (book.hasSourceId && m_newIds.contains(book.sourceId)) {
-            m_summary.problems.append(
-                {QString(), row, Text::tr("a second book with id %1").arg(book.sourceId)});
+        if (book.hasSourceId && (m_newIds.contains(book.sourceId) || m_countedIds.contains(book.sourceId))) {
+            m_summary.addProblem(QString(), row,
+                                 Text::tr("a second book with id %1").arg(book.sourceId));
             return true;
         }
         ++m_summary.imported;
-        if (!m_write)
+        if (!m_write) {
+            if (book.hasSourceId)
+                m_countedIds.insert(book.sourceId);
             return true;
-        for (int f = 0; f < BookFieldCount; ++f)
-            m_insertBook.bindValue(f, book.values[f]);
-        if (!m_insertBook.exec())
-            return writeFailed(m_insertBook);
-        const int id = m_insertBook.lastInsertId().toInt();
+        }
+        const qint64 id = m_writer->addBook(book);
+        if (id == 0)
+            return writeFailed();
         if (m_summary.firstBookId == 0)
             m_summary.firstBookId = id;
         if (book.hasSourceId)
             m_newIds.insert(book.sourceId, id);
-        QSqlQuery &author = m_insertDetail[AuthorsTable];
-        for (const QString &name : book.authors) {
-            author.bindValue(0, id);
-            author.bindValue(1, name);
-            for (int f = 1; f < DetailSchemas[AuthorsTable].fieldCount; ++f)
-                author.bindValue(f + 1, QString(QLatin1String("")));
-            if (!author.exec())
-                return writeFailed(author);
-        }
         return true;
     }
 
-    bool writeFailed(const QSqlQuery &query)
+    bool writeFailed()
     {
         m_summary.failure =
-            Text::tr("The catalogue could not be written: %1").arg(query.lastError().text());
+            Text::tr("The catalogue could not be written: %1").arg(m_writer->errorText());
         return false;
     }
 
@@ -447,14 +331,17 @@ private:
     {
         const QString &path = m_source.detailPaths[table];
         const QString name = QFileInfo(path).fileName();
-        QFile file;
-        if (!openFile(file, path))
-            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_summary.leftOutFiles
+                << Text::tr("%1 (could not be read: %2)").arg(name, file.errorString());
+            return true;
+        }
         const CsvSniff sniff = CsvReader::sniff(&file);
         CsvReader reader(&file, sniff.encoding, sniff.delimiter);
         const DetailSchema &schema = DetailSchemas[table];
-        QSqlQuery &insert = m_insertDetail[table];
         QStringList fields;
+        QStringList values;
         int bookIdColumn = -1;
         QVector<int> fieldColumns;
         int columns = 0;
@@ -464,6 +351,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
+                m_summary.fileUnreadable = true;
                 m_summary.failure = readFailure(path, file, reader);
                 return false;
             }
@@ -471,40 +359,41 @@ private:
                 return false;
             const qint64 row = reader.recordNumber();
             if (result == CsvReader::Result::Error) {
-                m_summary.problems.append({name, row, reader.errorText()});
+                m_summary.addProblem(name, row, reader.errorText());
                 continue;
             }
             if (header) {
                 header = false;
                 columns = fields.size();
                 if (!ImportFormats::recogniseDetail(fields, table, bookIdColumn, fieldColumns)) {
-                    m_summary.problems.append({name, row, Text::tr("no column names the book")});
+                    m_summary.addProblem(name, row, Text::tr("no column names the book"));
                     break;
                 }
                 continue;
             }
-            if (isBlank(fields))
+            if (ImportRows::isBlank(fields)) {
+                ++m_summary.blankRows;
                 continue;
-            const QString problem = shapeProblem(fields, columns);
+            }
+            const QString problem = ImportRows::shapeProblem(fields, columns);
             if (!problem.isEmpty()) {
-                m_summary.problems.append({name, row, problem});
+                m_summary.addProblem(name, row, problem);
                 continue;
             }
             bool ok = false;
             const qint64 bookId = fields[bookIdColumn].trimmed().toLongLong(&ok);
             if (!ok || !m_newIds.contains(bookId)) {
                 if (!ok || !m_skippedIds.contains(bookId))
-                    m_summary.problems.append(
-                        {name, row, Text::tr("no book with id %1").arg(fields[bookIdColumn])});
+                    m_summary.addProblem(name, row,
+                                         Text::tr("no book with id %1").arg(fields[bookIdColumn]));
                 continue;
             }
-            insert.bindValue(0, m_newIds.value(bookId));
+            values.clear();
             for (int f = 0; f < schema.fieldCount; ++f)
-                insert.bindValue(f + 1, fieldColumns[f] < 0
-                                            ? QString(QLatin1String(""))
-                                            : CsvFormat::unprotectFormula(fields[fieldColumns[f]]));
-            if (!insert.exec())
-                return writeFailed(insert);
+                values << (fieldColumns[f] < 0 ? QString()
+                                               : ImportMapper::detailValue(fields[fieldColumns[f]]));
+            if (!m_writer->addDetail(table, m_newIds.value(bookId), values))
+                return writeFailed();
         }
         m_doneBefore += file.size();
         return true;
@@ -513,15 +402,16 @@ private:
     const ImportSource &m_source;
     const BookImport::Progress &m_progress;
     const bool m_write;
-    bool m_authorsFromFile = false;
-    bool m_keepApostrophes = false;
-    // Opened for the importer's lifetime: its statements go before it closes.
+    const bool m_ownExport;
+    const bool m_authorsFromFile;
+    const ImportMapper m_mapper;
+    // Opened for the importer's lifetime: the writer's statements go before it closes.
     CatalogueConnection m_catalogue;
     QSqlDatabase m_db;
-    QSqlQuery m_insertBook;
-    QSqlQuery m_insertDetail[DetailTableCount];
+    std::unique_ptr<ImportWriter> m_writer;
     DuplicateKeys m_keys;
-    QHash<qint64, int> m_newIds;           // export id -> id in the catalogue
+    QHash<qint64, qint64> m_newIds;        // export id -> id in the catalogue
+    QSet<qint64> m_countedIds;             // export ids counted (when only counting)
     QSet<qint64> m_skippedIds;             // export ids of books skipped as duplicates
     QHash<qint64, QString> m_firstAuthors; // export id -> first author's name
     qint64 m_total = 0;
@@ -532,6 +422,20 @@ private:
 
 } // namespace
 
+void ImportSummary::addDuplicate(qint64 row)
+{
+    if (duplicates.size() < KeptRows)
+        duplicates.append(row);
+    ++duplicateCount;
+}
+
+void ImportSummary::addProblem(const QString &file, qint64 row, const QString &reason)
+{
+    if (problems.size() < KeptRows)
+        problems.append({file, row, reason});
+    ++problemCount;
+}
+
 QString ImportSummary::text(int listed) const
 {
     if (cancelled)
@@ -540,17 +444,22 @@ QString ImportSummary::text(int listed) const
         return failure + QLatin1Char('\n') + Text::tr("Nothing was imported.");
     QStringList lines;
     lines << Text::tr("Books imported: %1.").arg(imported);
-    if (!duplicates.isEmpty())
+    if (duplicateCount > 0)
         lines << Text::tr("Duplicates skipped: %1 (rows %2).")
-                     .arg(duplicates.size())
-                     .arg(rowList(duplicates, listed));
-    if (!problems.isEmpty()) {
-        lines << Text::tr("Rows skipped for problems: %1.").arg(problems.size());
+                     .arg(duplicateCount)
+                     .arg(rowList(duplicates, duplicateCount, listed));
+    if (blankRows > 0)
+        lines << Text::tr("Blank rows skipped: %1.").arg(blankRows);
+    if (!leftOutColumns.isEmpty())
+        lines << Text::tr("Columns not recognised, left out: %1.")
+                     .arg(leftOutColumns.join(QLatin1String(", ")));
+    if (!leftOutFiles.isEmpty())
+        lines << Text::tr("Files left out: %1.").arg(leftOutFiles.join(QLatin1String(", ")));
+    if (problemCount > 0) {
+        lines << Text::tr("Rows skipped for problems: %1.").arg(problemCount);
         for (int i = 0; i < problems.size(); ++i) {
-            if (listed >= 0 && i == listed) {
-                lines << Text::tr("and %1 more").arg(problems.size() - i);
+            if (listed >= 0 && i == listed)
                 break;
-            }
             const ImportProblem &problem = problems[i];
             lines << (problem.file.isEmpty()
                           ? Text::tr("row %1: %2").arg(problem.row).arg(problem.reason)
@@ -559,11 +468,15 @@ QString ImportSummary::text(int listed) const
                                 .arg(problem.row)
                                 .arg(problem.reason));
         }
+        const qint64 named = listed >= 0 ? qMin<qint64>(listed, problems.size()) : problems.size();
+        if (problemCount > named)
+            lines << Text::tr("and %1 more").arg(problemCount - named);
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &error)
+bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &error,
+                         QChar delimiter)
 {
     // A folder stands for the export's books.csv in it.
     QString path = chosen;
@@ -587,7 +500,7 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
     source = ImportSource();
     source.path = path;
     source.encoding = sniff.encoding;
-    source.delimiter = sniff.delimiter;
+    source.delimiter = delimiter.isNull() ? sniff.delimiter : delimiter;
     CsvReader reader(&file, source.encoding, source.delimiter);
     QStringList header;
     const CsvReader::Result result = reader.next(header);
@@ -632,7 +545,7 @@ bool BookImport::preview(const ImportSource &source, QVector<QStringList> &recor
             error = readFailure(source.path, file, reader);
             return false;
         }
-        if (result == CsvReader::Result::Record && !isBlank(fields))
+        if (result == CsvReader::Result::Record && !ImportRows::isBlank(fields))
             records.append(fields);
     }
     return true;

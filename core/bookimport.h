@@ -35,17 +35,39 @@ struct ImportProblem
 
 struct ImportSummary
 {
+    // Duplicates' row numbers and problems kept to be named; the rest are only counted, so
+    // a file of millions of bad rows takes no more memory than one of a thousand.
+    static constexpr int KeptRows = 1000;
+
     // The import did not run or was undone: why (empty when it ran to its end).
     QString failure;
     bool cancelled = false;
-    int imported = 0;
-    int firstBookId = 0;        // the first book added, 0 when none
-    QVector<qint64> duplicates; // row numbers of the rows skipped as duplicates
-    QVector<ImportProblem> problems;
+    // The catalogue was held by another program for longer than the import waits.
+    bool busy = false;
+    // The failure is the file's: it could not be opened or read to its end.
+    bool fileUnreadable = false;
+    qint64 imported = 0;
+    qint64 firstBookId = 0;     // the first book added, 0 when none
+    QVector<qint64> duplicates; // row numbers of the first rows skipped as duplicates
+    qint64 duplicateCount = 0;  // all of them
+    QVector<ImportProblem> problems; // the first problems
+    qint64 problemCount = 0;         // all of them
+    qint64 blankRows = 0;            // rows of only delimiters and blanks, skipped
+    QStringList leftOutColumns;      // headers of columns that go nowhere
+    QStringList leftOutFiles;        // detail files not found or not readable, with why
+
+    void addDuplicate(qint64 row);
+    void addProblem(const QString &file, qint64 row, const QString &reason);
 
     bool succeeded() const { return failure.isEmpty() && !cancelled; }
+    // Imported, but something of the file did not come in: rows with problems, columns or
+    // detail files.
+    bool leftSomethingOut() const
+    {
+        return problemCount > 0 || !leftOutColumns.isEmpty() || !leftOutFiles.isEmpty();
+    }
     // What the user reads at the end. At most `listed` row numbers and problems are named
-    // (the rest are counted); -1 names them all.
+    // (the rest are counted); -1 names all that were kept.
     QString text(int listed = 50) const;
 };
 
@@ -56,8 +78,9 @@ constexpr int PreviewRows = 20;
 
 // Reads the start of the file: guesses the encoding, the delimiter and the columns, and
 // finds the export's detail files. False with `error` set when the file cannot be read, is
-// empty, or is no text.
-bool inspect(const QString &path, ImportSource &source, QString &error);
+// empty, or is no text. A `delimiter` given is taken instead of the guess (and the columns
+// guessed from the header it gives).
+bool inspect(const QString &path, ImportSource &source, QString &error, QChar delimiter = QChar());
 
 // The first records of the file as the source reads it (the header first when it has one).
 bool preview(const ImportSource &source, QVector<QStringList> &records, QString &error,
@@ -67,7 +90,8 @@ bool preview(const ImportSource &source, QVector<QStringList> &records, QString 
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Imports the file into the catalogue in the working directory, in one transaction: all of
-// it, or (after a failure or a cancel) nothing.
+// it, or (after a failure or a cancel) nothing. The transaction takes the write lock first,
+// waiting as long as a backup does for another program's write.
 ImportSummary run(const ImportSource &source, const Progress &progress = {});
 
 // What run() would do, without writing: the rows it would add, skip as duplicates and

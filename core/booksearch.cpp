@@ -2,6 +2,7 @@
 
 #include "core/bookfields.h"
 #include "core/foldedlike.h"
+#include "core/isbn.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -39,11 +40,15 @@ namespace {
 // Rows come back in id order; a book whose several detail rows match is listed once,
 // since it is chosen by id from the set of matching books.
 const char *const ResultSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE %1 ORDER BY id";
-// %1 the function, %2 the column.
-const char *const BookColumnMatch = "%1(?, %2)";
-const char *const IsbnMatch = "%1(?, replace(replace(%2, '-', ''), ' ', ''))";
+// %1 the function, %2 the column. A NULL (another program's, or an earlier import's) is
+// searched as '', as the window shows it.
+const char *const BookColumnMatch = "%1(?, coalesce(%2, ''))";
+// %3 the ISBN function, which gives '' for NULL: the phrase as an ISBN by the import's rule,
+// or (what is not ISBN-shaped, bound as NULL there) as text without hyphens and spaces.
+const char *const IsbnMatch =
+    "(%1(?, %3(%2)) OR %1(?, replace(replace(coalesce(%2, ''), '-', ''), ' ', '')))";
 // %1 the function, %2 the detail table, %3 the name's column (%4 the return date's).
-const char *const DetailMatch = "id IN (SELECT id_m FROM %2 WHERE %1(?, %3))";
+const char *const DetailMatch = "id IN (SELECT id_m FROM %2 WHERE %1(?, coalesce(%3, '')))";
 // A loan without a return date: NULL, or empty or blank as a new, unsaved row leaves it.
 const char *const OpenLoanMatch =
     "id IN (SELECT id_m FROM %2 WHERE trim(coalesce(%4, '')) = '' AND %1(?, coalesce(%3, '')))";
@@ -55,7 +60,8 @@ QString condition(const Field &field)
     case Source::BookColumn:
         return QString::fromLatin1(BookColumnMatch).arg(function, QLatin1String(BookFields[field.bookField].column));
     case Source::Isbn:
-        return QString::fromLatin1(IsbnMatch).arg(function, QLatin1String(BookFields[field.bookField].column));
+        return QString::fromLatin1(IsbnMatch).arg(function, QLatin1String(BookFields[field.bookField].column),
+                                                  QLatin1String(Isbn::SqlFunctionName));
     case Source::Author: {
         const DetailSchema &authors = DetailSchemas[AuthorsTable];
         return QString::fromLatin1(DetailMatch)
@@ -76,12 +82,21 @@ QString condition(const Field &field)
     return QString();
 }
 
-// An ISBN is compared without its hyphens and spaces, so the phrase loses them too.
+// The phrase as the condition compares it: an ISBN field's text loses its hyphens and spaces.
 QString pattern(const Field &field, QString phrase)
 {
     if (field.source == Source::Isbn)
         phrase.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
     return QLatin1Char('%') + phrase + QLatin1Char('%');
+}
+
+// The phrase as an ISBN by the import's rule; NULL (matching nothing) when it is not one.
+QVariant isbnPattern(const QString &phrase)
+{
+    const QString isbn = Isbn::searchPhrase(phrase);
+    if (isbn.isEmpty())
+        return QVariant(QVariant::String);
+    return QString(QLatin1Char('%') + isbn + QLatin1Char('%'));
 }
 
 } // namespace
@@ -110,6 +125,8 @@ Outcome find(int field, const QString &phrase)
     query.setForwardOnly(true);
     bool ok = query.prepare(QString::fromLatin1(ResultSql).arg(condition(Fields[field])));
     if (ok) {
+        if (Fields[field].source == Source::Isbn)
+            query.addBindValue(isbnPattern(phrase));
         query.addBindValue(pattern(Fields[field], phrase));
         ok = query.exec();
     }

@@ -3,6 +3,7 @@
 #include "core/bookfields.h"
 #include "core/catalogueschema.h"
 #include "core/foldedlike.h"
+#include "core/isbn.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -67,8 +68,11 @@ CatalogueConnection::CatalogueConnection() : m_db(defaultConnection())
     m_open = m_db.open();
     m_ownsOpen = m_open;
     // Searches ignore letter case beyond basic Latin through this function.
-    if (m_open)
+    if (m_open) {
         InstallFoldedLike(m_db);
+        // ISBN searches compare by the import's rule through this one.
+        Isbn::installSqlFunction(m_db);
+    }
 }
 
 CatalogueConnection::~CatalogueConnection()

@@ -6,6 +6,7 @@
 #include <QTextDecoder>
 
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -101,11 +102,12 @@ CsvSniff CsvReader::sniff(QIODevice *device)
 
 QChar CsvReader::sniffDelimiter(const QString &text)
 {
-    const std::array<QChar, 3> candidates{QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')};
+    constexpr int Candidates = int(std::size(SniffedDelimiters));
+    using Counts = std::array<int, Candidates>;
     // Each candidate's count in each record, outside quotes; the last record of a sample
     // may be cut short, so it is left out unless the text ends it.
-    QVector<std::array<int, 3>> counts;
-    std::array<int, 3> current{};
+    QVector<Counts> counts;
+    Counts current{};
     bool quoted = false;
     for (int i = 0; i < text.size() && counts.size() < SniffRecords; ++i) {
         const QChar c = text.at(i);
@@ -115,22 +117,22 @@ QChar CsvReader::sniffDelimiter(const QString &text)
             if (c == QLatin1Char('\r') && i + 1 < text.size() &&
                 text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            if (current != std::array<int, 3>{})
+            if (current != Counts{})
                 counts.append(current);
             current = {};
         } else if (!quoted) {
-            for (int k = 0; k < 3; ++k)
-                if (c == candidates[k])
+            for (int k = 0; k < Candidates; ++k)
+                if (c == SniffedDelimiters[k])
                     ++current[k];
         }
     }
-    if (counts.isEmpty() && current != std::array<int, 3>{})
+    if (counts.isEmpty() && current != Counts{})
         counts.append(current);
     // The delimiter splits the header into the most fields that the other records repeat.
     int best = 0;
     int bestEven = -1;
     int bestFields = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < Candidates; ++k) {
         if (counts.isEmpty() || counts.first()[k] == 0)
             continue;
         int even = 0;
@@ -142,11 +144,15 @@ QChar CsvReader::sniffDelimiter(const QString &text)
             bestFields = counts.first()[k];
         }
     }
-    return candidates[best];
+    return SniffedDelimiters[best];
 }
 
+const QChar CsvReader::SniffedDelimiters[4] = {QLatin1Char(','), QLatin1Char(';'),
+                                                QLatin1Char('\t'), QLatin1Char('|')};
+
+// The decoder keeps every U+FEFF: the file's own byte order mark is taken off below, once.
 CsvReader::CsvReader(QIODevice *device, CsvEncoding encoding, QChar delimiter)
-    : m_device(device), m_decoder(codecFor(encoding)->makeDecoder()), m_delimiter(delimiter),
+    : m_device(device), m_decoder(codecFor(encoding)->makeDecoder(QTextCodec::IgnoreHeader)), m_delimiter(delimiter),
       m_encoding(encoding)
 {
 }
@@ -202,26 +208,37 @@ CsvReader::Result CsvReader::next(QStringList &fields)
     bool inQuotes = false;
     bool wasQuoted = false;
     bool started = false;
+    // An open quote has taken in a line break.
+    bool quoteSpansLines = false;
+    qint64 recordChars = 0;
+    int fieldCount = 0;
     QString problem;
 
+    // What is over a cap is dropped as it is read: the record is an error anyway.
+    auto dropRecord = [&](const QString &why) {
+        if (problem.isEmpty())
+            problem = why;
+        fields.clear();
+        field.clear();
+        field.squeeze();
+    };
     auto append = [&](const QChar *from, int count) {
         if (count <= 0)
             return;
-        if (field.size() + qint64(count) > MaxFieldChars) {
-            if (problem.isEmpty())
-                problem = QCoreApplication::translate("CsvReader", "a field longer than %1 MB")
-                              .arg(MaxFieldChars / (1024 * 1024));
-            field.clear();
-            field.squeeze();
-            return;
-        }
+        recordChars += count;
+        if (recordChars > MaxRecordChars)
+            dropRecord(QCoreApplication::translate("CsvReader", "a row longer than %1 million characters")
+                           .arg(MaxRecordChars / (1024 * 1024)));
         if (problem.isEmpty())
             field.append(from, count);
     };
     auto endField = [&] {
         if (m_invalidSeen && problem.isEmpty() && field.contains(QChar::ReplacementCharacter))
             problem = decodedFieldError(m_encoding);
-        fields.append(field);
+        if (++fieldCount > MaxFields)
+            dropRecord(QCoreApplication::translate("CsvReader", "more than %1 fields").arg(MaxFields));
+        if (problem.isEmpty())
+            fields.append(field);
         field.clear();
         wasQuoted = false;
     };
@@ -247,6 +264,16 @@ CsvReader::Result CsvReader::next(QStringList &fields)
             }
             if (!started)
                 return Result::End;
+            if (inQuotes && quoteSpansLines) {
+                fields.clear();
+                m_error = QCoreApplication::translate(
+                              "CsvReader",
+                              "the quote opened in row %1 is never closed, so every line after it "
+                              "would be part of one value (rows read before it: %2)")
+                              .arg(m_recordNumber + 1)
+                              .arg(m_recordNumber);
+                return Result::Failed;
+            }
             if (inQuotes && problem.isEmpty())
                 problem = QCoreApplication::translate("CsvReader", "an unterminated quote");
             endField();
@@ -257,8 +284,11 @@ CsvReader::Result CsvReader::next(QStringList &fields)
         const int size = m_buffer.size();
         if (inQuotes) {
             int end = m_pos;
-            while (end < size && data[end] != QLatin1Char('"'))
+            while (end < size && data[end] != QLatin1Char('"')) {
+                if (data[end] == QLatin1Char('\n') || data[end] == QLatin1Char('\r'))
+                    quoteSpansLines = true;
                 ++end;
+            }
             append(data + m_pos, end - m_pos);
             m_pos = end;
             if (end == size)

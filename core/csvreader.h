@@ -1,6 +1,8 @@
 #ifndef QUILLMERE_CSVREADER_H
 #define QUILLMERE_CSVREADER_H
 
+#include "core/recordsource.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -28,43 +30,44 @@ struct CsvSniff
 };
 
 // Reads records from a CSV stream one at a time, holding only the record being read and a
-// block of the file: RFC 4180 quoting, any of CR, LF or CRLF ending a record, a byte order
-// mark skipped. The stream is never read whole, so a file of any size takes the same memory.
-class CsvReader
+// block of the file: RFC 4180 quoting, any of CR, LF or CRLF ending a record, the file's own
+// byte order mark skipped (a U+FEFF in a value is kept). The stream is never read whole, and
+// a record is capped in characters and in fields, so a file of any size and shape takes
+// the same memory.
+class CsvReader : public RecordSource
 {
 public:
     // Bytes looked at to guess the encoding and delimiter.
     static constexpr qint64 SniffBytes = 256 * 1024;
-    // A field longer than this (in characters) makes its record an error; its text is
-    // dropped as it is read, so such a field costs no memory.
-    static constexpr int MaxFieldChars = 32 * 1024 * 1024;
+    // A record longer than this (in characters, its fields together) makes its record an
+    // error; the text beyond is dropped as it is read, so such a record costs no more.
+    static constexpr int MaxRecordChars = 16 * 1024 * 1024;
+    // A record of more fields than this is an error; the fields beyond are not kept.
+    static constexpr int MaxFields = 1000;
+    // The delimiters the sniff chooses from; any other character can be given.
+    static const QChar SniffedDelimiters[4];
 
     // Guesses from the first SniffBytes of the device (read with peek(), so nothing is
     // consumed). A byte order mark names the encoding; otherwise UTF-8 when the bytes are
-    // valid UTF-8, Windows-1250 when not. The delimiter is the one of comma, semicolon and
-    // tab that splits the first records most evenly.
+    // valid UTF-8, Windows-1250 when not. The delimiter is the one of comma, semicolon,
+    // tab and "|" that splits the first records most evenly.
     static CsvSniff sniff(QIODevice *device);
     static QChar sniffDelimiter(const QString &text);
 
     CsvReader(QIODevice *device, CsvEncoding encoding, QChar delimiter);
-    ~CsvReader();
+    ~CsvReader() override;
     CsvReader(const CsvReader &) = delete;
     CsvReader &operator=(const CsvReader &) = delete;
 
-    enum class Result {
-        Record, // `fields` holds the next record
-        Error,  // the record could not be read: errorText() says why; reading goes on after it
-        End,    // no more records
-        Failed  // the device could not be read, or holds binary data (errorText() says so);
-                // nothing further comes
-    };
-    Result next(QStringList &fields);
+    using Result = RecordSource::Result;
+    // A quote left open at the end of the file is an error of that record when the rest of
+    // the file is one line; when it takes in further lines, reading fails: those lines
+    // were records, and guessing where they start is not done.
+    Result next(QStringList &fields) override;
 
-    // The record last returned, counted from 1 as a spreadsheet numbers its rows.
-    qint64 recordNumber() const { return m_recordNumber; }
-    QString errorText() const { return m_error; }
-    // Bytes taken from the device so far, for progress.
-    qint64 bytesRead() const { return m_bytesRead; }
+    qint64 recordNumber() const override { return m_recordNumber; }
+    QString errorText() const override { return m_error; }
+    qint64 bytesRead() const override { return m_bytesRead; }
 
 private:
     bool fill();

@@ -22,28 +22,6 @@ quint64 hashOf(const QString &key)
 
 } // namespace
 
-QString Isbn::normalised(const QString &isbn)
-{
-    QString kept;
-    for (const QChar c : isbn) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            kept.append(c);
-        else if (c == QLatin1Char('x') || c == QLatin1Char('X'))
-            kept.append(QLatin1Char('X'));
-    }
-    if (kept.size() != 10)
-        return kept;
-    // 978, the first nine digits, and a new check digit weighted 1, 3, 1, 3 ...
-    QString thirteen = QLatin1String("978") + kept.left(9);
-    int sum = 0;
-    for (int i = 0; i < 12; ++i) {
-        if (!thirteen.at(i).isDigit())
-            return kept;
-        sum += thirteen.at(i).digitValue() * (i % 2 ? 3 : 1);
-    }
-    return thirteen + QString::number((10 - sum % 10) % 10);
-}
-
 QString DuplicateKeys::key(const QString &title, const QString &isbn, const QString &firstAuthor)
 {
     const QString number = Isbn::normalised(isbn);

@@ -1,19 +1,16 @@
 #ifndef QUILLMERE_IMPORTDUPLICATES_H
 #define QUILLMERE_IMPORTDUPLICATES_H
 
+#include "core/isbn.h"
+
 #include <QString>
 
 #include <unordered_set>
 
 class QSqlDatabase;
 
-namespace Isbn {
-// Digits and X only, an ISBN-10 turned into its ISBN-13; empty when nothing is left.
-QString normalised(const QString &isbn);
-} // namespace Isbn
-
 // The books an import compares each row with: those in the catalogue and the rows already
-// taken from the file. Two books are the same when their normalised ISBNs are equal, or,
+// taken from the file. Two books are the same when their ISBNs are equal (Isbn::normalised), or,
 // when a book has no ISBN, when title and first author are equal ignoring case. Only a
 // 64-bit hash of each key is kept, so a million books take a few tens of megabytes.
 class DuplicateKeys

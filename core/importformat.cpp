@@ -4,31 +4,14 @@
 #include "core/exportcolumns.h"
 
 #include <QCoreApplication>
-#include <QTranslator>
-
-// The Polish translation is built into the program, so a Polish header is recognised
-// whatever language the program runs in and wherever it runs.
-static void initCaptionResource()
-{
-    Q_INIT_RESOURCE(importcaptions);
-}
 
 namespace {
 
-const QTranslator &polish()
+// A header as compared: a U+FEFF (a second byte order mark some programs write) is no
+// part of a column's name.
+QString folded(QString text)
 {
-    static QTranslator translator;
-    static bool loaded = [] {
-        initCaptionResource();
-        return translator.load(QStringLiteral(":/quillmere/quillmere_pl.qm"));
-    }();
-    Q_UNUSED(loaded);
-    return translator;
-}
-
-QString folded(const QString &text)
-{
-    return text.simplified().toCaseFolded();
+    return text.remove(QChar::ByteOrderMark).simplified().toCaseFolded();
 }
 
 int fieldOfColumn(const char *column)
@@ -60,6 +43,11 @@ const GoodreadsColumn GoodreadsColumns[] = {
     {"My Review", ImportColumn::Field, "opis"},
     {"Owned Copies", ImportColumn::Field, "ilosc"},
 };
+// Goodreads' columns that have no place in the catalogue.
+const char *const GoodreadsSkipped[] = {"Book Id", "Author l-f", "My Rating", "Average Rating",
+                                        "Original Publication Year", "Date Read", "Date Added",
+                                        "Bookshelves with positions", "Exclusive Shelf", "Spoiler",
+                                        "Private Notes", "Read Count"};
 // Headers only a Goodreads export has together.
 const char *const GoodreadsMarks[] = {"Book Id", "Title", "Author", "Additional Authors",
                                       "Exclusive Shelf"};
@@ -115,17 +103,27 @@ bool ImportMapping::mapsAnything() const
     return false;
 }
 
+bool ImportFormats::skippedOnPurpose(ImportFormat format, const QString &header)
+{
+    if (format != ImportFormat::Goodreads)
+        return false;
+    for (const char *skipped : GoodreadsSkipped)
+        if (folded(header) == folded(QLatin1String(skipped)))
+            return true;
+    return false;
+}
+
 bool ImportFormats::headerMatches(const QString &cell, const char *caption)
 {
     const QString text = folded(cell);
     if (text.isEmpty())
         return false;
-    if (text == folded(QLatin1String(caption)))
-        return true;
-    const QString inPolish = polish().translate("BookFields", caption);
-    if (!inPolish.isEmpty() && text == folded(inPolish))
-        return true;
-    return text == folded(QCoreApplication::translate("BookFields", caption));
+    // The words of every language, not the one loaded now: a file reads the same whatever
+    // the program's language.
+    for (const QString &word : ExportColumns::headerWords(caption))
+        if (text == folded(word))
+            return true;
+    return false;
 }
 
 ImportMapping ImportFormats::recognise(const QStringList &header)

@@ -56,9 +56,13 @@ ImportMapping recognise(const QStringList &header);
 bool recogniseDetail(const QStringList &header, int table, int &bookIdColumn,
                      QVector<int> &fieldColumns);
 
-// A header cell matches a caption in English, in Polish, or in the program's language,
-// whatever the case and blanks around it.
+// A header cell matches a caption in English or in Polish (the export's words of either
+// language, and the words earlier releases wrote), whatever the case and blanks around it
+// and whatever language the program runs in.
 bool headerMatches(const QString &cell, const char *caption);
+
+// A column the format knows and leaves out on purpose (Goodreads' ratings, dates, shelves).
+bool skippedOnPurpose(ImportFormat format, const QString &header);
 
 // Goodreads writes ISBNs as ="0439023483" so spreadsheets keep their zeros.
 QString stripSpreadsheetFormula(const QString &value);

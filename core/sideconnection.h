@@ -12,9 +12,11 @@ class SideConnection
 {
 public:
     enum Mode { ReadOnly, ReadWrite };
+    // How long a backup waits for another program's write lock; the import waits as long.
+    static constexpr int BusyTimeoutMs = 3000;
     // Read-only opening never creates a missing file.
     // `options`: more of QSQLITE's connect options, ";"-separated.
-    SideConnection(const QString &path, Mode mode, int busyTimeoutMs = 3000,
+    SideConnection(const QString &path, Mode mode, int busyTimeoutMs = BusyTimeoutMs,
                    const QString &options = QString());
     ~SideConnection();
     SideConnection(const SideConnection &) = delete;

@@ -77,10 +77,13 @@ void CommandLineTest::exitCodesAndMessages_data()
                             << "Exported the catalogue to " << ""
                             << QStringList{"out/books.csv", "out/authors.csv", "out/editions.csv", "out/loans.csv"};
     QTest::newRow("export with a tab") << QStringList{"--export", "out", "--delimiter", "tab"} << 0 << "books.csv" << "" << QStringList{"out/books.csv"};
+    QTest::newRow("export with a pipe") << QStringList{"--export", "out", "--delimiter", "|"} << 0 << "books.csv" << "" << QStringList{"out/books.csv"};
+    QTest::newRow("import with a delimiter") << QStringList{"--import", "pipe.csv", "--delimiter", "|"} << 0 << "Books imported: 1." << "" << QStringList{};
+    QTest::newRow("import with a problem row") << QStringList{"--import", "bad.csv"} << 4 << "Rows skipped for problems: 1." << "" << QStringList{};
     QTest::newRow("export without a folder") << QStringList{"--export"} << 2 << "" << "--export needs DIR." << QStringList{};
     QTest::newRow("a long delimiter") << QStringList{"--export", "out", "--delimiter", ";;"} << 2 << "" << "The delimiter must be one character" << QStringList{};
     QTest::newRow("a quote as delimiter") << QStringList{"--export", "out", "--delimiter", "\""} << 2 << "" << "The delimiter must be one character" << QStringList{};
-    QTest::newRow("delimiter without export") << QStringList{"--backup", "--delimiter", ";"} << 2 << "" << "--delimiter goes only with --export." << QStringList{};
+    QTest::newRow("delimiter without export") << QStringList{"--backup", "--delimiter", ";"} << 2 << "" << "--delimiter goes only with --export or --import." << QStringList{};
     QTest::newRow("restore garbage") << QStringList{"--restore", "garbage.db"} << 1 << "" << "is not an SQLite database" << QStringList{};
     QTest::newRow("restore a backup") << QStringList{"--restore", "good.db"} << 0 << "Restored the catalogue from" << "" << QStringList{};
     QTest::newRow("restore without a file") << QStringList{"--restore"} << 2 << "" << "--restore needs FILE." << QStringList{};
@@ -118,6 +121,14 @@ void CommandLineTest::exitCodesAndMessages()
     QVERIFY(books.open(QIODevice::WriteOnly));
     books.write("Title,ISBN\r\nNowa,978-83-01-00000-1\r\n");
     books.close();
+    QFile pipe(QStringLiteral("pipe.csv"));
+    QVERIFY(pipe.open(QIODevice::WriteOnly));
+    pipe.write("Title|ISBN\r\nWith, a comma|1\r\n");
+    pipe.close();
+    QFile bad(QStringLiteral("bad.csv"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("Title,ISBN\r\nGood,2\r\nBad\r\n");
+    bad.close();
 
     const Run run = runCommand(arguments);
     QCOMPARE(run.code, code);
@@ -132,6 +143,19 @@ void CommandLineTest::exitCodesAndMessages()
     for (const QString &file : made)
         QVERIFY2(QFile::exists(dir.filePath(file)), qPrintable(file));
     QVERIFY(!QFile::exists(QStringLiteral("empty/qmrmain.db")));
+    // The export's delimiter is the one asked for: a tab is not the letter t.
+    const int delimiterAt = arguments.indexOf(QStringLiteral("--delimiter"));
+    if (arguments.first() == QLatin1String("--export") && delimiterAt > 0 && code == 0) {
+        QFile books(dir.filePath(QStringLiteral("out/books.csv")));
+        QVERIFY(books.open(QIODevice::ReadOnly));
+        const QString given = arguments.at(delimiterAt + 1);
+        const QString delimiter = given == QLatin1String("tab") ? QStringLiteral("\t") : given;
+        const QByteArray line = books.readLine();
+        QVERIFY(line.startsWith("\xEF\xBB\xBF"));
+        const QString first = QString::fromUtf8(line.mid(3));
+        QVERIFY2(first.startsWith(QStringLiteral("Id%1Title%1Original title%1").arg(delimiter)),
+                 qPrintable(first));
+    }
 }
 
 void CommandLineTest::withoutACommandTheWindowStarts_data()

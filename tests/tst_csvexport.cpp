@@ -3,6 +3,7 @@
 // (byte order mark, CRLF, header captions), the files written only whole, and a full disk.
 #include "core/bookfields.h"
 #include "core/csvexport.h"
+#include "core/csvformat.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -109,6 +110,8 @@ private slots:
     void everyValueReadsBackExactly_data();
     void everyValueReadsBackExactly();
     void fileFormat();
+    void formulaProtection_data();
+    void formulaProtection();
     void aFailedExportLeavesNoPartialFile();
 };
 
@@ -183,6 +186,30 @@ void CsvExportTest::fileFormat()
     // Seventeen empty fields after the title; the authors hold the delimiter, so quoted.
     QCOMPARE(bytes.mid(header.size()),
              "1;Lalka" + QByteArray(17, ';') + QStringLiteral(";\"Bolesław Prus; Second\"\r\n").toUtf8());
+}
+
+void CsvExportTest::formulaProtection_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("=") << "=1+2" << "'=1+2";
+    QTest::newRow("+") << "+48 600" << "'+48 600";
+    QTest::newRow("-") << "-5" << "'-5";
+    QTest::newRow("@") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("apostrophes before a sign") << "''=x" << "'''=x";
+    QTest::newRow("a sign later on") << "a=b" << "a=b";
+    QTest::newRow("an apostrophe alone") << "'plain" << "'plain";
+    QTest::newRow("empty") << "" << "";
+}
+
+// The rule itself: exactly one apostrophe before a value a spreadsheet would run, and the
+// import takes exactly that one off again.
+void CsvExportTest::formulaProtection()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    QCOMPARE(CsvFormat::protectFromFormula(value), written);
+    QCOMPARE(CsvFormat::unprotectFormula(written), value);
 }
 
 void CsvExportTest::aFailedExportLeavesNoPartialFile()

@@ -4,13 +4,18 @@
 
 #include "testsupport.h"
 
+#include "app/commandline.h"
+#include "app/importcommand.h"
 #include "core/bookfields.h"
 #include "core/bookimport.h"
+#include "core/booksearch.h"
+#include "core/csvexport.h"
 #include "core/csvformat.h"
 #include "core/csvreader.h"
 #include "core/exportcolumns.h"
-#include "core/importcommand.h"
 #include "core/importduplicates.h"
+#include "core/importrows.h"
+#include "core/isbn.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -19,7 +24,12 @@
 #include <QTest>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QTranslator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -95,72 +105,108 @@ QString catalogueHash()
                                    .toHex());
 }
 
-// A stand-in for the export in the format it writes: books.csv (id, the eighteen
-// captions, Authors) and one file per detail table (id, book id, fields); UTF-8 with a BOM,
-// CRLF, the shared quoting and formula rules. With `ranks`, every id is written as its rank,
-// so two catalogues holding the same books in the same order give the same bytes.
-void exportCatalogue(const QString &folder, QChar delimiter, bool ranks)
+// The program's language for a while: "en" (the English texts corrected), "pl", or "" for
+// the source texts alone. The translations are the ones built into the core.
+class Language
 {
-    QDir().mkpath(folder);
-    const QString separator(delimiter);
-    auto line = [&](const QStringList &values) {
-        QStringList fields;
-        for (const QString &value : values)
-            fields << CsvFormat::field(value, delimiter);
-        return fields.join(separator) + QStringLiteral("\r\n");
-    };
-    QHash<qint64, int> bookRank;
+public:
+    explicit Language(const QString &name)
     {
-        QStringList header{QCoreApplication::translate("BookFields", ExportColumns::IdCaption)};
-        for (int f = 0; f < BookFieldCount; ++f)
-            header << bookFieldCaption(f);
-        header << QCoreApplication::translate("BookFields", DetailSchemas[AuthorsTable].name);
-        QString text = line(header);
-        const QStringList columns = Fixture::bookColumns();
-        const QList<QVariantList> books =
-            Fixture::rows(QStringLiteral("SELECT id, %1 FROM qmrmain ORDER BY id")
-                              .arg(columns.join(QLatin1String(", "))));
-        for (const QVariantList &book : books) {
-            const qint64 id = book[0].toLongLong();
-            bookRank.insert(id, bookRank.size() + 1);
-            QStringList values{QString::number(ranks ? bookRank.value(id) : id)};
-            for (int f = 1; f < book.size(); ++f)
-                values << book[f].toString();
-            QStringList names;
-            for (const QVariantList &author : Fixture::rows(
-                     QStringLiteral("SELECT imie_nazw FROM qmra WHERE id_m = ? ORDER BY id"), {id}))
-                names << author[0].toString();
-            values << names.join(QLatin1String(ExportColumns::AuthorsSeparator));
-            text += line(values);
-        }
-        writeFile(folder + QStringLiteral("/books.csv"), "\xEF\xBB\xBF" + text.toUtf8());
+        ExportColumns::headerWords("Title"); // brings in the core's resource
+        if (name.isEmpty())
+            return;
+        QVERIFY(m_translator.load(QStringLiteral(":/quillmere/quillmere_%1.qm").arg(name)));
+        QCoreApplication::installTranslator(&m_translator);
+    }
+    ~Language() { QCoreApplication::removeTranslator(&m_translator); }
+
+private:
+    QTranslator m_translator;
+};
+
+// The export itself, in the language of the moment.
+void exportCatalogue(const QString &folder, QChar delimiter)
+{
+    const CsvExport::Result result = CsvExport::exportCatalogue(folder, delimiter);
+    QVERIFY2(result.ok, qPrintable(result.error));
+}
+
+QString shown(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("<NULL>") : value.toString();
+}
+
+// Everything the catalogue in the working directory holds, with every id given as its
+// book's rank: two catalogues of the same books in the same order give the same lines.
+QStringList catalogueContent()
+{
+    QStringList lines;
+    QHash<qint64, int> rank;
+    const QStringList columns = Fixture::bookColumns();
+    for (const QVariantList &book : Fixture::rows(QStringLiteral("SELECT id, %1 FROM qmrmain ORDER BY id")
+                                                     .arg(columns.join(QLatin1String(", "))))) {
+        rank.insert(book[0].toLongLong(), rank.size() + 1);
+        QStringList values;
+        for (int f = 1; f < book.size(); ++f)
+            values << shown(book[f]);
+        lines << QStringLiteral("book %1: %2").arg(rank.size()).arg(values.join(QLatin1Char('|')));
     }
     for (int table = 0; table < DetailTableCount; ++table) {
         const DetailSchema &schema = DetailSchemas[table];
-        QStringList header{QCoreApplication::translate("BookFields", ExportColumns::IdCaption),
-                           QCoreApplication::translate("BookFields", ExportColumns::BookIdCaption)};
-        QStringList columns;
-        for (int f = 0; f < schema.fieldCount; ++f) {
-            header << detailFieldCaption(table, f);
-            columns << QLatin1String(schema.fields[f].column);
+        QStringList fields;
+        for (int f = 0; f < schema.fieldCount; ++f)
+            fields << QLatin1String(schema.fields[f].column);
+        QMap<int, QStringList> byBook; // each book's rows in id order
+        for (const QVariantList &row : Fixture::rows(QStringLiteral("SELECT id_m, %1 FROM %2 ORDER BY id")
+                                                         .arg(fields.join(QLatin1String(", ")),
+                                                              QLatin1String(schema.table)))) {
+            QStringList values;
+            for (int f = 1; f < row.size(); ++f)
+                values << shown(row[f]);
+            byBook[rank.value(row[0].toLongLong())] << values.join(QLatin1Char('|'));
         }
-        QString text = line(header);
-        int rank = 0;
-        for (const QVariantList &row : Fixture::rows(
-                 QStringLiteral("SELECT id, id_m, %1 FROM %2 ORDER BY id")
-                     .arg(columns.join(QLatin1String(", ")), QLatin1String(schema.table)))) {
-            ++rank;
-            QStringList values{
-                QString::number(ranks ? rank : row[0].toLongLong()),
-                QString::number(ranks ? bookRank.value(row[1].toLongLong()) : row[1].toLongLong())};
-            for (int f = 2; f < row.size(); ++f)
-                values << row[f].toString();
-            text += line(values);
-        }
-        writeFile(folder + QLatin1Char('/') + QLatin1String(ExportColumns::DetailFiles[table]),
-                  "\xEF\xBB\xBF" + text.toUtf8());
+        for (auto it = byBook.cbegin(); it != byBook.cend(); ++it)
+            for (const QString &row : it.value())
+                lines << QStringLiteral("%1 of book %2: %3")
+                             .arg(QLatin1String(schema.table))
+                             .arg(it.key())
+                             .arg(row);
     }
+    return lines;
 }
+
+// Holds the write lock of the catalogue in `folder` from another connection for `ms`.
+class WriteLock
+{
+public:
+    WriteLock(const QString &folder, int ms)
+    {
+        std::promise<void> locked;
+        auto held = locked.get_future();
+        m_thread = std::thread([folder, ms, &locked] {
+            const QString name = QStringLiteral("locker");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(folder + QStringLiteral("/qmrmain.db"));
+                db.open();
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                query.exec(QStringLiteral("INSERT INTO qmrmain (tytul) VALUES ('by the other program')"));
+                locked.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                query.exec(QStringLiteral("ROLLBACK"));
+                query.clear();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        held.wait();
+    }
+    ~WriteLock() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
 
 const QByteArray GoodreadsHeader =
     "Book Id,Title,Author,Author l-f,Additional Authors,ISBN,ISBN13,My Rating,Average Rating,"
@@ -218,7 +264,22 @@ private slots:
     void goodreads();
     void encodings_data();
     void encodings();
+    void roundTrip_data();
     void roundTrip();
+    void exportIntoItsOwnCatalogue();
+    void headersAnyCase_data();
+    void headersAnyCase();
+    void nothingStoredAsNull_data();
+    void nothingStoredAsNull();
+    void goodreadsReviewAndCopies();
+    void summaries_data();
+    void summaries();
+    void problemsKeptAndCounted();
+    void busyCatalogue_data();
+    void busyCatalogue();
+    void idsBeyond32Bits();
+    void isbnRule_data();
+    void isbnRule();
     void renumberedIntoFullCatalogue();
     void badInput_data();
     void badInput();
@@ -253,10 +314,25 @@ void TestImport::reader_data()
     QTest::newRow("text after a closing quote, next record read")
         << QByteArray("\"a\"b,c\nd,e\n") << ","
         << QStringList{"!text after a closing quote", "d|e"};
-    QTest::newRow("unterminated quote at the end")
-        << QByteArray("a,b\n\"c,d\ne,f\n") << "," << QStringList{"a|b", "!an unterminated quote"};
+    QTest::newRow("unterminated quote taking in the lines after it")
+        << QByteArray("a,b\n\"c,d\ne,f\n") << ","
+        << QStringList{"a|b", "!the quote opened in row 2 is never closed, so every line after it "
+                              "would be part of one value (rows read before it: 1)"};
+    QTest::newRow("unterminated quote on the last line")
+        << QByteArray("a,b\n\"c,d") << "," << QStringList{"a|b", "!an unterminated quote"};
     QTest::newRow("byte order mark")
         << QByteArray("\xEF\xBB\xBFId,x\n") << "," << QStringList{"Id|x"};
+    QTest::newRow("U+FEFF starting a value after the byte order mark")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx,\xEF\xBB\xBFy\n") << ","
+        << QStringList{QString(QChar(0xFEFF)) + "x|" + QChar(0xFEFF) + "y"};
+    QTest::newRow("pipe") << QByteArray("a|\"b|c\"|d\n") << "|" << QStringList{"a|b|c|d"};
+    QTest::newRow("any character") << QByteArray("a#b#\"c#\"\n") << "#" << QStringList{"a|b|c#"};
+    QTest::newRow("more fields than a record may have, then a good one")
+        << QByteArray(CsvReader::MaxFields, ',') + "\nc,d\n" << ","
+        << QStringList{"!more than 1000 fields", "c|d"};
+    QTest::newRow("exactly as many fields as a record may have")
+        << QByteArray(CsvReader::MaxFields - 1, ';') + "\n" << ";"
+        << QStringList{QString(CsvReader::MaxFields - 1, QLatin1Char('|'))};
     QTest::newRow("NUL stops reading")
         << QByteArray("a,b\nc,d\n\0\0\0\n", 13) << ","
         << QStringList{"!binary data, which no spreadsheet writes, after row 0"};
@@ -270,18 +346,24 @@ void TestImport::reader()
     QCOMPARE(readAll(bytes, delimiter.at(0)), expected);
 }
 
-// Records, doubled quotes and CRLF cut by the reader's blocks, a 10 MB field, and a field
+// Records, doubled quotes and CRLF cut by the reader's blocks, a 10 MB field, and a record
 // over the limit that is dropped while the records after it are read.
 void TestImport::readerAcrossBlocks()
 {
-    for (int shift = 0; shift < 6; ++shift) {
-        // The field's closing quote, its doubled quotes and the CRLF fall at every offset
-        // around the first 64 KB block boundary.
-        const int length = 64 * 1024 - 8 + shift;
+    const int block = 64 * 1024;
+    for (int at = block - 12; at <= block + 12; ++at) {
+        // A doubled quote whose first quote is the byte at `at`, on both sides of the first
+        // block boundary; and the closing quote and the CRLF after it.
+        const int length = at + 2;
         QByteArray field(length, 'x');
-        field[length - 3] = '"';
-        QByteArray bytes = "\"" + QByteArray(field).replace("\"", "\"\"") + "\",y\r\nz,w\r\n";
+        field[at - 1] = '"';
+        const QByteArray bytes = "\"" + QByteArray(field).replace("\"", "\"\"") + "\",y\r\nz,w\r\n";
+        QCOMPARE(bytes.indexOf("\"\"", 1), at);
         QCOMPARE(readAll(bytes), (QStringList{QString::fromLatin1(field) + "|y", "z|w"}));
+        // The record's end itself at every offset around the boundary.
+        const QByteArray plain = QByteArray(at - 2, 'p') + ",q\r\nz,w\r\n";
+        QCOMPARE(readAll(plain),
+                 (QStringList{QString(at - 2, QLatin1Char('p')) + "|q", "z|w"}));
     }
     const QByteArray big(10 * 1024 * 1024, 'a');
     const QStringList records = readAll("\"" + big + "\",b\nc,d\n");
@@ -289,9 +371,15 @@ void TestImport::readerAcrossBlocks()
     QCOMPARE(records[0].size(), big.size() + 2);
     QCOMPARE(records[1], QStringLiteral("c|d"));
 
-    const QByteArray huge(CsvReader::MaxFieldChars + 10, 'h');
+    const QByteArray huge(CsvReader::MaxRecordChars + 10, 'h');
     QCOMPARE(readAll("a,b\n" + huge + ",x\nc,d\n"),
-             (QStringList{"a|b", "!a field longer than 32 MB", "c|d"}));
+             (QStringList{"a|b", "!a row longer than 16 million characters", "c|d"}));
+    // Many fields, each short, over the cap together.
+    QByteArray many;
+    for (int i = 0; i < 900; ++i)
+        many += QByteArray(CsvReader::MaxRecordChars / 800, 'm') + ',';
+    QCOMPARE(readAll("a,b\n" + many + "\nc,d\n"),
+             (QStringList{"a|b", "!a row longer than 16 million characters", "c|d"}));
 }
 
 void TestImport::sniff_data()
@@ -496,13 +584,30 @@ void TestImport::encodings()
     }
 }
 
-// Export, import into an empty catalogue, export again: the same files, ids aside. The
-// values are the hostile ones of the export's own test.
+void TestImport::roundTrip_data()
+{
+    QTest::addColumn<QString>("exportLanguage");
+    QTest::addColumn<QString>("importLanguage");
+    QTest::addColumn<QString>("delimiter");
+    QTest::newRow("English to Polish, ;") << "en" << "pl" << ";";
+    QTest::newRow("English to no translation, ,") << "en" << "" << ",";
+    QTest::newRow("Polish to English, |") << "pl" << "en" << "|";
+    QTest::newRow("Polish to no translation, tab") << "pl" << "" << "\t";
+    QTest::newRow("no translation to Polish, ,") << "" << "pl" << ",";
+}
+
+// The export written in one language is imported in another: every book, author, edition
+// and loan comes back exactly, compared row by row. The values are the hostile ones of the
+// export's own test; an author of the first book is added after one of the second.
 void TestImport::roundTrip()
 {
+    QFETCH(QString, exportLanguage);
+    QFETCH(QString, importLanguage);
+    QFETCH(QString, delimiter);
     const QStringList hostile{"comma, inside",
                               "semi;colon",
                               "tab\there",
+                              "pipe|here",
                               "quote \" inside",
                               "\"quoted\"",
                               "CR\ralone",
@@ -517,6 +622,7 @@ void TestImport::roundTrip()
                               "0012345",
                               "Zażółć gęślą jaźń",
                               "日本語 עברית 🐈",
+                              QString(QChar(0xFEFF)) + "after a byte order mark",
                               "",
                               " leading and trailing ",
                               "'"};
@@ -544,20 +650,46 @@ void TestImport::roundTrip()
     }
     // Detail rows of another book interleave, as after edits in any order.
     Fixture::addAuthor(11, {"late author of the first book", "", "", ""});
-    exportCatalogue(original.filePath("export"), QLatin1Char(';'), false);
-    exportCatalogue(original.filePath("ranked"), QLatin1Char(';'), true);
+    const QStringList stored = catalogueContent();
+    {
+        Language language(exportLanguage);
+        exportCatalogue(original.filePath("export"), delimiter.at(0));
+    }
 
     ScratchDir copy;
     Fixture::createCatalogue();
-    const ImportSummary summary = importFile(original.filePath("export/books.csv"));
-    QVERIFY2(summary.succeeded() && summary.problems.isEmpty(), qPrintable(summary.text(-1)));
-    QCOMPARE(summary.imported, hostile.size());
+    Language language(importLanguage);
+    ImportSource source;
+    QString error;
+    QVERIFY2(BookImport::inspect(original.filePath("export/books.csv"), source, error),
+             qPrintable(error));
+    QCOMPARE(int(source.mapping.format), int(ImportFormat::OwnExport));
+    QCOMPARE(source.delimiter, delimiter.at(0));
+    const ImportSummary summary = BookImport::run(source);
+    QVERIFY2(summary.succeeded() && !summary.leftSomethingOut(), qPrintable(summary.text(-1)));
+    QCOMPARE(summary.imported, qint64(hostile.size()));
     QVERIFY(summary.duplicates.isEmpty());
-    exportCatalogue(copy.filePath("ranked"), QLatin1Char(';'), true);
-    for (const QString name : {"books.csv", "authors.csv", "editions.csv", "loans.csv"})
-        QVERIFY2(fileBytes(copy.filePath("ranked/" + name)) ==
-                     fileBytes(original.filePath("ranked/" + name)),
-                 qPrintable(name));
+    QCOMPARE(catalogueContent(), stored);
+}
+
+// A book's first author decides the duplicate key, whatever order the authors were added
+// in: the export's own books come back as duplicates into the catalogue they came from.
+void TestImport::exportIntoItsOwnCatalogue()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const int lalka = Fixture::addBook("Lalka");
+    const int other = Fixture::addBook("Other");
+    Fixture::addAuthor(lalka, {"Bolesław Prus", "", "", ""});
+    Fixture::addAuthor(other, {"Someone", "", "", ""});
+    Fixture::addAuthor(lalka, {"Editor", "", "", ""});
+    exportCatalogue("export", QLatin1Char(','));
+    const QStringList before = catalogueContent();
+    const ImportSummary summary = importFile("export/books.csv");
+    QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
+    QCOMPARE(summary.imported, qint64(0));
+    QCOMPARE(summary.duplicates, (QVector<qint64>{2, 3}));
+    QCOMPARE(catalogueContent(), before);
 }
 
 // Into a catalogue that has books: new ids, each detail row with its book, and a book
@@ -572,7 +704,7 @@ void TestImport::renumberedIntoFullCatalogue()
     Fixture::addAuthor(9, {"B1", "", "", ""});
     Fixture::addEdition(9, {"1999", "P", "pl", "1", "PL"});
     Fixture::addBorrow(9, {"Ola", "d1", "d2", "s1", "s2"});
-    exportCatalogue(source.filePath("export"), QLatin1Char(','), false);
+    exportCatalogue(source.filePath("export"), QLatin1Char(','));
 
     ScratchDir target;
     Fixture::createCatalogue();
@@ -594,6 +726,309 @@ void TestImport::renumberedIntoFullCatalogue()
              (QList<QVariantList>{{3, "Ola", "s2"}}));
 }
 
+void TestImport::headersAnyCase_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("column"); // where the first column goes
+    QTest::newRow("capitals, then lower case") << QByteArray("TITLE;isbn\nLalka;1\n") << "tytul";
+    QTest::newRow("Polish capitals") << QByteArray("TYTUŁ\nLalka\n") << "tytul";
+    QTest::newRow("the English form's word") << QByteArray("Copies,Title\n1,Lalka\n") << "ilosc";
+    QTest::newRow("the Polish form's word") << QByteArray("Wydawca,Title\nPIW,Lalka\n")
+                                            << "wydawnictwo";
+    QTest::newRow("an earlier Polish header") << QByteArray("Wydawnictwo,Title\nPIW,Lalka\n")
+                                              << "wydawnictwo";
+    QTest::newRow("an earlier English header")
+        << QByteArray("Publication date,Title\n1890,Lalka\n") << "rok_wyd";
+    QTest::newRow("the English form's date") << QByteArray("published,Title\n1890,Lalka\n")
+                                             << "rok_wyd";
+}
+
+void TestImport::headersAnyCase()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, column);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    writeFile("sheet.csv", bytes);
+    ImportSource source;
+    QString error;
+    QVERIFY2(BookImport::inspect("sheet.csv", source, error), qPrintable(error));
+    QCOMPARE(int(source.mapping.format), int(ImportFormat::Captions));
+    QCOMPARE(source.mapping.columns.value(0).kind, ImportColumn::Field);
+    QCOMPARE(QLatin1String(BookFields[source.mapping.columns[0].field].column), column);
+}
+
+void TestImport::nothingStoredAsNull_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Goodreads") << goodreadsFile();
+    QTest::newRow("captions") << QByteArray("Title;Autorzy;ISBN\nLalka;Bolesław Prus;\nFaraon;Prus;1\n");
+}
+
+// Every field the file leaves out is '' as the window stores it, so "%" in each field of
+// the search lists every book; a NULL an earlier version stored is searched as '' too.
+void TestImport::nothingStoredAsNull()
+{
+    QFETCH(QByteArray, bytes);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    writeFile("sheet.csv", bytes);
+    const ImportSummary summary = importFile("sheet.csv");
+    QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
+    QVERIFY(summary.imported > 1);
+    for (int table = 0; table <= DetailTableCount; ++table) {
+        const QString name = table == 0 ? QStringLiteral("qmrmain")
+                                        : QLatin1String(DetailSchemas[table - 1].table);
+        QStringList columns;
+        for (const QVariantList &row : Fixture::rows(QStringLiteral("PRAGMA table_info(%1)").arg(name)))
+            columns << row[1].toString();
+        for (const QString &column : columns)
+            QVERIFY2(Fixture::value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NULL")
+                                        .arg(name, column))
+                             .toInt() == 0,
+                     qPrintable(name + "." + column));
+    }
+    const int books = Fixture::value("SELECT count(*) FROM qmrmain").toInt();
+    for (int field = 0; field < BookSearch::FieldCount; ++field) {
+        // A borrower or a loan still out lists only books lent; the imported have none.
+        const BookSearch::Source from = BookSearch::Fields[field].source;
+        if (from == BookSearch::Source::Borrower || from == BookSearch::Source::LentOut)
+            continue;
+        QCOMPARE(int(BookSearch::find(field, "%").rows.size()), books);
+    }
+    // A book an earlier version imported, with NULL in the fields it left out.
+    Fixture::exec("INSERT INTO qmrmain (tytul) VALUES ('old import')");
+    for (int field = 0; field < BookSearch::FieldCount; ++field)
+        if (BookSearch::Fields[field].source == BookSearch::Source::BookColumn ||
+            BookSearch::Fields[field].source == BookSearch::Source::Isbn)
+            QCOMPARE(int(BookSearch::find(field, "%").rows.size()), books + 1);
+}
+
+void TestImport::goodreadsReviewAndCopies()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    writeFile("gr.csv", GoodreadsHeader +
+                            "1,First,A,\"A\",,,,0,0,,,,,,,,,,read,one<br/>two<br />three<BR>four,,,0,0\n"
+                            "2,Second,B,\"B\",,,,0,0,,,,,,,,,,read,,,,0,3\n");
+    const ImportSummary summary = importFile("gr.csv");
+    QVERIFY2(summary.succeeded() && !summary.leftSomethingOut(), qPrintable(summary.text()));
+    QCOMPARE(Fixture::rows("SELECT opis, ilosc FROM qmrmain ORDER BY id"),
+             (QList<QVariantList>{{"one\ntwo\nthree\nfour", ""}, {"", "3"}}));
+}
+
+void TestImport::summaries_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // "export" for the export of one book
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("unknown column")
+        << QByteArray("Autor,Title\nPrus,Lalka\n") << "" << 4
+        << "Books imported: 1.\nColumns not recognised, left out: Autor.\n" << "";
+    QTest::newRow("blank rows") << QByteArray("Title,ISBN\nA,1\n,\n,,\n  ,  \n\nB,2\n") << "" << 0
+                                << "Books imported: 2.\nBlank rows skipped: 4.\n" << "";
+    QTest::newRow("too many fields")
+        << "Title\nA\n" + QByteArray(1500, ',') + "x\nB\n" << "" << 4
+        << "Books imported: 2.\nRows skipped for problems: 1.\nrow 3: more than 1000 fields\n"
+        << "";
+    QTest::newRow("a line of 10,000,000 delimiters")
+        << "Title,ISBN\nA,1\n" + QByteArray(10000000, ',') + "\nB,2\n" << "" << 4
+        << "Books imported: 2.\nRows skipped for problems: 1.\nrow 3: more than 1000 fields\n"
+        << "";
+    QTest::newRow("a huge field")
+        << "Title,Description\nA,\"" + QByteArray(CsvReader::MaxRecordChars + 1, 'd') + "\"\nB,x\n"
+        << "" << 4
+        << "Books imported: 1.\nRows skipped for problems: 1.\nrow 2: a row longer than 16 "
+           "million characters\n"
+        << "";
+    QByteArray open = "Title,ISBN\nA,1\nB,2\n\"C,3\n";
+    for (int row = 5; row <= 10000; ++row)
+        open += "Book " + QByteArray::number(row) + ",\n";
+    QTest::newRow("an unterminated quote in row 4 of 10,000")
+        << open << "" << 1 << ""
+        << "quillmere: %1/sheet.csv could not be read: the quote opened in row 4 is never "
+           "closed, so every line after it would be part of one value (rows read before it: 3) "
+           "Nothing was imported.\n";
+    QTest::newRow("a missing detail file")
+        << QByteArray("export") << "" << 4
+        << "Books imported: 0.\nDuplicates skipped: 1 (rows 2).\nFiles left out: editions.csv "
+           "(not found beside books.csv).\n"
+        << "";
+    QTest::newRow("|") << QByteArray("Title|ISBN\nA|1\n") << "" << 0 << "Books imported: 1.\n"
+                       << "";
+    QTest::newRow("tab") << QByteArray("Title\tISBN\nA\t1\n") << "" << 0
+                         << "Books imported: 1.\n" << "";
+    QTest::newRow("--delimiter given") << QByteArray("Title#ISBN\nA#1\n") << "#" << 0
+                                       << "Books imported: 1.\n" << "";
+    QTest::newRow("--delimiter tab") << QByteArray("Title\tISBN\nA,a\t1\n") << "tab" << 0
+                                     << "Books imported: 1.\n" << "";
+}
+
+// Files through the command line: the summary names what was left out, the exit code says
+// whether anything was.
+void TestImport::summaries()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, delimiter);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    QString file = QStringLiteral("sheet.csv");
+    if (bytes == "export") {
+        Fixture::addAuthor(Fixture::addBook("Lalka"), {"Prus", "", "", ""});
+        exportCatalogue("exp", QLatin1Char(','));
+        QVERIFY(QFile::remove("exp/editions.csv"));
+        file = QStringLiteral("exp/books.csv");
+    } else {
+        writeFile(file, bytes);
+    }
+    QStringList arguments{"quillmere", "--import", file};
+    if (!delimiter.isEmpty())
+        arguments << "--delimiter" << delimiter;
+    QString outText;
+    QString errText;
+    QTextStream outStream(&outText);
+    QTextStream errStream(&errText);
+    const CommandLine line(arguments);
+    QCOMPARE(line.run(outStream, errStream), exitCode);
+    outStream.flush();
+    errStream.flush();
+    QCOMPARE(outText, out);
+    QCOMPARE(errText, err.contains("%1") ? err.arg(QDir::currentPath()) : err);
+}
+
+// Thousands of bad rows and duplicates: the first thousand of each are kept to be named,
+// the rest counted.
+void TestImport::problemsKeptAndCounted()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    QByteArray bytes = "Title,ISBN\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += "short\nSame,1\n";
+    writeFile("sheet.csv", bytes);
+    const ImportSummary summary = importFile("sheet.csv");
+    QVERIFY2(summary.succeeded(), qPrintable(summary.failure));
+    QCOMPARE(summary.imported, qint64(1));
+    QCOMPARE(summary.problems.size(), ImportSummary::KeptRows);
+    QCOMPARE(summary.problemCount, qint64(3000));
+    QCOMPARE(summary.duplicates.size(), ImportSummary::KeptRows);
+    QCOMPARE(summary.duplicateCount, qint64(2999));
+    const QStringList lines = summary.text(-1).split('\n');
+    QCOMPARE(lines[1].left(40), QStringLiteral("Duplicates skipped: 2999 (rows 5, 7, 9, "));
+    QVERIFY2(lines[1].endsWith(", and 1999 more)."), qPrintable(lines[1].right(40)));
+    QCOMPARE(lines[2], QStringLiteral("Rows skipped for problems: 3000."));
+    QCOMPARE(lines.last(), QStringLiteral("and 2000 more"));
+    QCOMPARE(lines.size(), 3 + 1000 + 1);
+}
+
+void TestImport::busyCatalogue_data()
+{
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("held for 1 s") << 1000 << true;
+    QTest::newRow("held for 5 s, longer than the import waits") << 5000 << false;
+}
+
+// Another program holds the write lock: the import waits as long as a backup does.
+void TestImport::busyCatalogue()
+{
+    QFETCH(int, heldMs);
+    QFETCH(bool, imported);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook("Before");
+    writeFile("sheet.csv", "Title\nNew\n");
+    const QString before = catalogueHash();
+    ImportSource source;
+    QString error;
+    QVERIFY(BookImport::inspect("sheet.csv", source, error));
+    ImportSummary summary;
+    {
+        WriteLock lock(dir.path(), heldMs);
+        summary = BookImport::run(source);
+    }
+    if (imported) {
+        QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
+        QCOMPARE(Fixture::rows("SELECT tytul FROM qmrmain ORDER BY id"),
+                 (QList<QVariantList>{{"Before"}, {"New"}}));
+        return;
+    }
+    QVERIFY(summary.busy);
+    QCOMPARE(summary.text(),
+             QStringLiteral("The catalogue is busy: another program has been writing to it for "
+                            "more than 3 seconds. Try again when it has finished.\nNothing was "
+                            "imported."));
+    QCOMPARE(catalogueHash(), before);
+}
+
+// A catalogue whose ids are beyond 2^31: the export's detail rows follow their books.
+void TestImport::idsBeyond32Bits()
+{
+    ScratchDir source;
+    Fixture::createCatalogue();
+    Fixture::exec("INSERT INTO qmrmain (id, tytul) VALUES (3000000000, 'Far')");
+    Fixture::exec("INSERT INTO qmra (id, id_m, imie_nazw) VALUES (3000000001, 3000000000, 'A')");
+    Fixture::exec("INSERT INTO qmrp (id, id_m, data_wyd) VALUES (3000000002, 3000000000, '1999')");
+    Fixture::exec("INSERT INTO qmrb (id, id_m, osoba) VALUES (3000000003, 3000000000, 'Ola')");
+    exportCatalogue(source.filePath("export"), QLatin1Char(','));
+
+    ScratchDir target;
+    Fixture::createCatalogue();
+    Fixture::exec("INSERT INTO qmrmain (id, tytul) VALUES (4294967306, 'Last')");
+    const ImportSummary summary = importFile(source.filePath("export"));
+    QVERIFY2(summary.succeeded() && !summary.leftSomethingOut(), qPrintable(summary.text(-1)));
+    QCOMPARE(summary.firstBookId, qint64(4294967307));
+    for (const char *table : {"qmra", "qmrp", "qmrb"})
+        QCOMPARE(Fixture::value(QStringLiteral("SELECT id_m FROM %1").arg(QLatin1String(table)))
+                     .toLongLong(),
+                 qint64(4294967307));
+}
+
+void TestImport::isbnRule_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("ISBN-10 and its ISBN-13") << "0-306-40615-2" << "9780306406157" << true;
+    QTest::newRow("en dashes and an ISBN-10") << QString::fromUtf8("978–0–306–40615–7")
+                                              << "0306406152" << true;
+    QTest::newRow("spaces and hyphens") << "0 306 40615 2" << "978-0-306-40615-7" << true;
+    QTest::newRow("other dashes") << QString::fromUtf8("0‑306—40615−2") << "0-306-40615-2" << true;
+    QTest::newRow("lowercase x") << "0-8044-2957-x" << "080442957X" << true;
+    QTest::newRow("lowercase x and its ISBN-13") << "080442957x" << "978-0-8044-2957-3" << true;
+    QTest::newRow("another book") << "0-306-40615-2" << "0-306-40616-2" << false;
+    QTest::newRow("another ISBN-13") << "9780306406157" << "9780306406164" << false;
+}
+
+// The duplicate check and the search give the same answers by the one rule.
+void TestImport::isbnRule()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, given);
+    QFETCH(bool, same);
+    QCOMPARE(Isbn::normalised(stored) == Isbn::normalised(given), same);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const int id = Fixture::addBook(QMap<QString, QString>{{"tytul", "Stored"}, {"ISBN", stored}});
+    int isbnField = -1;
+    for (int field = 0; field < BookSearch::FieldCount; ++field)
+        if (BookSearch::Fields[field].source == BookSearch::Source::Isbn)
+            isbnField = field;
+    const BookSearch::Outcome found = BookSearch::find(isbnField, given);
+    QCOMPARE(found.rows.size() == 1 && found.rows[0][0] == QString::number(id), same);
+    QCOMPARE(found.rows.size(), size_t(same ? 1 : 0));
+    writeFile("sheet.csv", ("Title,ISBN\nGiven,\"" + given + "\"\n").toUtf8());
+    const ImportSummary summary = importFile("sheet.csv");
+    QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
+    QCOMPARE(summary.duplicateCount, qint64(same ? 1 : 0));
+}
+
 void TestImport::badInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -609,7 +1044,11 @@ void TestImport::badInput_data()
     QTest::newRow("header alone") << QByteArray("Title,ISBN\r\n")
                                   << "sheet.csv holds a header and no rows" << 0 << QStringList();
     QTest::newRow("broken quoting at the end")
-        << QByteArray("Title,ISBN\nA,1\nB,2\n\"C,3\nD,4\n") << "" << 2
+        << QByteArray("Title,ISBN\nA,1\nB,2\n\"C,3\nD,4\n")
+        << "sheet.csv could not be read: the quote opened in row 4 is never closed" << 0
+        << QStringList();
+    QTest::newRow("broken quoting on the last line")
+        << QByteArray("Title,ISBN\nA,1\nB,2\n\"C,3") << "" << 2
         << QStringList{"row 4: an unterminated quote"};
     QTest::newRow("ragged rows")
         << QByteArray("Title,ISBN,Genre\nA,1,g\nB,2\nC,3,g,extra\nD,4,g,,\nE,5,g\n") << "" << 3
@@ -703,7 +1142,7 @@ void TestImport::memoryStaysBounded()
     QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
     QCOMPARE(summary.imported, 1);
     QCOMPARE(summary.problems.size(), 1);
-    QCOMPARE(summary.problems[0].reason, QStringLiteral("a field longer than 32 MB"));
+    QCOMPARE(summary.problems[0].reason, QStringLiteral("a row longer than 16 million characters"));
     QVERIFY2(peakMb() - peakBefore < 150, qPrintable(QString::number(peakMb() - peakBefore)));
 }
 
@@ -746,7 +1185,7 @@ void TestImport::commandLine_data()
                                << "Books imported: 4.\nDuplicates skipped: 1 (rows 6).\n"
                                << "";
     QTest::newRow("problems listed")
-        << "s.csv" << QByteArray("Title,ISBN\nA,1\nB\n\"C\"x,3\n") << 0
+        << "s.csv" << QByteArray("Title,ISBN\nA,1\nB\n\"C\"x,3\n") << 4
         << "Books imported: 1.\nRows skipped for problems: 2.\nrow 3: too few fields (1 where the "
            "header has 2)\nrow 4: text after a closing quote\n"
         << "";

@@ -205,9 +205,17 @@ void TestImportWindow::polishSpreadsheetMappedByHand()
             choice->setCurrentIndex(choice->findText(text));
             QMetaObject::invokeMethod(choice, "activated", Q_ARG(int, choice->currentIndex()));
         };
+        // Each count reports its start; a column that makes no book's key is not counted again.
+        int counted = 0;
+        ImportSeams::setProgressObserver([&](QProgressDialog &, qint64 done, qint64) {
+            counted += done == 0;
+        });
         choose(0, "Title");
         choose(1, "First author");
+        const int countsBefore = counted;
         choose(2, "Price");
+        seen << QString::number(countsBefore) << QString::number(counted - countsBefore);
+        ImportSeams::setProgressObserver({});
         seen << child<QLabel>(&dialog, "label_Counts")->text()
              << QString::number(importButton->isEnabled());
         importButton->click();
@@ -218,7 +226,7 @@ void TestImportWindow::polishSpreadsheetMappedByHand()
         seen,
         (QStringList{"Windows-1250", "Semicolon (;)", "not recognised: choose the fields", "3",
                      "Zażółć gęślą jaźń", "0", "1", "3", "Choose a field for at least one column.",
-                     "The import will add 2 books and skip 0 duplicates and 0 rows with problems.",
+                     "2", "0", "The import will add 2 books and skip 0 duplicates and 0 rows with problems.",
                      "1"}));
     QCOMPARE(driver.summaries, QStringList{"Books imported: 2."});
     QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(),

@@ -71,7 +71,7 @@
         </message>
         <message>
             <source>Publication date</source>
-            <translation type="unfinished" />
+            <translation>Published</translation>
         </message>
         <message>
             <source>Publisher</source>
@@ -83,7 +83,7 @@
         </message>
         <message>
             <source>Description</source>
-            <translation type="unfinished" />
+            <translation>Synopsis</translation>
         </message>
         <message>
             <source>Owner's name</source>
@@ -298,6 +298,30 @@
         </message>
         <message>
             <source>The first row of %1 cannot be read: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The catalogue is busy: another program has been writing to it for more than %1 seconds. Try again when it has finished.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 (not found beside %2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 (could not be read: %2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Blank rows skipped: %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Columns not recognised, left out: %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Files left out: %1.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -678,6 +702,14 @@
             <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>The delimiter: one character, or "tab". The export's default is ";" where decimals are written with a comma and "," elsewhere; the import's is guessed from the file.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>--delimiter goes only with --export or --import.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>CsvExport</name>
@@ -714,6 +746,18 @@
         </message>
         <message>
             <source>text after a closing quote</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>a row longer than %1 million characters</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>more than %1 fields</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1337,6 +1381,14 @@ Looked in: %1</source>
         </message>
         <message>
             <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vertical bar (|)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Other character:</source>
             <translation type="unfinished" />
         </message>
     </context>

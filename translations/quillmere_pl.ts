@@ -300,6 +300,30 @@
             <source>No column of %1 goes to a field.</source>
             <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
         </message>
+        <message>
+            <source>The catalogue is busy: another program has been writing to it for more than %1 seconds. Try again when it has finished.</source>
+            <translation>Katalog jest zajęty: inny program zapisuje w nim dłużej niż %1 s. Spróbuj ponownie, gdy skończy.</translation>
+        </message>
+        <message>
+            <source>%1 (not found beside %2)</source>
+            <translation>%1 (nie ma go obok %2)</translation>
+        </message>
+        <message>
+            <source>%1 (could not be read: %2)</source>
+            <translation>%1 (nie udało się go odczytać: %2)</translation>
+        </message>
+        <message>
+            <source>Blank rows skipped: %1.</source>
+            <translation>Pominięte puste wiersze: %1.</translation>
+        </message>
+        <message>
+            <source>Columns not recognised, left out: %1.</source>
+            <translation>Nierozpoznane kolumny, pominięte: %1.</translation>
+        </message>
+        <message>
+            <source>Files left out: %1.</source>
+            <translation>Pominięte pliki: %1.</translation>
+        </message>
     </context>
     <context>
         <name>BookSearch</name>
@@ -678,6 +702,14 @@
             <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
             <translation>Importuje książki z pliku CSV PLIK: z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
         </message>
+        <message>
+            <source>The delimiter: one character, or "tab". The export's default is ";" where decimals are written with a comma and "," elsewhere; the import's is guessed from the file.</source>
+            <translation>Separator: jeden znak albo „tab”. Domyślny separator eksportu to „;” tam, gdzie ułamki zapisuje się z przecinkiem, a gdzie indziej „,”; import rozpoznaje go z pliku.</translation>
+        </message>
+        <message>
+            <source>--delimiter goes only with --export or --import.</source>
+            <translation>--delimiter działa tylko z --export albo --import.</translation>
+        </message>
     </context>
     <context>
         <name>CsvExport</name>
@@ -715,6 +747,18 @@
         <message>
             <source>text after a closing quote</source>
             <translation>tekst po zamykającym cudzysłowie</translation>
+        </message>
+        <message>
+            <source>a row longer than %1 million characters</source>
+            <translation>wiersz dłuższy niż %1 mln znaków</translation>
+        </message>
+        <message>
+            <source>more than %1 fields</source>
+            <translation>więcej niż %1 pól</translation>
+        </message>
+        <message>
+            <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
+            <translation>cudzysłów otwarty w wierszu %1 nie jest nigdy zamknięty, więc każdy następny wiersz byłby częścią jednej wartości (wiersze odczytane przed nim: %2)</translation>
         </message>
     </context>
     <context>
@@ -1339,6 +1383,14 @@ Sprawdzone foldery: %1</translation>
         <message>
             <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
             <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
+        </message>
+        <message>
+            <source>Vertical bar (|)</source>
+            <translation>Pionowa kreska (|)</translation>
+        </message>
+        <message>
+            <source>Other character:</source>
+            <translation>Inny znak:</translation>
         </message>
     </context>
     <context>

@@ -11,7 +11,9 @@ namespace {
 
 const CsvEncoding Encodings[] = {CsvEncoding::Utf8, CsvEncoding::Utf16LE, CsvEncoding::Utf16BE,
                                  CsvEncoding::Windows1250};
-const char Delimiters[] = {',', ';', '\t'};
+// The delimiters the choice names; its last entry takes any other character.
+const char Delimiters[] = {',', ';', '\t', '|'};
+constexpr int OtherDelimiter = int(sizeof(Delimiters));
 
 // What a column can go to, in the order the choice lists it. Choices the guess made that
 // are not in this list (the export's id, Goodreads' second ISBN) are added to that column's
@@ -49,6 +51,33 @@ QString choiceText(const ImportColumn &column)
     return ImportPreview::tr("(skip)");
 }
 
+// What the counts depend on: how the file is read, which rows are taken, and the columns
+// that make a book's duplicate key (title, ISBN, authors, the export's id). A choice of
+// another field for any other column changes no count, so it is not counted again.
+QString countKey(const ImportSource &source)
+{
+    QStringList parts{source.path,
+                      CsvEncodings::name(source.encoding),
+                      QString(source.delimiter),
+                      QString::number(source.firstRowHeader),
+                      QString::number(source.importDuplicates),
+                      QString::number(int(source.mapping.format)),
+                      QString::number(source.mapping.mapsAnything()),
+                      QString::number(source.mapping.columns.size())};
+    for (int c = 0; c < source.mapping.columns.size(); ++c) {
+        const ImportColumn &column = source.mapping.columns[c];
+        const bool keyField = (column.kind == ImportColumn::Field ||
+                               column.kind == ImportColumn::FieldIfEmpty) &&
+                              (column.field == TitleField || column.field == IsbnField);
+        const bool keyColumn = column.kind == ImportColumn::Authors ||
+                               column.kind == ImportColumn::FirstAuthor ||
+                               column.kind == ImportColumn::SourceId;
+        if (keyField || keyColumn)
+            parts << QStringLiteral("%1:%2:%3").arg(c).arg(int(column.kind)).arg(column.field);
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ImportColumn)
@@ -62,9 +91,14 @@ ImportPreview::ImportPreview(const ImportSource &source, QWidget *parent)
     for (int i = 0; i < 4; ++i)
         if (Encodings[i] == m_source.encoding)
             ui.comboBox_Encoding->setCurrentIndex(i);
-    for (int i = 0; i < 3; ++i)
+    ui.comboBox_Delimiter->setCurrentIndex(OtherDelimiter);
+    for (int i = 0; i < OtherDelimiter; ++i)
         if (QLatin1Char(Delimiters[i]) == m_source.delimiter)
             ui.comboBox_Delimiter->setCurrentIndex(i);
+    if (ui.comboBox_Delimiter->currentIndex() == OtherDelimiter) {
+        ui.lineEdit_Delimiter->setText(m_source.delimiter);
+        ui.lineEdit_Delimiter->setEnabled(true);
+    }
     ui.checkBox_Header->setChecked(m_source.firstRowHeader);
     ui.checkBox_Duplicates->setChecked(m_source.importDuplicates);
     readRows();
@@ -83,7 +117,22 @@ QComboBox *ImportPreview::columnChoice(int column) const
 void ImportPreview::ReadingChanged()
 {
     m_source.encoding = Encodings[qMax(0, ui.comboBox_Encoding->currentIndex())];
-    m_source.delimiter = QLatin1Char(Delimiters[qMax(0, ui.comboBox_Delimiter->currentIndex())]);
+    const int delimiter = qMax(0, ui.comboBox_Delimiter->currentIndex());
+    const bool other = delimiter == OtherDelimiter;
+    ui.lineEdit_Delimiter->setEnabled(other);
+    if (!other) {
+        m_source.delimiter = QLatin1Char(Delimiters[delimiter]);
+    } else {
+        // A quote or a line break cannot separate fields; until a character is typed the
+        // file is read as before.
+        const QString typed = ui.lineEdit_Delimiter->text();
+        if (typed.isEmpty() || typed == QLatin1String("\"") || typed == QLatin1String("\n") ||
+            typed == QLatin1String("\r")) {
+            ui.lineEdit_Delimiter->setFocus();
+            return;
+        }
+        m_source.delimiter = typed.at(0);
+    }
     readRows();
     const ImportMapping guessed = ImportFormats::recognise(m_records.value(0));
     m_source.mapping = guessed;
@@ -169,12 +218,18 @@ void ImportPreview::countRows()
     QPushButton *importButton = ui.buttonBox->button(QDialogButtonBox::Ok);
     if (!m_source.mapping.mapsAnything()) {
         m_counted = ImportSummary();
+        m_countedKey.clear();
         ui.label_Counts->setText(tr("Choose a field for at least one column."));
         importButton->setEnabled(false);
         return;
     }
+    // The same rows and keys as last time: the counts shown stand.
+    const QString key = countKey(m_source);
+    if (key == m_countedKey)
+        return;
     ImportProgress progress(this, tr("Counting the rows…"));
     m_counted = BookImport::count(m_source, progress.callback());
+    m_countedKey = m_counted.cancelled ? QString() : key;
     if (m_counted.cancelled)
         ui.label_Counts->setText(tr("The rows were not counted."));
     else if (!m_counted.failure.isEmpty())
@@ -184,7 +239,7 @@ void ImportPreview::countRows()
             tr("The import will add %1 books and skip %2 duplicates and %3 rows "
                "with problems.")
                 .arg(m_counted.imported)
-                .arg(m_counted.duplicates.size())
-                .arg(m_counted.problems.size()));
+                .arg(m_counted.duplicateCount)
+                .arg(m_counted.problemCount));
     importButton->setEnabled(m_counted.failure.isEmpty() && m_counted.imported > 0);
 }

@@ -11,7 +11,8 @@ class QComboBox;
 // Shows the first rows of a file before it is imported: the encoding and delimiter
 // guessed (both changeable), whether the first row is a header, the field each column
 // goes to (guessed, changeable, or skipped), and how many rows the import will add and
-// skip as duplicates.
+// skip as duplicates (counted with a progress dialog that can cancel, and counted again
+// only for a change that can change the counts).
 class ImportPreview : public QDialog
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ private:
     ImportSource m_source;
     QVector<QStringList> m_records;
     ImportSummary m_counted;
+    // What the counts shown were made for (empty: nothing counted).
+    QString m_countedKey;
 };
 
 #endif

@@ -13,13 +13,17 @@ class QTextStream;
 namespace ImportCommand {
 
 enum ExitCode {
-    Imported = 0,     // ran to its end, duplicates and rows with problems skipped
+    Imported = 0,     // ran to its end; duplicates and blank rows skipped, nothing else
     Unreadable = 1,   // the file is missing, unreadable, empty or no text
     Unrecognised = 2, // no column of the file is recognised
-    Failed = 3        // the catalogue could not be opened or written, or no row to import
+    Failed = 3,       // the catalogue could not be opened or written, or no row to import
+    PartlyImported = 4 // imported, with rows, columns or detail files left out (the summary
+                       // names them)
 };
 
-int run(const QString &file, const QString &catalogueDir, QTextStream &out, QTextStream &err);
+// `delimiter`: the file's delimiter, or a null QChar to take the one the file suggests.
+int run(const QString &file, const QString &catalogueDir, QTextStream &out, QTextStream &err,
+        QChar delimiter = QChar());
 
 } // namespace ImportCommand
 

@@ -1,4 +1,4 @@
-#include "core/importcommand.h"
+#include "app/importcommand.h"
 
 #include "core/bookimport.h"
 #include "core/catalogue.h"
@@ -40,13 +40,13 @@ QString oneLine(QString text)
 } // namespace
 
 int ImportCommand::run(const QString &file, const QString &catalogueDir, QTextStream &out,
-                       QTextStream &err)
+                       QTextStream &err, QChar delimiter)
 {
     // The file is named from where the command was given, not from the catalogue's folder.
     const QString path = QFileInfo(file).absoluteFilePath();
     ImportSource source;
     QString error;
-    if (!BookImport::inspect(path, source, error)) {
+    if (!BookImport::inspect(path, source, error, delimiter)) {
         err << oneLine(error) << Qt::endl;
         return Unreadable;
     }
@@ -76,8 +76,8 @@ int ImportCommand::run(const QString &file, const QString &catalogueDir, QTextSt
     const ImportSummary summary = BookImport::run(source);
     if (!summary.succeeded()) {
         err << oneLine(summary.text()) << Qt::endl;
-        return Failed;
+        return summary.fileUnreadable ? Unreadable : Failed;
     }
     out << summary.text(-1) << Qt::endl;
-    return Imported;
+    return summary.leftSomethingOut() ? PartlyImported : Imported;
 }
