@@ -284,12 +284,16 @@ private:
     }
 
     QAbstractButton *button(const char *name) { return widget<QAbstractButton>(name); }
-    QTableWidget *booksList() { return widget<QTableWidget>("tableWidget_BooksList"); }
-    int listRows() { return booksList()->rowCount(); }
+    QTableView *booksList() { return widget<QTableView>("tableWidget_BooksList"); }
+    int listRows() { return booksList()->model()->rowCount(); }
+    static QString cellText(const QAbstractItemView *view, int row, int column)
+    {
+        return view->model()->index(row, column).data().toString();
+    }
     int listId(int row)
     {
-        const QTableWidgetItem *item = booksList()->item(row, 0);
-        return item ? item->text().toInt() : -1;
+        const QModelIndex index = booksList()->model()->index(row, 0);
+        return index.isValid() ? index.data().toInt() : -1;
     }
     int current() const { return m_window->currentRecordId(); }
 
@@ -310,14 +314,14 @@ private:
     // Scrolls the books list so the row is in view; returns the centre of its title cell.
     QPoint bringIntoView(int row)
     {
-        QTableWidget *list = booksList();
-        QTableWidgetItem *item = list->item(row, 1);
-        list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        QTableView *list = booksList();
+        const QModelIndex index = list->model()->index(row, 1);
+        list->scrollTo(index, QAbstractItemView::PositionAtCenter);
         settle();
-        return list->visualItemRect(item).center();
+        return list->visualRect(index).center();
     }
 
-    void clickAt(QTableWidget *table, QPoint point)
+    void clickAt(QAbstractItemView *table, QPoint point)
     {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     }
@@ -414,8 +418,7 @@ private:
             const double ms = timedClick(save, button("pushButton_SAVE"));
             check(save, widget<QLineEdit>("lineEdit_Tytul")->text() == typed,
                   QStringLiteral("saved title not shown"));
-            const QTableWidgetItem *listed = booksList()->item(middle, 1);
-            check(save, listed && listed->text() == typed,
+            check(save, cellText(booksList(), middle, 1) == typed,
                   QStringLiteral("books list does not show the saved title"));
             return ms;
         });
@@ -530,7 +533,7 @@ private:
         auto *phrase = findIn<QLineEdit>(dialog, "lineEdit_SzFraza");
         auto *field = findIn<QComboBox>(dialog, "comboBox_SzPole");
         auto *start = findIn<QPushButton>(dialog, "pushButton_Search");
-        auto *results = findIn<QTableWidget>(dialog, "tableWidget_Wyniki");
+        auto *results = findIn<QTableView>(dialog, "tableWidget_Wyniki");
         if (!dialog || !phrase || !field || !start || !results) {
             notAvailable(keys, dialog ? QStringLiteral("the search dialog has no search widgets yet")
                                       : QStringLiteral("actionWyszukaj opened no Wyszukaj window"));
@@ -554,9 +557,8 @@ private:
                     QTest::keyClicks(phrase, text);
                 else
                     phrase->insert(text);
-                results->setRowCount(0);
                 const double ms = timedClick(key, start);
-                const int rows = results->rowCount();
+                const int rows = results->model()->rowCount();
                 check(key, rows >= expectedAtLeast && rows <= expectedAtMost,
                       QStringLiteral("%1 results, expected %2..%3").arg(rows).arg(expectedAtLeast).arg(expectedAtMost));
                 note(key, QStringLiteral("%1 results").arg(rows));
@@ -567,21 +569,21 @@ private:
         searchFor(keys[0], phraseText, qMax(1, matches - 10), matches);
 
         measure(keys[1], [&](int rep) {
-            if (results->rowCount() < 2) {
+            if (results->model()->rowCount() < 2) {
                 phrase->clear();
                 QTest::keyClicks(phrase, phraseText);
                 QTest::mouseClick(start, Qt::LeftButton);
                 settle();
             }
-            const int row = qMin(results->rowCount() - 1, 1 + rep % 2);
-            QTableWidgetItem *item = results->item(row, 0);
-            if (!item) {
+            const int row = qMin(results->model()->rowCount() - 1, 1 + rep % 2);
+            const QModelIndex index = results->model()->index(row, 0);
+            if (!index.isValid()) {
                 check(keys[1], false, QStringLiteral("no result row to click"));
                 return 0.0;
             }
-            results->scrollToItem(item);
+            results->scrollTo(index);
             settle();
-            const QPoint point = results->visualItemRect(item).center();
+            const QPoint point = results->visualRect(index).center();
             const int before = current();
             const double ms = timed(keys[1], [&] { clickAt(results, point); });
             check(keys[1], current() != before && widget<QLineEdit>("lineEdit_Tytul")->text().contains(phraseText),

@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The desktop fonts the forms are checked with, Qt's own Polish texts, an X display on which
 # tst_polish starts the program and opens its windows, and what the test of run.sh's VNC run
 # needs besides the build.
-ensure_packages fonts-dejavu-core fonts-noto-core fonts-cantarell qttranslations5-l10n xvfb xauth xdotool \
+ensure_packages sqlite3 fonts-dejavu-core fonts-noto-core fonts-cantarell qttranslations5-l10n xvfb xauth xdotool \
     x11-xserver-utils libqt5svg5 \
     socat iproute2 util-linux procps
 BUILD="$ROOT/build"

@@ -140,7 +140,7 @@ void TestNavigation::moveStoresFormFirst()
     QCOMPARE(w.currentRecordId(), expected);
     QCOMPARE(formValues(w), stays ? edited : fieldValues(QString::number(expected)));
     // The list is a snapshot: the new title shows only after a save or a delete.
-    QCOMPARE(booksList(w)->item(0, 1)->text(), QString("tytul 1"));
+    QCOMPARE(ListView::text(booksList(w), 0, 1), QString("tytul 1"));
 }
 
 void TestNavigation::unsavedDetailRowsStored_data()

@@ -27,7 +27,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
         showTextColumnsOnly(table);
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
-    FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    setUpBooksList();
     setUpKeyboard();
     isNewRec = false;
     recAkt = 0;
