@@ -19,12 +19,13 @@
 namespace {
 
 // %1 the function, %2 to %5 the title, original title, publisher and ISBN columns, %6 the
-// authors' table, %7 its name column. ?1 is the text, ?2 the text without hyphens and
-// spaces, for the ISBN, which is asked only when the text holds more than those.
+// authors' table, %7 its name column. The values: the text three times, the text without
+// hyphens and spaces twice (the ISBN is asked only when the text holds more than those),
+// the text again.
 const char *const FilterSql =
-    "SELECT id FROM qmrmain WHERE %1(?1, %2) OR %1(?1, %3) OR %1(?1, %4)"
-    " OR (?2 <> '%%' AND %1(?2, replace(replace(%5, '-', ''), ' ', '')))"
-    " OR id IN (SELECT id_m FROM %6 WHERE %1(?1, %7))";
+    "SELECT id FROM qmrmain WHERE %1(?, %2) OR %1(?, %3) OR %1(?, %4)"
+    " OR (? <> '%%' AND %1(?, replace(replace(%5, '-', ''), ' ', '')))"
+    " OR id IN (SELECT id_m FROM %6 WHERE %1(?, %7))";
 constexpr int OriginalTitleField = 1;
 constexpr int PublisherField = 5;
 
@@ -56,8 +57,8 @@ std::optional<std::vector<int>> matchingIds(const QSqlDatabase &db, const QStrin
         return std::nullopt;
     QString isbn = text;
     isbn.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
-    query.bindValue(0, containing(text));
-    query.bindValue(1, containing(isbn));
+    for (const QString &value : {text, text, text, isbn, isbn, text})
+        query.addBindValue(containing(value));
     if (!query.exec())
         return std::nullopt;
     std::vector<int> ids;
@@ -78,7 +79,17 @@ class BookFilterRunner::Worker : public QObject
     Q_OBJECT
 
 public:
-    Worker(std::shared_ptr<std::atomic<int>> latest) : m_latest(std::move(latest)) {}
+    // A connection belongs to the thread that made it, so each worker has its own.
+    Worker(std::shared_ptr<std::atomic<int>> latest)
+        : m_latest(std::move(latest)),
+          m_connection(QStringLiteral("quillmere-filter-%1").arg(quintptr(this)))
+    {
+    }
+    ~Worker() override
+    {
+        if (QSqlDatabase::contains(m_connection))
+            QSqlDatabase::removeDatabase(m_connection);
+    }
 
 public slots:
     void run(int generation, const QString &text);
@@ -90,6 +101,7 @@ private:
     static int stillWanted(void *context);
 
     std::shared_ptr<std::atomic<int>> m_latest;
+    QString m_connection;
     int m_generation = 0;
 };
 
@@ -105,7 +117,7 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
     if (m_latest->load() != generation)
         return;
     m_generation = generation;
-    const QString name = QStringLiteral("quillmere-filter");
+    const QString &name = m_connection;
     std::optional<std::vector<int>> ids;
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)

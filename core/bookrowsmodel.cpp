@@ -64,6 +64,15 @@ int BookRowsModel::rowOf(int id) const
     return m_rowOfId.value(id, -1);
 }
 
+void BookRowsModel::readRows(int first, int last) const
+{
+    for (int number = std::max(first, 0) / PageRows; number <= last / PageRows; ++number) {
+        if (number * PageRows >= int(m_ids.size()))
+            break;
+        page(number);
+    }
+}
+
 void BookRowsModel::forgetTexts()
 {
     m_pages.clear();

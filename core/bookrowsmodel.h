@@ -32,6 +32,8 @@ public:
     int idAt(int row) const;
     // Row of the book, or -1 when it is not shown.
     int rowOf(int id) const;
+    // Reads the texts of these rows now, so they show the catalogue as it is at this moment.
+    void readRows(int first, int last) const;
     // Texts already read are read again when next shown (the catalogue changed).
     void forgetTexts();
 

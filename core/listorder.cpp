@@ -23,7 +23,8 @@ const char *const IdsSql = "SELECT id FROM %1 ORDER BY id";
 
 QCollator collator(const QLocale &locale)
 {
-    QCollator collator(locale);
+    // The "C" locale would compare code points (and letter case); its texts are English.
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     return collator;

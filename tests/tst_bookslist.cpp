@@ -3,6 +3,8 @@
 
 #include "recordformtest.h"
 
+#include "core/programsettings.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
@@ -451,6 +453,10 @@ void filterBy(Quillmere &w, const QString &text)
 void TestBooksList::headerClickSorts()
 {
     const QStringList titles{"żuk", "Łąka", "lato", "", "Zamek", "ala"};
+    // Sorted in the program's language.
+    ProgramSettings settings;
+    settings.setLanguage(QStringLiteral("pl"));
+    QVERIFY(settings.save());
     for (int i = 0; i < titles.size(); ++i)
         Fixture::addBook({{"tytul", titles[i]}, {"rok_wyd", QStringList{"1999", "ok. 1900", "850", "", "2001", "1999"}[i]}},
                          i + 1);

@@ -52,9 +52,9 @@ void TestRecordForm::startsEmpty()
     // Nothing refreshed the position yet: both fields are empty, not "0".
     QCOMPARE(recNo(w), QString());
     QCOMPARE(recCount(w), QString());
-    for (const char *name : {"tableWidget_Autorzy", "tableWidget_Wydania", "tableWidget_BIBLIO_WypoIN",
-                             "tableWidget_BooksList"})
+    for (const char *name : {"tableWidget_Autorzy", "tableWidget_Wydania", "tableWidget_BIBLIO_WypoIN"})
         QCOMPARE(table(w, name)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(booksList(w)), 0);
     QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
     QCOMPARE(bookCount(), 0);
 }

@@ -147,6 +147,8 @@ void Quillmere::showBooks()
     QTableView *list = ui.tableWidget_BooksList;
     const int topRow = list->rowAt(0);
     const int topId = booksModel->idAt(topRow);
+    QScrollBar *scroll = list->verticalScrollBar();
+    const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
     std::vector<int> shown;
     if (filteredIds) {
         shown.reserve(filteredIds->size());
@@ -159,6 +161,8 @@ void Quillmere::showBooks()
     }
     const int shownCount = int(shown.size());
     booksModel->setIds(std::move(shown));
+    // The scroll bar learns the new length now, not at the next paint.
+    list->doItemsLayout();
     if (topRow >= 0 && shownCount > 0) {
         // The book at the top, or the one that took its place in id order.
         int row = booksModel->rowOf(topId);
@@ -170,7 +174,14 @@ void Quillmere::showBooks()
             row = int(at - ids.begin());
         }
         scrollToRow(list, std::min(std::max(row, 0), shownCount - 1));
+        // A view that showed the end of the list still does.
+        if (atEnd)
+            list->scrollToBottom();
     }
+    // The rows in sight are read at once: the list shows the catalogue as it was filled,
+    // as it always has, until the next Save or Delete fills it again.
+    const int first = std::max(list->rowAt(0), 0);
+    booksModel->readRows(first, first + std::max(list->viewport()->height() / 16, 40));
     showFilterCount();
 }
 
