@@ -3,6 +3,7 @@
 #include "forms/mainwindow/quillmere.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/print/printdialogseam.h"
+#include "core/bookfilter.h"
 #include "core/booksearch.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,6 +135,7 @@ public:
         recordButtons();
         detailButtons();
         listClick();
+        listSteps();
         search();
         print();
         catalogueMenu();
@@ -511,6 +515,79 @@ private:
                   QStringLiteral("shows book %1, expected %2").arg(current()).arg(listId(row)));
             return ms;
         });
+    }
+
+    // Scrolling, sorting and filtering the books list, each until the rows are painted.
+    void listSteps()
+    {
+        QTableView *list = booksList();
+        measure(QStringLiteral("list_scroll_end"), [&](int) {
+            list->scrollToTop();
+            settle();
+            const double ms = timed(QStringLiteral("list_scroll_end"), [&] {
+                list->scrollToBottom();
+                list->viewport()->repaint();
+            });
+            const int last = listRows() - 1;
+            check(QStringLiteral("list_scroll_end"),
+                  list->rowAt(list->viewport()->height() - 2) == last && listId(last) > 0,
+                  QStringLiteral("the last row is not in sight"));
+            return ms;
+        });
+        QHeaderView *header = list->horizontalHeader();
+        auto clickHeader = [&](int section) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+            list->viewport()->repaint();
+        };
+        measure(QStringLiteral("list_sort_title"), [&](int) {
+            clickHeader(0); // back to id order, not timed
+            settle();
+            const double ms = timed(QStringLiteral("list_sort_title"), [&] { clickHeader(1); });
+            check(QStringLiteral("list_sort_title"), header->sortIndicatorSection() == 1,
+                  QStringLiteral("the list is not sorted by title"));
+            return ms;
+        });
+        measure(QStringLiteral("list_sort_reverse"), [&](int) {
+            const Qt::SortOrder before = header->sortIndicatorOrder();
+            const double ms = timed(QStringLiteral("list_sort_reverse"), [&] { clickHeader(1); });
+            check(QStringLiteral("list_sort_reverse"), header->sortIndicatorOrder() != before,
+                  QStringLiteral("the order did not turn round"));
+            return ms;
+        });
+        clickHeader(0);
+        settle();
+        if (header->sortIndicatorOrder() != Qt::AscendingOrder)
+            clickHeader(0);
+        settle();
+
+        auto *filter = widget<QLineEdit>("lineEdit_Filter");
+        auto *count = widget<QLabel>("label_FilterCount");
+        auto *runner = m_window->findChild<BookFilterRunner *>();
+        auto waitForList = [&] {
+            QElapsedTimer wait;
+            wait.start();
+            while (runner && runner->isBusy() && wait.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        };
+        const QString phraseText = QString::fromLatin1(SearchPhrase);
+        measure(QStringLiteral("filter_keystroke"), [&](int) {
+            filter->clear();
+            settle();
+            QTest::keyClicks(filter, phraseText.left(phraseText.size() - 1));
+            waitForList(); // the list of all but the last key, not timed
+            const double ms = timed(QStringLiteral("filter_keystroke"), [&] {
+                QTest::keyClick(filter, phraseText.at(phraseText.size() - 1).toLatin1());
+                waitForList();
+                list->viewport()->repaint();
+            });
+            check(QStringLiteral("filter_keystroke"), count->isVisible() && listRows() > 0,
+                  QStringLiteral("the filter showed no books"));
+            note(QStringLiteral("filter_keystroke"), count->text());
+            return ms;
+        });
+        filter->clear();
+        settle();
     }
 
     // ---- search ------------------------------------------------------------------------

@@ -1611,6 +1611,14 @@ Keep your version as a new book, or drop your changes?</source>
         <source>Drop my changes</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Filter…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 books</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>

@@ -1617,6 +1617,14 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
         <source>Drop my changes</source>
         <translation>Porzuć moje zmiany</translation>
     </message>
+    <message>
+        <source>Filter…</source>
+        <translation>Filtruj…</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books</source>
+        <translation>%1 z %2 książek</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>

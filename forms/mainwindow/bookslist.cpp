@@ -81,7 +81,6 @@ void Quillmere::setUpBooksList()
     list->setModel(booksModel);
     // Every row is one line high: the view never measures the rows it does not show.
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    FormLook::widenHeaderSections(list->horizontalHeader());
 
     const ProgramSettings settings;
     listSortColumn = settings.listSortColumn();
@@ -91,6 +90,8 @@ void Quillmere::setUpBooksList()
     header->setSectionsClickable(true);
     header->setSortIndicator(listSortColumn, listSortOrder);
     connect(header, &QHeaderView::sectionClicked, this, &Quillmere::sortBooksList);
+    // Wide enough for the captions with the sort arrow.
+    FormLook::widenHeaderSections(header);
 
     filterRunner = new BookFilterRunner(this);
     connect(filterRunner, &BookFilterRunner::found, this, &Quillmere::showFilteredBooks);
