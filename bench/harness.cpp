@@ -4,6 +4,7 @@
 #include "forms/catalogue/noticebox.h"
 #include "forms/loans/loanswindow.h"
 #include "forms/print/printdialogseam.h"
+#include "core/bookfilter.h"
 #include "core/booksearch.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -138,6 +141,7 @@ public:
         recordButtons();
         detailButtons();
         listClick();
+        listSteps();
         search();
         print();
         loans();
@@ -291,12 +295,16 @@ private:
     }
 
     QAbstractButton *button(const char *name) { return widget<QAbstractButton>(name); }
-    QTableWidget *booksList() { return widget<QTableWidget>("tableWidget_BooksList"); }
-    int listRows() { return booksList()->rowCount(); }
+    QTableView *booksList() { return widget<QTableView>("tableWidget_BooksList"); }
+    int listRows() { return booksList()->model()->rowCount(); }
+    static QString cellText(const QAbstractItemView *view, int row, int column)
+    {
+        return view->model()->index(row, column).data().toString();
+    }
     int listId(int row)
     {
-        const QTableWidgetItem *item = booksList()->item(row, 0);
-        return item ? item->text().toInt() : -1;
+        const QModelIndex index = booksList()->model()->index(row, 0);
+        return index.isValid() ? index.data().toInt() : -1;
     }
     int current() const { return m_window->currentRecordId(); }
 
@@ -317,14 +325,14 @@ private:
     // Scrolls the books list so the row is in view; returns the centre of its title cell.
     QPoint bringIntoView(int row)
     {
-        QTableWidget *list = booksList();
-        QTableWidgetItem *item = list->item(row, 1);
-        list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        QTableView *list = booksList();
+        const QModelIndex index = list->model()->index(row, 1);
+        list->scrollTo(index, QAbstractItemView::PositionAtCenter);
         settle();
-        return list->visualItemRect(item).center();
+        return list->visualRect(index).center();
     }
 
-    void clickAt(QTableWidget *table, QPoint point)
+    void clickAt(QAbstractItemView *table, QPoint point)
     {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     }
@@ -421,8 +429,7 @@ private:
             const double ms = timedClick(save, button("pushButton_SAVE"));
             check(save, widget<QLineEdit>("lineEdit_Tytul")->text() == typed,
                   QStringLiteral("saved title not shown"));
-            const QTableWidgetItem *listed = booksList()->item(middle, 1);
-            check(save, listed && listed->text() == typed,
+            check(save, cellText(booksList(), middle, 1) == typed,
                   QStringLiteral("books list does not show the saved title"));
             return ms;
         });
@@ -517,6 +524,79 @@ private:
         });
     }
 
+    // Scrolling, sorting and filtering the books list, each until the rows are painted.
+    void listSteps()
+    {
+        QTableView *list = booksList();
+        measure(QStringLiteral("list_scroll_end"), [&](int) {
+            list->scrollToTop();
+            settle();
+            const double ms = timed(QStringLiteral("list_scroll_end"), [&] {
+                list->scrollToBottom();
+                list->viewport()->repaint();
+            });
+            const int last = listRows() - 1;
+            check(QStringLiteral("list_scroll_end"),
+                  list->rowAt(list->viewport()->height() - 2) == last && listId(last) > 0,
+                  QStringLiteral("the last row is not in sight"));
+            return ms;
+        });
+        QHeaderView *header = list->horizontalHeader();
+        auto clickHeader = [&](int section) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+            list->viewport()->repaint();
+        };
+        measure(QStringLiteral("list_sort_title"), [&](int) {
+            clickHeader(0); // back to id order, not timed
+            settle();
+            const double ms = timed(QStringLiteral("list_sort_title"), [&] { clickHeader(1); });
+            check(QStringLiteral("list_sort_title"), header->sortIndicatorSection() == 1,
+                  QStringLiteral("the list is not sorted by title"));
+            return ms;
+        });
+        measure(QStringLiteral("list_sort_reverse"), [&](int) {
+            const Qt::SortOrder before = header->sortIndicatorOrder();
+            const double ms = timed(QStringLiteral("list_sort_reverse"), [&] { clickHeader(1); });
+            check(QStringLiteral("list_sort_reverse"), header->sortIndicatorOrder() != before,
+                  QStringLiteral("the order did not turn round"));
+            return ms;
+        });
+        clickHeader(0);
+        settle();
+        if (header->sortIndicatorOrder() != Qt::AscendingOrder)
+            clickHeader(0);
+        settle();
+
+        auto *filter = widget<QLineEdit>("lineEdit_Filter");
+        auto *count = widget<QLabel>("label_FilterCount");
+        auto *runner = m_window->findChild<BookFilterRunner *>();
+        auto waitForList = [&] {
+            QElapsedTimer wait;
+            wait.start();
+            while (runner && runner->isBusy() && wait.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        };
+        const QString phraseText = QString::fromLatin1(SearchPhrase);
+        measure(QStringLiteral("filter_keystroke"), [&](int) {
+            filter->clear();
+            settle();
+            QTest::keyClicks(filter, phraseText.left(phraseText.size() - 1));
+            waitForList(); // the list of all but the last key, not timed
+            const double ms = timed(QStringLiteral("filter_keystroke"), [&] {
+                QTest::keyClick(filter, phraseText.at(phraseText.size() - 1).toLatin1());
+                waitForList();
+                list->viewport()->repaint();
+            });
+            check(QStringLiteral("filter_keystroke"), count->isVisible() && listRows() > 0,
+                  QStringLiteral("the filter showed no books"));
+            note(QStringLiteral("filter_keystroke"), count->text());
+            return ms;
+        });
+        filter->clear();
+        settle();
+    }
+
     // ---- search ------------------------------------------------------------------------
 
     void search()
@@ -537,7 +617,7 @@ private:
         auto *phrase = findIn<QLineEdit>(dialog, "lineEdit_SzFraza");
         auto *field = findIn<QComboBox>(dialog, "comboBox_SzPole");
         auto *start = findIn<QPushButton>(dialog, "pushButton_Search");
-        auto *results = findIn<QTableWidget>(dialog, "tableWidget_Wyniki");
+        auto *results = findIn<QTableView>(dialog, "tableWidget_Wyniki");
         if (!dialog || !phrase || !field || !start || !results) {
             notAvailable(keys, dialog ? QStringLiteral("the search dialog has no search widgets yet")
                                       : QStringLiteral("actionWyszukaj opened no Wyszukaj window"));
@@ -561,9 +641,8 @@ private:
                     QTest::keyClicks(phrase, text);
                 else
                     phrase->insert(text);
-                results->setRowCount(0);
                 const double ms = timedClick(key, start);
-                const int rows = results->rowCount();
+                const int rows = results->model()->rowCount();
                 check(key, rows >= expectedAtLeast && rows <= expectedAtMost,
                       QStringLiteral("%1 results, expected %2..%3").arg(rows).arg(expectedAtLeast).arg(expectedAtMost));
                 note(key, QStringLiteral("%1 results").arg(rows));
@@ -574,21 +653,21 @@ private:
         searchFor(keys[0], phraseText, qMax(1, matches - 10), matches);
 
         measure(keys[1], [&](int rep) {
-            if (results->rowCount() < 2) {
+            if (results->model()->rowCount() < 2) {
                 phrase->clear();
                 QTest::keyClicks(phrase, phraseText);
                 QTest::mouseClick(start, Qt::LeftButton);
                 settle();
             }
-            const int row = qMin(results->rowCount() - 1, 1 + rep % 2);
-            QTableWidgetItem *item = results->item(row, 0);
-            if (!item) {
+            const int row = qMin(results->model()->rowCount() - 1, 1 + rep % 2);
+            const QModelIndex index = results->model()->index(row, 0);
+            if (!index.isValid()) {
                 check(keys[1], false, QStringLiteral("no result row to click"));
                 return 0.0;
             }
-            results->scrollToItem(item);
+            results->scrollTo(index);
             settle();
-            const QPoint point = results->visualItemRect(item).center();
+            const QPoint point = results->visualRect(index).center();
             const int before = current();
             const double ms = timed(keys[1], [&] { clickAt(results, point); });
             check(keys[1], current() != before && widget<QLineEdit>("lineEdit_Tytul")->text().contains(phraseText),

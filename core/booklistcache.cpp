@@ -1,9 +1,7 @@
 #include "core/booklistcache.h"
 
-#include "core/bookfields.h"
 #include "core/catalogue.h"
 #include "core/catalogueschema.h"
-#include "core/sharedtexts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,22 +11,19 @@
 
 namespace {
 
-// "SELECT id, tytul, gatunek, rok_wyd FROM qmrmain": the list's columns in its order.
+// Ids in id order (the rowid's own order: no sorting).
 const QString &listSql()
 {
-    static const QString sql =
-        QStringLiteral("SELECT id, %1 FROM %2")
-            .arg(CatalogueSchema::listed({QLatin1String(BookFields[TitleField].column),
-                                          QLatin1String(BookFields[GenreField].column),
-                                          QLatin1String(BookFields[DatePubField].column)}),
-                 QLatin1String(CatalogueSchema::BooksTable));
+    static const QString sql = QStringLiteral("SELECT id FROM %1 ORDER BY id")
+                                   .arg(QLatin1String(CatalogueSchema::BooksTable));
     return sql;
 }
 
-// One book's row of the list.
+// Whether one book is there.
 const QString &bookRowSql()
 {
-    static const QString sql = listSql() + QLatin1String(" WHERE id = ?");
+    static const QString sql = QStringLiteral("SELECT id FROM %1 WHERE id = ?")
+                                   .arg(QLatin1String(CatalogueSchema::BooksTable));
     return sql;
 }
 
@@ -45,17 +40,8 @@ std::optional<BookListCache::Listing> BookListCache::read()
     query.setForwardOnly(true);
     // A failed statement simply gives no rows.
     listing.complete = query.exec(listSql());
-    // Ids and titles rarely repeat; genres and dates often do.
-    SharedTexts shared[Columns];
-    while (query.next()) {
-        Row row;
+    while (query.next())
         listing.ids.push_back(query.value(0).toInt());
-        for (int column = 0; column < Columns; ++column) {
-            const QString text = query.value(column).toString();
-            row[column] = column < 2 ? text : shared[column](text);
-        }
-        listing.rows.push_back(std::move(row));
-    }
     listing.complete = listing.complete && query.lastError().type() == QSqlError::NoError;
     return listing;
 }
@@ -107,21 +93,12 @@ bool BookListCache::rereadStale()
         if (!query.exec())
             return false;
         const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-        const auto index = at - m_ids.begin();
         const bool listed = at != m_ids.end() && *at == id;
         if (query.next()) {
-            Row row;
-            for (int column = 0; column < Columns; ++column)
-                row[column] = query.value(column).toString();
-            if (listed) {
-                m_rows[index] = std::move(row);
-            } else {
+            if (!listed)
                 m_ids.insert(at, id);
-                m_rows.insert(m_rows.begin() + index, std::move(row));
-            }
         } else if (listed) {
             m_ids.erase(at);
-            m_rows.erase(m_rows.begin() + index);
         }
         query.finish();
     }
@@ -131,10 +108,9 @@ bool BookListCache::rereadStale()
 
 void BookListCache::reset(Listing listing)
 {
-    m_rows = std::move(listing.rows);
     m_ids = std::move(listing.ids);
     // Rows must come in ascending id order for the lookups; anything else is not kept.
-    m_valid = listing.complete && listing.stamp.isValid() && m_ids.size() == m_rows.size() &&
+    m_valid = listing.complete && listing.stamp.isValid() &&
               std::is_sorted(m_ids.begin(), m_ids.end()) &&
               std::adjacent_find(m_ids.begin(), m_ids.end()) == m_ids.end();
     m_stamp = listing.stamp;

@@ -6,12 +6,11 @@
 #include <QSet>
 #include <QString>
 
-#include <array>
 #include <optional>
 #include <vector>
 
-// The books as the books list shows them (id, title, genre, publication date), in id order,
-// together with the stamp of the catalogue they were read from. The program's own writes
+// The ids of the catalogue's books in id order, together with the stamp of the catalogue
+// they were read from; the books list reads the texts of the rows it shows by id. The program's own writes
 // keep it exact without reading every book again: each names the book it touched, and
 // that row is read again by id, as long as nobody else committed in between (see
 // CatalogueWrite). Any other change to the file makes it stale, and the callers then read
@@ -19,14 +18,10 @@
 class BookListCache
 {
 public:
-    static constexpr int Columns = 4; // id, title, genre, publication date
-    using Row = std::array<QString, Columns>;
-
-    // Every book's row as "SELECT id, tytul, gatunek, rok_wyd FROM qmrmain" returns them.
+    // Every book's id as "SELECT id FROM qmrmain ORDER BY id" returns them.
     struct Listing
     {
-        std::vector<Row> rows;
-        std::vector<int> ids;  // the id of each row, as read with it
+        std::vector<int> ids;
         bool complete = false; // false when the statement failed (the rows read so far)
         CatalogueStamp stamp;  // taken before the rows were read
     };
@@ -39,7 +34,8 @@ public:
     void reset(Listing listing);
     void invalidate();
 
-    const std::vector<Row> &rows() const { return m_rows; }
+    const std::vector<int> &ids() const { return m_ids; }
+    int count() const { return int(m_ids.size()); }
     // Index of the book among the rows, or -1.
     int indexOf(int bookId) const;
     // Books whose rows changed since the list widget last showed these rows.
@@ -54,8 +50,7 @@ public:
 private:
     bool rereadStale();
 
-    std::vector<Row> m_rows;
-    std::vector<int> m_ids; // the ids of m_rows, ascending
+    std::vector<int> m_ids; // ascending
     CatalogueStamp m_stamp;
     bool m_valid = false;
     QSet<int> m_stale;

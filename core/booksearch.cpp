@@ -40,6 +40,7 @@ namespace {
 // Rows come back in id order; a book whose several detail rows match is listed once,
 // since it is chosen by id from the set of matching books.
 const char *const ResultSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE %1 ORDER BY id";
+const char *const ResultIdsSql = "SELECT id FROM qmrmain WHERE %1 ORDER BY id";
 // %1 the function, %2 the column. A NULL (another program's, or an earlier import's) is
 // searched as '', as the window shows it.
 const char *const BookColumnMatch = "%1(?, coalesce(%2, ''))";
@@ -137,6 +138,34 @@ Outcome find(int field, const QString &phrase)
     // A step that fails half-way through the rows fails the search as a whole.
     if (!ok || query.lastError().isValid()) {
         outcome.rows.clear();
+        outcome.failure = CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
+                                           query.lastError().text()};
+    }
+    return outcome;
+}
+
+IdOutcome findIds(int field, const QString &phrase)
+{
+    IdOutcome outcome;
+    if (field < 0 || field >= FieldCount || (phrase.isEmpty() && !searchesEmptyPhrase(field)))
+        return outcome;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return outcome;
+    outcome.ran = true;
+
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(QString::fromLatin1(ResultIdsSql).arg(condition(Fields[field])));
+    if (ok) {
+        query.addBindValue(pattern(Fields[field], phrase));
+        ok = query.exec();
+    }
+    while (ok && query.next())
+        outcome.ids.push_back(query.value(0).toInt());
+    // A step that fails half-way through the rows fails the search as a whole.
+    if (!ok || query.lastError().isValid()) {
+        outcome.ids.clear();
         outcome.failure = CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
                                            query.lastError().text()};
     }

@@ -58,6 +58,16 @@ struct Outcome
 // Searches the catalogue in the working directory, opening it for this one operation.
 Outcome find(int field, const QString &phrase);
 
+// The same search giving only the ids of the books found (in id order), for a list that
+// reads the texts of the rows it shows.
+struct IdOutcome
+{
+    bool ran = false;
+    std::vector<int> ids;
+    std::optional<CatalogueFailure> failure;
+};
+IdOutcome findIds(int field, const QString &phrase);
+
 } // namespace BookSearch
 
 #endif

@@ -7,6 +7,10 @@ namespace {
 const char *const FormSizeKey = "forms/size";
 const char *const LanguageKey = "language";
 const char *const LoanPeriodKey = "loans/period";
+const char *const ListSortColumnKey = "list/sortColumn";
+const char *const ListSortOrderKey = "list/sortOrder";
+const char *const DescendingValue = "descending";
+constexpr int ListColumns = 4;
 const char *const AutomaticValue = "automatic";
 const char *const SystemValue = "system";
 
@@ -70,6 +74,25 @@ void ProgramSettings::setLoanPeriod(int days)
 {
     m_settings.setValue(QLatin1String(LoanPeriodKey),
                         QString::number(qBound(0, days, MaximumLoanPeriod)));
+}
+
+int ProgramSettings::listSortColumn() const
+{
+    bool ok = false;
+    const int column = m_settings.value(QLatin1String(ListSortColumnKey)).toString().toInt(&ok);
+    return ok && column >= 0 && column < ListColumns ? column : 0;
+}
+
+bool ProgramSettings::listSortDescending() const
+{
+    return m_settings.value(QLatin1String(ListSortOrderKey)).toString() == QLatin1String(DescendingValue);
+}
+
+void ProgramSettings::setListSort(int column, bool descending)
+{
+    m_settings.setValue(QLatin1String(ListSortColumnKey), QString::number(column));
+    m_settings.setValue(QLatin1String(ListSortOrderKey),
+                        descending ? QLatin1String(DescendingValue) : QLatin1String("ascending"));
 }
 
 bool ProgramSettings::save()

@@ -31,6 +31,12 @@ public:
     int loanPeriod() const;
     void setLoanPeriod(int days);
 
+    // The books list's order: the column it is sorted by (0 id, 1 title, 2 genre,
+    // 3 publication date) and the direction. Id order, ascending, when none was kept.
+    int listSortColumn() const;
+    bool listSortDescending() const;
+    void setListSort(int column, bool descending);
+
     // Writes what was set to the file; false when the file cannot be written.
     bool save();
 

@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
         // The columns past the right edge of the borrows table and of the books list.
         for (const char *name : {"tableWidget_BIBLIO_WypoIN", "tableWidget_BooksList"}) {
             QScrollBar *bar =
-                window.findChild<QTableWidget *>(QLatin1String(name))->horizontalScrollBar();
+                window.findChild<QTableView *>(QLatin1String(name))->horizontalScrollBar();
             bar->setValue(bar->maximum());
         }
         ok = shoot(&window, QStringLiteral("main-librarian-right")) && ok;

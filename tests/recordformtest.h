@@ -6,6 +6,7 @@
 
 #include "forms/mainwindow/quillmere.h"
 #include "forms/search/wyszukaj.h"
+#include "listview.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -60,9 +61,12 @@ inline QTableWidget *table(const Quillmere &w, const QString &name)
     return widget;
 }
 
-inline QTableWidget *booksList(const Quillmere &w)
+inline QTableView *booksList(const Quillmere &w)
 {
-    return table(w, QStringLiteral("tableWidget_BooksList"));
+    auto *view = w.findChild<QTableView *>(QStringLiteral("tableWidget_BooksList"));
+    if (!view)
+        qFatal("no books list");
+    return view;
 }
 
 inline QPushButton *button(const Quillmere &w, const QString &name)
@@ -155,6 +159,12 @@ inline QList<QStringList> tableRows(const QTableWidget *widget)
     return rows;
 }
 
+// Every row of a list view as its cell texts.
+inline QList<QStringList> tableRows(const QTableView *view)
+{
+    return ListView::rows(view);
+}
+
 // Rows of a query on the file, every value as text, for comparing with tableRows().
 inline QList<QStringList> storedRows(const QString &sql, const QVariantList &values = {})
 {
@@ -185,13 +195,7 @@ inline QStringList listIds(const Quillmere &w)
 // Clicks a cell of the books list with the mouse, as the user does.
 inline void clickListCell(Quillmere &w, int row, int column)
 {
-    QTableWidget *list = booksList(w);
-    QTableWidgetItem *item = list->item(row, column);
-    if (!item)
-        qFatal("no books list cell %d,%d", row, column);
-    list->scrollToItem(item);
-    const QRect rect = list->visualItemRect(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    ListView::click(booksList(w), row, column);
 }
 
 // Finds the books list row of a book id and clicks its title.
@@ -243,13 +247,10 @@ inline void clickFirstTitleFound(Wyszukaj *dialog, const QString &phrase)
     dialog->findChild<QComboBox *>(QStringLiteral("comboBox_SzPole"))->setCurrentIndex(0);
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Search")),
                       Qt::LeftButton);
-    auto *results = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
+    auto *results = dialog->findChild<QTableView *>(QStringLiteral("tableWidget_Wyniki"));
     QCoreApplication::processEvents();
-    QTableWidgetItem *item = results->item(0, 0);
-    QVERIFY(item);
-    results->scrollToItem(item);
-    QTest::mouseClick(results->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      results->visualItemRect(item).center());
+    QVERIFY(ListView::rowCount(results) > 0);
+    ListView::click(results, 0, 0);
 }
 
 } // namespace RecordForm

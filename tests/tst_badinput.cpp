@@ -139,7 +139,7 @@ template <typename Dialog> void closeDialogs()
 
 QList<QStringList> resultRows(Wyszukaj *dialog)
 {
-    return tableRows(dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki")));
+    return tableRows(dialog->findChild<QTableView *>(QStringLiteral("tableWidget_Wyniki")));
 }
 
 // Puts the phrase into the search field as typing or pasting would, and searches.

@@ -3,7 +3,12 @@
 
 #include "recordformtest.h"
 
+#include "core/programsettings.h"
+
+#include <QHeaderView>
+#include <QLabel>
 #include <QMetaObject>
+#include <QProcess>
 
 using namespace RecordForm;
 
@@ -29,6 +34,14 @@ private slots:
     void arrowKeysOpenNothing();
     void clickInNewRecordMode_data();
     void clickInNewRecordMode();
+    void headerClickSorts();
+    void sortIsKeptAndNavigationKeepsIdOrder();
+    void sortedListFollowsWrites();
+    void filterNarrowsTheList_data();
+    void filterNarrowsTheList();
+    void escapeRestoresTheList();
+    void scrollingToTheEndOfALongList();
+    void fileStaysPlainSqlite();
 
 private:
     ScratchDir *m_dir = nullptr;
@@ -58,15 +71,15 @@ void TestBooksList::showsEveryBook()
     Fixture::addBook(QStringLiteral("Null fields"), 7);
     Fixture::exec(QStringLiteral("UPDATE qmrmain SET gatunek = NULL, rok_wyd = NULL WHERE id = 7"));
     Quillmere w;
-    QTableWidget *list = booksList(w);
+    QTableView *list = booksList(w);
 
     QCOMPARE(tableRows(list), (QList<QStringList>{{"1", "Pan Tadeusz", "epos", "1834"},
                                                   {"3", "  spaced  ", "O'Neil \"q\"", ""},
                                                   {"7", "Null fields", "", ""}}));
-    QCOMPARE(list->columnCount(), 4);
-    QVERIFY(list->selectedItems().isEmpty());
-    QVERIFY(!list->currentItem());
-    QCOMPARE(list->item(0, 1)->flags(), QTableWidgetItem().flags());
+    QCOMPARE(list->model()->columnCount(), 4);
+    QVERIFY(ListView::selectedRows(list).isEmpty());
+    QVERIFY(!list->currentIndex().isValid());
+    QCOMPARE(list->model()->index(0, 1).flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
 void TestBooksList::refilledOnlyAfterSaveOrDelete_data()
@@ -106,9 +119,9 @@ void TestBooksList::refilledOnlyAfterSaveOrDelete()
         return;
     }
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
-    QCOMPARE(booksList(w)->item(booksList(w)->rowCount() - 1, 1)->text(),
+    QCOMPARE(ListView::text(booksList(w), ListView::rowCount(booksList(w)) - 1, 1),
              QString("Changed in the file"));
-    QVERIFY(booksList(w)->selectedItems().isEmpty());
+    QVERIFY(ListView::selectedRows(booksList(w)).isEmpty());
 }
 
 // The list ends up exactly as the file's books after inserts and deletes of any row.
@@ -150,7 +163,7 @@ void TestBooksList::refillFollowsInsertsAndDeletes()
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     while (bookCount() > 0)
         click(w, "pushButton_DEL");
-    QCOMPARE(booksList(w)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(booksList(w)), 0);
 }
 
 // In WAL mode the file's change counter need not move on a write, so nothing read from
@@ -177,7 +190,7 @@ void TestBooksList::writesOfAnotherProgramShowInWalMode()
     click(w, "pushButton_SAVE");
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(listIds(w), (QStringList{"1", "3", "7", "9"}));
-    QCOMPARE(booksList(w)->item(1, 1)->text(), QStringLiteral("Book X"));
+    QCOMPARE(ListView::text(booksList(w), 1, 1), QStringLiteral("Book X"));
 
     // The window's own writes in WAL mode keep list and count right as well.
     click(w, "pushButton_NEW");
@@ -223,7 +236,7 @@ void TestBooksList::refillKeepsPlace()
     Quillmere w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTableWidget *list = booksList(w);
+    QTableView *list = booksList(w);
     QScrollBar *scroll = list->verticalScrollBar();
     QVERIFY(scroll->maximum() > 45); // the list is longer than its view
 
@@ -235,22 +248,22 @@ void TestBooksList::refillKeepsPlace()
     if (action == QLatin1String("save")) {
         lineEdit(w, "lineEdit_Tytul")->setText("Renamed");
         click(w, "pushButton_SAVE");
-        QCOMPARE(list->item(clickedRow, 1)->text(), QString("Renamed"));
+        QCOMPARE(ListView::text(list, clickedRow, 1), QString("Renamed"));
     } else if (action == QLatin1String("new")) {
         click(w, "pushButton_NEW");
         lineEdit(w, "lineEdit_Tytul")->setText("Added");
         click(w, "pushButton_SAVE");
-        QCOMPARE(list->rowCount(), 81);
+        QCOMPARE(ListView::rowCount(list), 81);
     } else {
         click(w, "pushButton_DEL");
-        QCOMPARE(list->rowCount(), 79);
+        QCOMPARE(ListView::rowCount(list), 79);
     }
 
     QCOMPARE(tableRows(list), expectedBooksList());
     QCOMPARE(scroll->value(), topAfter);
     QCOMPARE(list->rowAt(0), topAfter);
-    QCOMPARE(list->item(topAfter, 0)->text(), topIdAfter);
-    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(ListView::text(list, topAfter, 0), topIdAfter);
+    QVERIFY(ListView::selectedRows(list).isEmpty());
     QVERIFY(!list->selectionModel()->currentIndex().isValid());
 }
 
@@ -263,13 +276,13 @@ void TestBooksList::deleteAtTheEndKeepsEnd()
     Quillmere w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTableWidget *list = booksList(w);
+    QTableView *list = booksList(w);
     clickListCell(w, 79, 1);
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 
     click(w, "pushButton_DEL");
 
-    QCOMPARE(list->rowCount(), 79);
+    QCOMPARE(ListView::rowCount(list), 79);
     QVERIFY(list->verticalScrollBar()->value() > 0);
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 }
@@ -313,8 +326,9 @@ void TestBooksList::clickOnAnyCellOpensBook()
     edited[0] = QStringLiteral("Edited title");
     QCOMPARE(storedValues(5), edited);
     QCOMPARE(tableRows(booksList(w)), listBefore);
-    QCOMPARE(booksList(w)->selectedItems().size(), 4);
-    QCOMPARE(booksList(w)->currentRow(), row);
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{row});
+    QCOMPARE(booksList(w)->selectionModel()->selectedIndexes().size(), 4);
+    QCOMPARE(booksList(w)->currentIndex().row(), row);
 }
 
 // The slot takes the id from the row of whichever cell the signal names.
@@ -323,13 +337,13 @@ void TestBooksList::clickThroughSignalOpensBook()
     Fixture::addBook(bookFields("one"), 1);
     Fixture::addBook(bookFields("five"), 5);
     Quillmere w;
-    QTableWidget *list = booksList(w);
+    QTableView *list = booksList(w);
 
-    emit list->itemClicked(list->item(1, 3));
+    emit list->clicked(list->model()->index(1, 3));
     QCOMPARE(w.currentRecordId(), 5);
     QCOMPARE(formValues(w), fieldValues("five"));
 
-    emit list->itemClicked(list->item(0, 0));
+    emit list->clicked(list->model()->index(0, 0));
     QCOMPARE(w.currentRecordId(), 1);
     QCOMPARE(formValues(w), fieldValues("one"));
 }
@@ -347,7 +361,7 @@ void TestBooksList::arrowKeysOpenNothing()
     QTest::keyClick(booksList(w), Qt::Key_Down);
     QTest::keyClick(booksList(w), Qt::Key_Down);
 
-    QCOMPARE(booksList(w)->currentRow(), 2);
+    QCOMPARE(booksList(w)->currentIndex().row(), 2);
     QCOMPARE(w.currentRecordId(), 1);
     QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QString("Book 1"));
 }
@@ -383,7 +397,7 @@ void TestBooksList::clickInNewRecordMode()
     if (typed)
         QCOMPARE(Fixture::book(3).value("tytul"), QString("Typed new book"));
     QCOMPARE(listIds(w), typed ? (QStringList{"1", "2", "3"}) : (QStringList{"1", "2"}));
-    QCOMPARE(booksList(w)->selectedItems().size(), typed ? 0 : 4);
+    QCOMPARE(ListView::selectedRows(booksList(w)), typed ? QList<int>() : QList<int>{1});
 
     lineEdit(w, "lineEdit_Tytul")->setText("Saved in place");
     click(w, "pushButton_SAVE");
@@ -391,6 +405,263 @@ void TestBooksList::clickInNewRecordMode()
     QCOMPARE(Fixture::book(2).value("tytul"), QString("Saved in place"));
     QCOMPARE(w.currentRecordId(), 2);
     QCOMPARE(storedValues(1), fieldValues("one"));
+}
+
+namespace {
+
+void clickHeader(QTableView *list, int section)
+{
+    QHeaderView *header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+}
+
+QStringList column(const QTableView *list, int column)
+{
+    QStringList texts;
+    for (const QStringList &row : ListView::rows(list))
+        texts << row.value(column);
+    return texts;
+}
+
+QLineEdit *filterBox(const Quillmere &w)
+{
+    return lineEdit(w, QStringLiteral("lineEdit_Filter"));
+}
+
+// Types into the filter box (text beyond Latin-1 is pasted) and waits for the list.
+void filterBy(Quillmere &w, const QString &text)
+{
+    QLineEdit *box = filterBox(w);
+    box->clear();
+    bool typeable = true;
+    for (QChar c : text)
+        typeable = typeable && c.unicode() < 128;
+    if (typeable)
+        QTest::keyClicks(box, text);
+    else
+        box->insert(text);
+    auto *count = w.findChild<QLabel *>(QStringLiteral("label_FilterCount"));
+    QTRY_VERIFY(count->isVisibleTo(&w) && count->text().contains(QString::number(ListView::rowCount(booksList(w)))));
+    QTest::qWait(20);
+}
+
+} // namespace
+
+// A click on a header sorts by its column, Polish letters in their places and letter case
+// ignored; a second click reverses the order; the header shows which way.
+void TestBooksList::headerClickSorts()
+{
+    const QStringList titles{"żuk", "Łąka", "lato", "", "Zamek", "ala"};
+    // Sorted in the program's language.
+    ProgramSettings settings;
+    settings.setLanguage(QStringLiteral("pl"));
+    QVERIFY(settings.save());
+    for (int i = 0; i < titles.size(); ++i)
+        Fixture::addBook({{"tytul", titles[i]}, {"rok_wyd", QStringList{"1999", "ok. 1900", "850", "", "2001", "1999"}[i]}},
+                         i + 1);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView *list = booksList(w);
+    QHeaderView *header = list->horizontalHeader();
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 0);
+
+    clickHeader(list, 1);
+    QCOMPARE(column(list, 1), (QStringList{"ala", "lato", "Łąka", "Zamek", "żuk", ""}));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(list, 1);
+    QCOMPARE(column(list, 1), (QStringList{"żuk", "Zamek", "Łąka", "lato", "ala", ""}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    clickHeader(list, 3);
+    QCOMPARE(column(list, 3), (QStringList{"850", "1999", "1999", "2001", "ok. 1900", ""}));
+    QCOMPARE(column(list, 0), (QStringList{"3", "1", "6", "5", "2", "4"}));
+    clickHeader(list, 0);
+    QCOMPARE(column(list, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    clickHeader(list, 0);
+    QCOMPARE(column(list, 0), (QStringList{"6", "5", "4", "3", "2", "1"}));
+
+    // A click on a sorted row opens its book.
+    clickListCell(w, 0, 1);
+    QCOMPARE(w.currentRecordId(), 6);
+}
+
+// The order chosen comes back with the next window; First, Next and the record number
+// keep to id order whatever the list shows.
+void TestBooksList::sortIsKeptAndNavigationKeepsIdOrder()
+{
+    Fixture::addBook(QStringLiteral("Ccc"), 1);
+    Fixture::addBook(QStringLiteral("Aaa"), 2);
+    Fixture::addBook(QStringLiteral("Bbb"), 3);
+    {
+        Quillmere w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        clickHeader(booksList(w), 1);
+        clickHeader(booksList(w), 1);
+        QCOMPARE(listIds(w), (QStringList{"1", "3", "2"}));
+    }
+    Quillmere w;
+    QCOMPARE(listIds(w), (QStringList{"1", "3", "2"}));
+    QCOMPARE(booksList(w)->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(w, "pushButton_FIRST");
+    QCOMPARE(w.currentRecordId(), 1);
+    click(w, "pushButton_NEXT");
+    QCOMPARE(w.currentRecordId(), 2);
+    QCOMPARE(recNo(w), QStringLiteral("2"));
+}
+
+// Sorted by title, the list still shows exactly the catalogue's books after Save, New and
+// Delete, each in its place.
+void TestBooksList::sortedListFollowsWrites()
+{
+    Fixture::addBook(QStringLiteral("Bbb"), 1);
+    Fixture::addBook(QStringLiteral("Ddd"), 2);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickHeader(booksList(w), 1);
+    openFromList(w, 2);
+    lineEdit(w, "lineEdit_Tytul")->setText("Aaa");
+    click(w, "pushButton_SAVE");
+    QCOMPARE(column(booksList(w), 1), (QStringList{"Aaa", "Bbb"}));
+    click(w, "pushButton_NEW");
+    lineEdit(w, "lineEdit_Tytul")->setText("Abc");
+    click(w, "pushButton_SAVE");
+    QCOMPARE(column(booksList(w), 1), (QStringList{"Aaa", "Abc", "Bbb"}));
+    Fixture::addBook(QStringLiteral("Ccc (another program)"));
+    click(w, "pushButton_DEL");
+    QCOMPARE(column(booksList(w), 1), (QStringList{"Aaa", "Bbb", "Ccc (another program)"}));
+}
+
+void TestBooksList::filterNarrowsTheList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("title") << "lalka" << QStringList{"1"};
+    QTest::newRow("Polish capitals") << "ŻÓŁW" << QStringList{"2"};
+    QTest::newRow("author") << "sienkiewicz" << QStringList{"2", "3"};
+    QTest::newRow("Polish author in capitals") << "ŻEROMSKI" << QStringList{"3"};
+    QTest::newRow("ISBN with hyphens") << "83-07-00" << QStringList{"1"};
+    QTest::newRow("ISBN without hyphens") << "8307001" << QStringList{"1"};
+    QTest::newRow("publisher") << "ZNAK" << QStringList{"3"};
+    QTest::newRow("nothing") << "qqq" << QStringList{};
+}
+
+// The filter keeps the books whose title, original title, author, ISBN or publisher
+// contain the text; the line under the list counts them.
+void TestBooksList::filterNarrowsTheList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, ids);
+    Fixture::addBook({{"tytul", "Lalka"}, {"ISBN", "83-07-00123-4"}}, 1);
+    Fixture::addBook(QStringLiteral("Żółw"), 2);
+    Fixture::addBook({{"tytul", "Przedwiośnie"}, {"wydawnictwo", "Znak"}}, 3);
+    Fixture::addBook(QStringLiteral("Other"), 4);
+    Fixture::addAuthor(2, {"Henryk Sienkiewicz"});
+    Fixture::addAuthor(3, {"Stefan Żeromski"});
+    Fixture::addAuthor(3, {"H. Sienkiewicz"});
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *count = w.findChild<QLabel *>(QStringLiteral("label_FilterCount"));
+    QVERIFY(!count->isVisible());
+    QCOMPARE(filterBox(w)->placeholderText(), QStringLiteral("Filter…"));
+
+    filterBy(w, text);
+
+    QCOMPARE(listIds(w), ids);
+    QCOMPARE(count->text(), QStringLiteral("%1 of 4 books").arg(ids.size()));
+    if (!ids.isEmpty()) {
+        clickListCell(w, 0, 1);
+        QCOMPARE(w.currentRecordId(), ids.first().toInt());
+    }
+}
+
+// Ctrl+L reaches the filter box; Esc there clears it, and the whole list comes back with
+// the current book highlighted.
+void TestBooksList::escapeRestoresTheList()
+{
+    for (int id = 1; id <= 60; ++id)
+        Fixture::addBook(QStringLiteral("Book %1").arg(id), id);
+    Fixture::addBook(QStringLiteral("Lalka"), 61);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), filterBox(w));
+    filterBy(w, QStringLiteral("book 5"));
+    QCOMPARE(listIds(w), (QStringList{"5", "50", "51", "52", "53", "54", "55", "56", "57", "58", "59"}));
+    clickListCell(w, 2, 1);
+    QCOMPARE(w.currentRecordId(), 51);
+
+    filterBox(w)->setFocus();
+    QTest::keyClick(filterBox(w), Qt::Key_Escape);
+
+    QCOMPARE(filterBox(w)->text(), QString());
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    QVERIFY(!w.findChild<QLabel *>(QStringLiteral("label_FilterCount"))->isVisible());
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{50});
+    const QRect shown = booksList(w)->viewport()->rect();
+    QVERIFY(shown.contains(booksList(w)->visualRect(booksList(w)->model()->index(50, 1)).center()));
+}
+
+// A catalogue longer than the rows read at once: the end of the list shows the last book,
+// a click there opens it, and the list matches the file after Save, New and Delete there.
+void TestBooksList::scrollingToTheEndOfALongList()
+{
+    Fixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                                 "INSERT INTO qmrmain (id, tytul, gatunek, rok_wyd) "
+                                 "SELECT i, 'Book ' || i, 'g', '' || (1000 + i) FROM n"));
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView *list = booksList(w);
+    QCOMPARE(ListView::rowCount(list), 700);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QTRY_COMPARE(w.currentRecordId(), 700);
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    QCOMPARE(ListView::text(list, 699, 1), QStringLiteral("Book 700"));
+    clickListCell(w, 698, 1);
+    QCOMPARE(w.currentRecordId(), 699);
+    QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QStringLiteral("Book 699"));
+
+    lineEdit(w, "lineEdit_Tytul")->setText("Renamed");
+    click(w, "pushButton_SAVE");
+    QCOMPARE(tableRows(list), expectedBooksList());
+    click(w, "pushButton_NEW");
+    lineEdit(w, "lineEdit_Tytul")->setText("Added");
+    click(w, "pushButton_SAVE");
+    QCOMPARE(tableRows(list), expectedBooksList());
+    click(w, "pushButton_DEL");
+    QCOMPARE(tableRows(list), expectedBooksList());
+    Fixture::exec(QStringLiteral("UPDATE qmrmain SET tytul = 'Elsewhere' WHERE id = 3"));
+    click(w, "pushButton_SAVE");
+    QCOMPARE(tableRows(list), expectedBooksList());
+}
+
+// After the window opened it, the catalogue is read and written by the sqlite3 shell.
+void TestBooksList::fileStaysPlainSqlite()
+{
+    Fixture::addBook(QStringLiteral("Lalka"), 1);
+    {
+        Quillmere w;
+        filterBy(w, QStringLiteral("lal"));
+        clickHeader(booksList(w), 1);
+    }
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("qmrmain.db"),
+                 QStringLiteral("INSERT INTO qmrmain (tytul) VALUES ('from the shell'); "
+                                "SELECT count(*) FROM qmrmain; PRAGMA integrity_check;")});
+    QVERIFY(shell.waitForFinished());
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), QStringLiteral("2\nok\n"));
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
 }
 
 QTEST_MAIN(TestBooksList)

@@ -7,6 +7,7 @@
 #include "forms/catalogue/restoredialog.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/settings/backupsettings.h"
+#include "listview.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -148,9 +149,9 @@ void CatalogueMenuTest::backUpDeleteRestore()
              QStringLiteral("Henryk Sienkiewicz"));
     QCOMPARE(window.currentRecordId(), 1);
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->text(), QStringLiteral("Lalka"));
-    auto *list = window.findChild<QTableWidget *>(QStringLiteral("tableWidget_BooksList"));
-    QCOMPARE(list->rowCount(), 3);
-    QCOMPARE(list->item(1, 1)->text(), QStringLiteral("Potop"));
+    auto *list = window.findChild<QTableView *>(QStringLiteral("tableWidget_BooksList"));
+    QCOMPARE(ListView::rowCount(list), 3);
+    QCOMPARE(ListView::text(list, 1, 1), QStringLiteral("Potop"));
     // The catalogue it replaced (two books, the edit stored) was kept.
     const QStringList kept = backupsIn(QStringLiteral("backups"));
     QCOMPARE(kept.size(), 2);

@@ -1,3 +1,4 @@
+#include "listview.h"
 #include "testsupport.h"
 
 #include "forms/mainwindow/quillmere.h"
@@ -763,7 +764,7 @@ void TestDetailRows::newAfterLastBookDeleted()
     QCOMPARE(shown(tableWidget(window, selector)), shownBefore);
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("lineEdit_RecCount"))->text(),
              QStringLiteral("0"));
-    QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("tableWidget_BooksList"))->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(window.findChild<QTableView *>(QStringLiteral("tableWidget_BooksList"))), 0);
 
     // The window's own Delete of the last book opens a new entry; New stores it as a book.
     boxes.clear();

@@ -2,6 +2,7 @@
 // the progress with Cancel, the summary, and the window showing the first imported book in
 // the refilled books list; in English and Polish.
 
+#include "listview.h"
 #include "testsupport.h"
 
 #include "forms/import/importpreview.h"
@@ -155,9 +156,9 @@ void TestImportWindow::goodreadsFile()
     auto *authors = child<QTableWidget>(&window, "tableWidget_Autorzy");
     QCOMPARE(authors->rowCount(), 1);
     QCOMPARE(authors->item(0, 2)->text(), QStringLiteral("Frank Herbert"));
-    auto *list = child<QTableWidget>(&window, "tableWidget_BooksList");
-    QCOMPARE(list->rowCount(), 3);
-    QCOMPARE(list->item(2, 1)->text(), QStringLiteral("Good Omens"));
+    auto *list = child<QTableView>(&window, "tableWidget_BooksList");
+    QCOMPARE(ListView::rowCount(list), 3);
+    QCOMPARE(ListView::text(list, 2, 1), QStringLiteral("Good Omens"));
     QCOMPARE(child<QLineEdit>(&window, "lineEdit_RecCount")->text(), QStringLiteral("3"));
     QCOMPARE(Fixture::rows("SELECT imie_nazw FROM qmra WHERE id_m = 3 ORDER BY id"),
              (QList<QVariantList>{{"Terry Pratchett"}, {"Neil Gaiman"}, {"Stephen Briggs"}}));
@@ -269,7 +270,7 @@ void TestImportWindow::cancelHalfway()
     QCOMPARE(driver.summaries,
              QStringList{"The import was cancelled. The catalogue is as it was."});
     QCOMPARE(catalogueHash(), before);
-    QCOMPARE(child<QTableWidget>(&window, "tableWidget_BooksList")->rowCount(), 1);
+    QCOMPARE(ListView::rowCount(child<QTableView>(&window, "tableWidget_BooksList")), 1);
     QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(), QStringLiteral("Only book"));
 }
 

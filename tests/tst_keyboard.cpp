@@ -163,7 +163,7 @@ const QStringList TopFields{"lineEdit_Tytul",   "lineEdit_TytulOryg", "lineEdit_
                             "lineEdit_PubLang", "lineEdit_ISBN",      "qt_tabwidget_tabbar"};
 const QStringList BottomRow{"pushButton_FIRST", "pushButton_PREV", "pushButton_NEXT",
                             "pushButton_LAST",  "pushButton_NEW",  "pushButton_SAVE",
-                            "pushButton_DEL",   "tableWidget_BooksList"};
+                            "pushButton_DEL",   "lineEdit_Filter",  "tableWidget_BooksList"};
 
 } // namespace
 
@@ -623,7 +623,7 @@ void KeyboardTest::booksListFollowsKeys()
         Fixture::addBook(QStringLiteral("book %1").arg(n * 10), n * 10);
     Quillmere w;
     showActive(&w);
-    QTableWidget *list = booksList(w);
+    QTableView *list = booksList(w);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->visualRect(list->model()->index(3, 1)).center());
     QCOMPARE(w.currentRecordId(), 40);
@@ -633,7 +633,7 @@ void KeyboardTest::booksListFollowsKeys()
     QTest::keyClick(list, Qt::Key(key));
 
     if (expectedId == 0) // a page further down: whatever row the page ends on
-        expectedId = list->item(list->currentRow(), 0)->text().toInt();
+        expectedId = ListView::text(list, list->currentIndex().row(), 0).toInt();
     QTRY_COMPARE(w.currentRecordId(), expectedId);
     QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QStringLiteral("book %1").arg(expectedId));
     QCOMPARE(recNo(w), QString::number(expectedId / 10));
@@ -650,9 +650,9 @@ void KeyboardTest::booksListKeysStoreNewEntry()
     showActive(&w);
     press(QKeySequence(Qt::CTRL | Qt::Key_N));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("three"));
-    QTableWidget *list = booksList(w);
+    QTableView *list = booksList(w);
     list->setFocus();
-    list->setCurrentCell(0, 0);
+    ListView::setCurrentRow(list, 0);
 
     QTest::keyClick(list, Qt::Key_Down);
 
@@ -670,9 +670,9 @@ void KeyboardTest::burstOpensLastRowWithOneWrite()
     countBookWrites();
     Quillmere w;
     showActive(&w);
-    QTableWidget *list = booksList(w);
+    QTableView *list = booksList(w);
     list->setFocus();
-    list->setCurrentCell(0, 0);
+    ListView::setCurrentRow(list, 0);
     QCOMPARE(w.currentRecordId(), 1);
     lineEdit(w, "lineEdit_Tytul")->setText(QStringLiteral("first edited"));
     QSignalSpy loads(w.findChild<QLineEdit *>(QStringLiteral("lineEdit__RecNo")),
@@ -681,7 +681,7 @@ void KeyboardTest::burstOpensLastRowWithOneWrite()
     for (int n = 0; n < 200; ++n)
         QTest::keyClick(list, Qt::Key_Down);
 
-    QCOMPARE(list->currentRow(), 200);
+    QCOMPARE(list->currentIndex().row(), 200);
     QTRY_VERIFY(!list->findChild<KeyboardRowFollower *>()->isSettling());
     QCOMPARE(w.currentRecordId(), 201);
     QCOMPARE(bookWrites(), 1);
@@ -703,10 +703,10 @@ void KeyboardTest::searchResultsFollowKeys()
     QVERIFY(QTest::qWaitForWindowActive(search));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    auto *results = search->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
-    QCOMPARE(results->rowCount(), 3);
+    auto *results = search->findChild<QTableView *>(QStringLiteral("tableWidget_Wyniki"));
+    QCOMPARE(ListView::rowCount(results), 3);
     results->setFocus();
-    results->setCurrentCell(0, 0);
+    ListView::setCurrentRow(results, 0);
     QTest::keyClick(results, Qt::Key_Down);
     QTest::keyClick(results, Qt::Key_Down);
     QTRY_COMPARE(w.currentRecordId(), 3);
@@ -714,12 +714,12 @@ void KeyboardTest::searchResultsFollowKeys()
 
     // Enter opens the result it is on, here the one the keys started from, and does not
     // search again.
-    results->setCurrentCell(0, 0);
+    ListView::setCurrentRow(results, 0);
     QCOMPARE(w.currentRecordId(), 3);
     QTest::keyClick(results, Qt::Key_Return);
     QCOMPARE(w.currentRecordId(), 1);
-    QCOMPARE(results->rowCount(), 3);
-    QCOMPARE(results->currentRow(), 0);
+    QCOMPARE(ListView::rowCount(results), 3);
+    QCOMPARE(results->currentIndex().row(), 0);
 }
 
 void KeyboardTest::enterInPrintOptionsPrints_data()

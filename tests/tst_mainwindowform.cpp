@@ -2,6 +2,7 @@
 // the menus, the read-only and non-editable widgets, the window's size limits, and the
 // menu entries that close the window or do nothing.
 
+#include "listview.h"
 #include "testsupport.h"
 
 #include "forms/mainwindow/quillmere.h"
@@ -69,8 +70,10 @@ const FormWidget FormWidgets[] = {
     {"lineEdit_ISBN", "QLineEdit", "centralwidget", {524, 60, 209, 16}, ""},
     {"label_13", "QLabel", "centralwidget", {452, 60, 46, 13}, "ISBN"},
     {"label_17", "QLabel", "centralwidget", {761, 2, 69, 16}, "Lista książek"},
-    {"tableWidget_BooksList", "QTableWidget", "centralwidget", {761, 22, 269, 549},
+    {"lineEdit_Filter", "QLineEdit", "centralwidget", {761, 22, 269, 22}, ""},
+    {"tableWidget_BooksList", "QTableView", "centralwidget", {761, 46, 269, 507},
      "ID;Tytuł;Gatunek;Premiera"},
+    {"label_FilterCount", "QLabel", "centralwidget", {761, 555, 269, 16}, ""},
 
     {"textEdit_Opis", "QTextEdit", "TAB_OPIS", {7, 24, 733, 115}, ""},
     {"label_6", "QLabel", "TAB_OPIS", {6, 6, 49, 16}, "Decription"},
@@ -137,6 +140,9 @@ QString shownText(QWidget *widget)
         for (int i = 0; i < table->columnCount(); ++i)
             parts << (table->horizontalHeaderItem(i) ? table->horizontalHeaderItem(i)->text()
                                                      : QStringLiteral("<no header item>"));
+    } else if (auto *view = qobject_cast<QTableView *>(widget)) {
+        for (int i = 0; i < view->model()->columnCount(); ++i)
+            parts << view->model()->headerData(i, Qt::Horizontal).toString();
     }
     return parts.join(QLatin1Char(';'));
 }
@@ -335,10 +341,10 @@ void MainWindowFormTest::window()
     // It cannot grow beyond 1200 x 680; the widgets keep their places at any size.
     m_window->resize(1600, 1000);
     QCOMPARE(m_window->size(), QSize(1200, 680));
-    QCOMPARE(child<QWidget>("tableWidget_BooksList")->geometry(), QRect(761, 22, 269, 549));
+    QCOMPARE(child<QWidget>("tableWidget_BooksList")->geometry(), QRect(761, 46, 269, 507));
     m_window->resize(500, 300);
     QCOMPARE(m_window->size(), QSize(500, 300));
-    QCOMPARE(child<QWidget>("tableWidget_BooksList")->geometry(), QRect(761, 22, 269, 549));
+    QCOMPARE(child<QWidget>("tableWidget_BooksList")->geometry(), QRect(761, 46, 269, 507));
     QCOMPARE(child<QWidget>("pushButton_DEL")->geometry(), QRect(664, 596, 79, 31));
 }
 
@@ -415,8 +421,8 @@ void MainWindowFormTest::positionFieldsAreReadOnly()
 
 void MainWindowFormTest::booksListIsNotEditable()
 {
-    auto *list = child<QTableWidget>("tableWidget_BooksList");
-    QCOMPARE(list->columnCount(), 4);
+    auto *list = child<QTableView>("tableWidget_BooksList");
+    QCOMPARE(list->model()->columnCount(), 4);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -427,40 +433,42 @@ void MainWindowFormTest::booksListIsNotEditable()
     QVERIFY(list->alternatingRowColors());
     QCOMPARE(list->horizontalHeader()->defaultSectionSize(), 65);
     // A column is wider only when its header text needs more room in the font of the run.
-    for (int column = 0; column < list->columnCount(); ++column)
+    for (int column = 0; column < list->model()->columnCount(); ++column)
         QCOMPARE(list->columnWidth(column), qMax(65, list->horizontalHeader()->sectionSizeHint(column)));
     QVERIFY(!list->verticalHeader()->isHidden());
 
     // As the user meets it: a click selects one whole row, a double click or a key opens
-    // no editor, a click on a header does not sort.
+    // no editor; a click on a header sorts by its column.
     Fixture::addBook({{"tytul", "Wesele"}, {"gatunek", "dramat"}});
     Fixture::addBook({{"tytul", "Chłopi"}, {"gatunek", "powieść"}});
     reopenWindow();
-    list = child<QTableWidget>("tableWidget_BooksList");
+    list = child<QTableView>("tableWidget_BooksList");
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(ListView::rowCount(list), 2);
     auto cellCentre = [list](int row, int column) {
         return list->visualRect(list->model()->index(row, column)).center();
     };
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(1, 2));
-    QCOMPARE(list->selectedItems().size(), 4);
+    QCOMPARE(ListView::selectedRows(list), QList<int>{1});
+    QCOMPARE(list->selectionModel()->selectedIndexes().size(), 4);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(0, 1));
-    QCOMPARE(list->selectedItems().size(), 4);
-    for (QTableWidgetItem *item : list->selectedItems())
-        QCOMPARE(item->row(), 0);
+    QCOMPARE(ListView::selectedRows(list), QList<int>{0});
+    QCOMPARE(list->selectionModel()->selectedIndexes().size(), 4);
 
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(0, 1));
     QTest::keyClick(list, Qt::Key_F2);
     QTest::keyClicks(list, QStringLiteral("x"));
     QVERIFY(!list->findChild<QLineEdit *>());
-    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("Wesele"));
+    QCOMPARE(ListView::text(list, 0, 1), QStringLiteral("Wesele"));
 
     QHeaderView *header = list->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
-    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("Wesele"));
-    QCOMPARE(list->item(1, 1)->text(), QStringLiteral("Chłopi"));
+    QCOMPARE(ListView::text(list, 0, 1), QStringLiteral("Chłopi"));
+    QCOMPARE(ListView::text(list, 1, 1), QStringLiteral("Wesele"));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 void MainWindowFormTest::detailTablesAndDescription()
@@ -530,7 +538,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "BTN_W_SAVE_CLICKED()", "BTN_B_NEW_CLICKED()",  "BTN_B_DEL_CLICKED()", "BTN_B_SAVE_CLICKED()",
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
-        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()", "ActionImport()",
+        "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
         "ActionLoans()",        "ActionLend()",         "ActionReturned()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));

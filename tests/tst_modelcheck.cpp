@@ -1017,7 +1017,7 @@ void typeIntoDescription(QTextEdit *edit, const QString &text, bool append)
 
 // Opens the cell's editor, replaces its text and presses Return. Returns false when no
 // editor opened.
-bool typeIntoCell(QTableWidget *widget, int row, int column, const QString &text)
+bool typeIntoCell(QTableView *widget, int row, int column, const QString &text)
 {
     bringToFront(widget);
     const QModelIndex index = widget->model()->index(row, column);
@@ -1211,7 +1211,7 @@ std::optional<Divergence> compareWindow(const Model &m, Quillmere &w)
     for (QWidget *widget : w.findChildren<QWidget *>()) {
         if (widget->objectName() != QLatin1String("pushButton_NEW") && !widget->isEnabled()
             && (qobject_cast<QPushButton *>(widget) || qobject_cast<QLineEdit *>(widget)
-                || qobject_cast<QTextEdit *>(widget) || qobject_cast<QTableWidget *>(widget)))
+                || qobject_cast<QTextEdit *>(widget) || qobject_cast<QTableView *>(widget)))
             return Divergence{QStringLiteral("disabled widget"), widget->objectName() + QStringLiteral(" is disabled")};
     }
     return std::nullopt;
@@ -1220,7 +1220,7 @@ std::optional<Divergence> compareWindow(const Model &m, Quillmere &w)
 std::optional<Divergence> compareResults(const Model &m, Wyszukaj *dialog)
 {
     const QList<QStringList> shown =
-        RecordForm::tableRows(dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki")));
+        RecordForm::tableRows(dialog->findChild<QTableView *>(QStringLiteral("tableWidget_Wyniki")));
     if (shown != m.results)
         return Divergence{QStringLiteral("search results"), rowsDiff(m.results, shown)};
     if (dialog->resultIdList() != m.resultIds)
@@ -1659,7 +1659,7 @@ private:
                                 .arg(quote(step.editText))
                                 .arg(row)
                                 .arg(step.editColumn);
-                    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
+                    auto *table = dialog->findChild<QTableView *>(QStringLiteral("tableWidget_Wyniki"));
                     if (!typeIntoCell(table, row, step.editColumn, step.editText)) {
                         divergence = Divergence{QStringLiteral("cell editor"),
                                                 QStringLiteral("no editor opened on a result cell")};
@@ -1676,16 +1676,13 @@ private:
                 for (int i = 0; i < step.clickRows.size() && !model.resultIds.isEmpty(); ++i) {
                     const int row = step.clickRows[i] % model.resultIds.size();
                     text += QStringLiteral(", click result row %1 (book %2)").arg(row).arg(model.resultIds.at(row));
-                    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
+                    auto *table = dialog->findChild<QTableView *>(QStringLiteral("tableWidget_Wyniki"));
                     QCoreApplication::processEvents();
-                    QTableWidgetItem *item = table->item(row, step.clickColumns[i]);
-                    if (!item) {
+                    if (row >= ListView::rowCount(table)) {
                         divergence = Divergence{QStringLiteral("search results"), QStringLiteral("no cell to click")};
                         break;
                     }
-                    table->scrollToItem(item);
-                    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                      table->visualItemRect(item).center());
+                    ListView::click(table, row, step.clickColumns[i]);
                     note("click on a search result");
                     note("click on a search result in new-record mode", model.newMode);
                     model.setRecAkt(model.resultIds.at(row));

@@ -139,8 +139,8 @@ void TestNavigation::moveStoresFormFirst()
     const int expected = stays ? 1 : buttonName == QLatin1String("pushButton_NEXT") ? 5 : 9;
     QCOMPARE(w.currentRecordId(), expected);
     QCOMPARE(formValues(w), stays ? edited : fieldValues(QString::number(expected)));
-    // The list is a snapshot: the new title shows only after a save or a delete.
-    QCOMPARE(booksList(w)->item(0, 1)->text(), QString("tytul 1"));
+    // The rows in sight are a snapshot: the new title shows only after a save or a delete.
+    QCOMPARE(ListView::text(booksList(w), 0, 1), QString("tytul 1"));
 }
 
 void TestNavigation::unsavedDetailRowsStored_data()

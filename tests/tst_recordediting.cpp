@@ -281,7 +281,7 @@ void TestRecordEditing::deleteOnlyBook()
     QCOMPARE(formValues(w), emptyForm());
     QCOMPARE(table(w, "tableWidget_Autorzy")->rowCount(), 0);
     QCOMPARE(recCount(w), QString("0"));
-    QCOMPARE(booksList(w)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(booksList(w)), 0);
 
     setFormValues(w, fieldValues("first"));
     for (const char *name : {"pushButton_DEL", "pushButton_NEXT", "pushButton_PREV",

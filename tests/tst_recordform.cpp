@@ -52,9 +52,9 @@ void TestRecordForm::startsEmpty()
     // Nothing refreshed the position yet: both fields are empty, not "0".
     QCOMPARE(recNo(w), QString());
     QCOMPARE(recCount(w), QString());
-    for (const char *name : {"tableWidget_Autorzy", "tableWidget_Wydania", "tableWidget_BIBLIO_WypoIN",
-                             "tableWidget_BooksList"})
+    for (const char *name : {"tableWidget_Autorzy", "tableWidget_Wydania", "tableWidget_BIBLIO_WypoIN"})
         QCOMPARE(table(w, name)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(booksList(w)), 0);
     QVERIFY(!button(w, "pushButton_NEW")->isEnabled());
     QCOMPARE(bookCount(), 0);
 }
@@ -204,7 +204,7 @@ void TestRecordForm::setRecAktLoadsWithoutSaving()
     BoxRecorder boxes;
     Quillmere w;
     clickListCell(w, 0, 2);
-    QCOMPARE(booksList(w)->selectedItems().size(), 4);
+    QCOMPARE(ListView::selectedRows(booksList(w)).size(), 1);
     lineEdit(w, "lineEdit_Tytul")->setText("typed, not saved");
 
     QVERIFY(QMetaObject::invokeMethod(&w, "SetRecAkt", Q_ARG(QString, "2")));
@@ -214,8 +214,8 @@ void TestRecordForm::setRecAktLoadsWithoutSaving()
     QStringList stored = fieldValues("one");
     stored[0] = QStringLiteral("typed, not saved");
     QCOMPARE(storedValues(1), stored);
-    QCOMPARE(booksList(w)->selectedItems().size(), 4);
-    QCOMPARE(booksList(w)->selectedItems().first()->row(), 0);
+    QCOMPARE(ListView::selectedRows(booksList(w)).size(), 1);
+    QCOMPARE(ListView::selectedRows(booksList(w)).value(0), 0);
 
     click(w, "pushButton_NEW");
     lineEdit(w, "lineEdit_Tytul")->setText("new book");
@@ -228,7 +228,7 @@ void TestRecordForm::setRecAktLoadsWithoutSaving()
     QCOMPARE(Fixture::book(3).value("tytul"), QString("new book"));
     QCOMPARE(storedValues(2), fieldValues("two"));
     QCOMPARE(listIds(w), (QStringList{"1", "2", "3"}));
-    QVERIFY(booksList(w)->selectedItems().isEmpty());
+    QVERIFY(ListView::selectedRows(booksList(w)).isEmpty());
     QCOMPARE(boxes.titles(), QStringList());
 }
 
@@ -317,7 +317,7 @@ void TestRecordForm::missingBooksTableAtStart()
     QCOMPARE(formValues(w), emptyForm());
     QCOMPARE(recNo(w), QString());
     QCOMPARE(recCount(w), QString());
-    QCOMPARE(booksList(w)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(booksList(w)), 0);
 }
 
 // The book query fails: the form keeps what it showed and recAkt still names its book, the

@@ -1,3 +1,4 @@
+#include "listview.h"
 #include "testsupport.h"
 
 #include "forms/mainwindow/quillmere.h"
@@ -53,9 +54,9 @@ Wyszukaj *openSearch(Quillmere &window)
     return nullptr;
 }
 
-QTableWidget *results(Wyszukaj *dialog)
+QTableView *results(Wyszukaj *dialog)
 {
-    return dialog->findChild<QTableWidget *>("tableWidget_Wyniki");
+    return dialog->findChild<QTableView *>("tableWidget_Wyniki");
 }
 
 // Types the phrase (QTest only types Latin-1 keys, so other text is set directly),
@@ -76,20 +77,10 @@ void search(Wyszukaj *dialog, const QString &phrase, int field = 0)
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButton_Search"), Qt::LeftButton);
 }
 
-// The texts of the result table, row by row (a missing item reads "<none>").
+// The texts of the result table, row by row.
 QList<QStringList> resultRows(Wyszukaj *dialog)
 {
-    QTableWidget *table = results(dialog);
-    QList<QStringList> rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            cells << (item ? item->text() : QStringLiteral("<none>"));
-        }
-        rows << cells;
-    }
-    return rows;
+    return ListView::rows(results(dialog));
 }
 
 // What the result table must show for these books: title, original title, genre, date.
@@ -113,15 +104,13 @@ QStringList idTexts(const QList<int> &ids)
 
 void clickCell(Wyszukaj *dialog, int row, int column)
 {
-    QTableWidget *table = results(dialog);
-    QTableWidgetItem *item = table->item(row, column);
-    QVERIFY(item);
+    QTableView *table = results(dialog);
+    QVERIFY(row < ListView::rowCount(table));
     // Let the view lay out the rows it was just given before scrolling to one.
     QCoreApplication::processEvents();
-    table->scrollToItem(item);
-    const QRect rect = table->visualItemRect(item);
-    QVERIFY(table->viewport()->rect().contains(rect.center()));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    const QPoint centre = ListView::cellCentre(table, row, column);
+    QVERIFY(table->viewport()->rect().contains(centre));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 QString formText(Quillmere &window, const char *name)
@@ -231,7 +220,7 @@ void TestSearch::dialogForm()
         {"lineEdit_SzFraza", "QLineEdit", QRect(90, 18, 355, 16), ""},
         {"comboBox_SzPole", "QComboBox", QRect(90, 54, 217, 19), nullptr},
         {"label_2", "QLabel", QRect(18, 54, 73, 16), "Search in field"},
-        {"tableWidget_Wyniki", "QTableWidget", QRect(6, 108, 475, 265), nullptr},
+        {"tableWidget_Wyniki", "QTableView", QRect(6, 108, 475, 265), nullptr},
         {"pushButton_Search", "QPushButton", QRect(348, 58, 97, 25), "S E A R C H"},
         {"label_3", "QLabel", QRect(6, 90, 46, 13), "Results"},
     };
@@ -256,12 +245,12 @@ void TestSearch::dialogForm()
     QCOMPARE(combo->currentIndex(), 0);
     QVERIFY(!combo->isEditable());
 
-    QTableWidget *table = results(dialog);
-    QCOMPARE(table->columnCount(), 4);
-    QCOMPARE(table->rowCount(), 0);
+    QTableView *table = results(dialog);
+    QCOMPARE(table->model()->columnCount(), 4);
+    QCOMPARE(ListView::rowCount(table), 0);
     QStringList headers;
-    for (int column = 0; column < table->columnCount(); ++column)
-        headers << table->horizontalHeaderItem(column)->text();
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, QStringList({"Title", "Orig. Title", "Genre", "Date Pub."}));
     QCOMPARE(table->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     QCOMPARE(table->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
@@ -458,7 +447,7 @@ void TestSearch::emptyResultSaysSo()
     search(dialog, QStringLiteral("Kordian"));
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), QStringLiteral("No book matches the phrase."));
-    QCOMPARE(results(dialog)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(results(dialog)), 0);
 
     search(dialog, QString());
     QVERIFY(message->isVisible());
@@ -542,7 +531,7 @@ void TestSearch::secondSearchReplacesFirst()
 
     // No match empties both without a word.
     search(dialog, QStringLiteral("Kordian"));
-    QCOMPARE(results(dialog)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(results(dialog)), 0);
     QVERIFY(dialog->resultIdList().isEmpty());
     QCOMPARE(boxes.titles(), QStringList());
 }
@@ -681,7 +670,7 @@ void TestSearch::failedSearch()
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Fail Search index %1").arg(field));
     QCOMPARE(boxes.boxes[0].text, QStringLiteral("no such table: qmrmain Unable to execute statement"));
     QCOMPARE(boxes.boxes[0].parent, dialog);
-    QCOMPARE(results(dialog)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(results(dialog)), 0);
     QVERIFY(dialog->resultIdList().isEmpty());
 }
 
@@ -705,14 +694,14 @@ void TestSearch::wholeCatalogue()
     QVERIFY(dialog);
     search(dialog, QStringLiteral("%"));
 
-    QTableWidget *table = results(dialog);
-    QCOMPARE(table->rowCount(), count);
+    QTableView *table = results(dialog);
+    QCOMPARE(ListView::rowCount(table), count);
     const QStringList ids = dialog->resultIdList();
     QCOMPARE(ids.size(), count);
     for (int row = 0; row < count; ++row) {
         const int x = row + 1;
-        if (ids[row] != QString::number(3 * x) || table->item(row, 0)->text() != QStringLiteral("Title %1").arg(x)
-            || table->item(row, 3)->text() != QString::number(1900 + x % 100))
+        if (ids[row] != QString::number(3 * x) || ListView::text(table, row, 0) != QStringLiteral("Title %1").arg(x)
+            || ListView::text(table, row, 3) != QString::number(1900 + x % 100))
             QFAIL(qPrintable(QStringLiteral("row %1 does not show its book").arg(row)));
     }
     QCOMPARE(resultRows(dialog).last(),
@@ -784,7 +773,7 @@ void TestSearch::twoOpeningsAreIndependent()
     QVERIFY(second);
     QCOMPARE(second->findChild<QLineEdit *>("lineEdit_SzFraza")->text(), QString());
     QCOMPARE(second->findChild<QComboBox *>("comboBox_SzPole")->currentIndex(), 0);
-    QCOMPARE(results(second)->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(results(second)), 0);
     QVERIFY(second->resultIdList().isEmpty());
 
     // The second dialog is connected to the window as the first was.

@@ -3,6 +3,7 @@
 // long values shown from their start; the words a user reads (the corrected English, the
 // failure boxes in both languages, the hidden row ids).
 
+#include "listview.h"
 #include "testsupport.h"
 
 #include "core/backupsettings.h"
@@ -357,11 +358,12 @@ void SettingsTest::longValuesShowTheirStart()
     if (how == QLatin1String("next")) {
         QTest::mouseClick(child<QPushButton>(&window, "pushButton_NEXT"), Qt::LeftButton);
     } else if (how == QLatin1String("list")) {
-        auto *list = child<QTableWidget>(&window, "tableWidget_BooksList");
-        QTableWidgetItem *item = list->findItems(title, Qt::MatchExactly).value(0);
-        QVERIFY(item);
-        const QRect cell = list->visualItemRect(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        auto *list = child<QTableView>(&window, "tableWidget_BooksList");
+        int row = 0;
+        while (row < ListView::rowCount(list) && ListView::text(list, row, 1) != title)
+            ++row;
+        QVERIFY(row < ListView::rowCount(list));
+        ListView::click(list, row, 1);
     }
     QCOMPARE(window.currentRecordId(), id);
     for (const char *name : {"lineEdit_Tytul", "lineEdit_Publisher"}) {
@@ -423,8 +425,8 @@ void SettingsTest::correctedEnglish()
     QString shown;
     if (auto label = qobject_cast<QLabel *>(target))
         shown = label->text();
-    else if (auto table = qobject_cast<QTableWidget *>(target))
-        shown = table->horizontalHeaderItem(item)->text();
+    else if (auto table = qobject_cast<QTableView *>(target))
+        shown = table->model()->headerData(item, Qt::Horizontal).toString();
     else if (auto tabs = qobject_cast<QTabWidget *>(target))
         shown = tabs->tabText(item);
     else if (auto combo = qobject_cast<QComboBox *>(target))

@@ -1,6 +1,7 @@
 // Start-up: the catalogue file and its schema, what a start does with an existing, empty,
 // broken or unreachable file, and the translators chosen by the locale name.
 
+#include "listview.h"
 #include "testsupport.h"
 
 #include "forms/common/translators.h"
@@ -196,7 +197,7 @@ void StartupTest::firstStartCreatesTheCatalogue()
     QCOMPARE(window.findChild<QLineEdit *>("lineEdit_Tytul")->text(), QString());
     QCOMPARE(window.findChild<QLineEdit *>("lineEdit__RecNo")->text(), QString());
     QCOMPARE(window.findChild<QLineEdit *>("lineEdit_RecCount")->text(), QString());
-    QCOMPARE(window.findChild<QTableWidget *>("tableWidget_BooksList")->rowCount(), 0);
+    QCOMPARE(ListView::rowCount(window.findChild<QTableView *>("tableWidget_BooksList")), 0);
 }
 
 // A present file is never touched by the schema step: a dropped table stays missing and

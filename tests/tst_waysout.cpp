@@ -222,12 +222,10 @@ void TestWaysOut::waysOut()
         openFromList(*w, Clicked);
         break;
     case Way::Search: {
-        auto *results = search->findChild<QTableWidget *>(QStringLiteral("tableWidget_Wyniki"));
+        auto *results = search->findChild<QTableView *>(QStringLiteral("tableWidget_Wyniki"));
         QCoreApplication::processEvents();
-        QTableWidgetItem *item = results->item(0, 0);
-        QVERIFY(item);
-        QTest::mouseClick(results->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          results->visualItemRect(item).center());
+        QVERIFY(ListView::rowCount(results) > 0);
+        ListView::click(results, 0, 0);
         break;
     }
     case Way::Detail:

@@ -2040,6 +2040,14 @@ Keep your version as a new row, or drop it?</source>
             <source>Returned: %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Filter…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 of %2 books</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>RestoreDialog</name>

@@ -2050,6 +2050,14 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
             <source>Returned: %1</source>
             <translation>Zwrócona: %1</translation>
         </message>
+        <message>
+            <source>Filter…</source>
+            <translation>Filtruj…</translation>
+        </message>
+        <message>
+            <source>%1 of %2 books</source>
+            <translation>%1 z %2 książek</translation>
+        </message>
     </context>
     <context>
         <name>RestoreDialog</name>

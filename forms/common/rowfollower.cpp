@@ -1,16 +1,21 @@
 #include "forms/common/rowfollower.h"
 
 #include <QKeyEvent>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 
-KeyboardRowFollower::KeyboardRowFollower(QTableWidget *table) : QObject(table), m_table(table)
+KeyboardRowFollower::KeyboardRowFollower(QTableView *table) : QObject(table), m_table(table)
 {
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(QuietMilliseconds);
     connect(&m_quiet, &QTimer::timeout, this, &KeyboardRowFollower::settle);
     table->installEventFilter(this);
+}
+
+int KeyboardRowFollower::currentRow() const
+{
+    return m_table->currentIndex().row();
 }
 
 bool KeyboardRowFollower::eventFilter(QObject *watched, QEvent *event)
@@ -23,20 +28,21 @@ bool KeyboardRowFollower::eventFilter(QObject *watched, QEvent *event)
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         m_quiet.stop();
-        if (m_table->currentRow() >= 0)
-            emit rowChosen(m_table->currentRow());
+        if (currentRow() >= 0)
+            emit rowChosen(currentRow());
         return true;
     }
     if (!m_quiet.isActive())
-        m_rowBefore = m_table->currentRow();
+        m_rowBefore = currentRow();
     m_quiet.start();
     // In a list of rows Home and End go to the first and the last row, not to the first
     // and last column of the row.
     const bool home = key->key() == Qt::Key_Home;
-    if ((home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
-        && m_table->rowCount() > 0) {
-        const int column = std::max(m_table->currentColumn(), 0);
-        m_table->setCurrentCell(home ? 0 : m_table->rowCount() - 1, column);
+    const QAbstractItemModel *model = m_table->model();
+    if ((home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier && model
+        && model->rowCount() > 0) {
+        const int column = std::max(m_table->currentIndex().column(), 0);
+        m_table->setCurrentIndex(model->index(home ? 0 : model->rowCount() - 1, column));
         return true;
     }
     return false;
@@ -44,7 +50,7 @@ bool KeyboardRowFollower::eventFilter(QObject *watched, QEvent *event)
 
 void KeyboardRowFollower::settle()
 {
-    const int row = m_table->currentRow();
+    const int row = currentRow();
     if (row >= 0 && row != m_rowBefore)
         emit rowChosen(row);
 }

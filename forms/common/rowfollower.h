@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
-class QTableWidget;
+class QTableView;
 
 // Follows a table's current row as the keyboard moves it (arrows, PgUp/PgDn, Home/End).
 // A held key runs through many rows; only the row the keys stop on is reported, once they
@@ -20,7 +20,7 @@ public:
     // Longer than a key's auto-repeat interval, short enough to feel immediate.
     static constexpr int QuietMilliseconds = 150;
 
-    explicit KeyboardRowFollower(QTableWidget *table);
+    explicit KeyboardRowFollower(QTableView *table);
 
     // True while keys have moved the row and the follower waits for them to rest.
     bool isSettling() const { return m_quiet.isActive(); }
@@ -35,8 +35,9 @@ protected:
 
 private:
     void settle();
+    int currentRow() const;
 
-    QTableWidget *m_table;
+    QTableView *m_table;
     QTimer m_quiet;
     int m_rowBefore = -1;
 };

@@ -1,94 +1,68 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "forms/mainwindow/tablefill.h"
+#include "core/bookfields.h"
+#include "core/bookfilter.h"
+#include "core/bookrowsmodel.h"
+#include "core/listorder.h"
+#include "core/programsettings.h"
+#include "forms/common/formlook.h"
+#include "forms/common/translators.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
-#include <functional>
-#include <vector>
 
 namespace {
 
-using BooksListRow = BookListCache::Row;
-constexpr int BooksListColumns = BookListCache::Columns;
-
-void setRowTexts(QTableWidget *list, int row, const BooksListRow &texts)
+// The list's columns as qmrmain names them: id, title, genre, publication date.
+QStringList listColumns()
 {
-    for (int column = 0; column < BooksListColumns; ++column) {
-        const QString &text = texts[column];
-        QTableWidgetItem *item = list->item(row, column);
-        if (!item)
-            list->setItem(row, column, new TextItem(text));
-        else if (item->text() != text)
-            item->setText(text);
-    }
+    return {QStringLiteral("id"), QLatin1String(BookFields[TitleField].column),
+            QLatin1String(BookFields[GenreField].column),
+            QLatin1String(BookFields[DatePubField].column)};
 }
 
-// Brings the list to exactly these rows. Items whose text is already right are kept; the
-// result is the same list as a fresh fill, with no selection and no current cell.
-void showRows(QTableWidget *list, const std::vector<BooksListRow> &rows)
+// The captions the list had as a form's table, so their translations stay.
+QStringList listCaptions()
 {
-    const int kept = list->rowCount();
-    list->setRowCount(int(rows.size()));
-    const TableFill fill(list);
-    for (int row = 0; row < int(rows.size()); ++row) {
-        if (row < kept) {
-            setRowTexts(list, row, rows[row]);
-            continue;
+    return {QCoreApplication::translate("Quillmere", "ID"),
+            QCoreApplication::translate("Quillmere", "Tytuł"),
+            QCoreApplication::translate("Quillmere", "Gatunek"),
+            QCoreApplication::translate("Quillmere", "Premiera")};
+}
+
+// The program's language, whose alphabet and number format the list follows.
+QLocale programLocale()
+{
+    return QLocale(Language::localeName(ProgramSettings().language()));
+}
+
+// Esc in the filter box clears it, and the whole list comes back.
+class EscapeClears : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            if (!edit->text().isEmpty()) {
+                edit->clear();
+                return true;
+            }
         }
-        // A row just added has no items yet.
-        for (int column = 0; column < BooksListColumns; ++column)
-            list->setItem(row, column, new TextItem(rows[row][column]));
+        return false;
     }
-}
-
-int listedId(const QTableWidget *list, int row)
-{
-    const QTableWidgetItem *item = list->item(row, 0);
-    return item ? item->text().toInt() : 0;
-}
-
-// The first row whose book id is `id` or higher (the rows are in id order); the row count
-// when there is none.
-int firstRowFrom(const QTableWidget *list, int id)
-{
-    int low = 0;
-    int high = list->rowCount();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (listedId(list, middle) < id)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
-}
-
-// The list shows the rows in id order, so each changed book's row is found by a binary
-// search and updated, inserted or removed; the highest ids go first so the lower rows
-// keep their places.
-void showChangedRows(QTableWidget *list, const BookListCache &books, const QSet<int> &changed)
-{
-    std::vector<int> ids(changed.begin(), changed.end());
-    std::sort(ids.begin(), ids.end(), std::greater<int>());
-    for (int id : ids) {
-        const int low = firstRowFrom(list, id);
-        const bool listed = low < list->rowCount() && listedId(list, low) == id;
-        const int index = books.indexOf(id);
-        if (index >= 0) {
-            if (!listed)
-                list->insertRow(low);
-            setRowTexts(list, low, books.rows()[index]);
-        } else if (listed) {
-            list->removeRow(low);
-        }
-    }
-}
+};
 
 // Puts the row at the top of the view.
-void scrollToRow(QTableWidget *list, int row)
+void scrollToRow(QTableView *list, int row)
 {
     if (row < 0)
         return;
@@ -99,40 +73,201 @@ void scrollToRow(QTableWidget *list, int row)
 
 } // namespace
 
+void Quillmere::setUpBooksList()
+{
+    QTableView *list = ui.tableWidget_BooksList;
+    booksModel = new BookRowsModel(listColumns(), this);
+    booksModel->setCaptions(listCaptions());
+    list->setModel(booksModel);
+    // Every row is one line high: the view never measures the rows it does not show.
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    const ProgramSettings settings;
+    listSortColumn = settings.listSortColumn();
+    listSortOrder = settings.listSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder;
+    QHeaderView *header = list->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicator(listSortColumn, listSortOrder);
+    connect(header, &QHeaderView::sectionClicked, this, &Quillmere::sortBooksList);
+    // Wide enough for the captions with the sort arrow.
+    FormLook::widenHeaderSections(header);
+
+    filterRunner = new BookFilterRunner(this);
+    connect(filterRunner, &BookFilterRunner::found, this, &Quillmere::showFilteredBooks);
+    connect(ui.lineEdit_Filter, &QLineEdit::textChanged, this, &Quillmere::filterBooksList);
+    ui.lineEdit_Filter->installEventFilter(new EscapeClears(ui.lineEdit_Filter));
+    auto *focusFilter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(focusFilter, &QShortcut::activated, this, [this] {
+        ui.lineEdit_Filter->setFocus(Qt::ShortcutFocusReason);
+        ui.lineEdit_Filter->selectAll();
+    });
+    ui.label_FilterCount->hide();
+}
+
 // The list keeps its place: the book at the top of the view stays there (or, when it is
 // gone, the one that followed it), so the rows the user scrolled to do not move.
 void Quillmere::FillBooksList()
 {
-    QTableWidget *list = ui.tableWidget_BooksList;
-    const bool updates = list->updatesEnabled();
-    const int topRow = list->rowAt(0);
-    const int topId = topRow >= 0 ? listedId(list, topRow) : 0;
+    bool changed = true;
     if (bookList.isCurrent()) {
-        list->setUpdatesEnabled(false);
-        showChangedRows(list, bookList, bookList.takeUnshown());
+        changed = !bookList.takeUnshown().isEmpty();
     } else {
         std::optional<BookListCache::Listing> listing = BookListCache::read();
         if (!listing)
             return;
-        list->setUpdatesEnabled(false);
         // A statement that failed gives no rows, or the rows it read.
-        showRows(list, listing->rows);
         bookList.reset(std::move(*listing));
     }
-    list->selectionModel()->clear();
-    if (topRow >= 0)
-        scrollToRow(list, std::min(firstRowFrom(list, topId), list->rowCount() - 1));
-    list->setUpdatesEnabled(updates);
+    if (changed || listedIds.size() != bookList.ids().size())
+        orderBooks();
+    showBooks();
+    // A filter on shows the books that match as the catalogue now stands.
+    if (changed && !ui.lineEdit_Filter->text().isEmpty())
+        filterRunner->request(ui.lineEdit_Filter->text());
 }
 
-void Quillmere::BooksListClicked(QTableWidgetItem *item)
+// Puts every book in the order the user chose.
+void Quillmere::orderBooks()
 {
-    if (!item)
+    if (listSortColumn == 0) {
+        listedIds = bookList.ids();
+        if (listSortOrder == Qt::DescendingOrder)
+            std::reverse(listedIds.begin(), listedIds.end());
         return;
-    QString id = item->text();
-    if (item->column() != 0) {
-        const QTableWidgetItem *idItem = ui.tableWidget_BooksList->item(item->row(), 0);
-        id = idItem ? idItem->text() : QString();
     }
-    SetRecAkt(id);
+    std::optional<std::vector<int>> ordered =
+        ListOrder::books(listColumns().at(listSortColumn), listSortOrder,
+                         ListOrder::collator(programLocale()));
+    listedIds = ordered ? std::move(*ordered) : bookList.ids();
+}
+
+// Shows the ordered books, only those that match while a filter is on.
+void Quillmere::showBooks()
+{
+    QTableView *list = ui.tableWidget_BooksList;
+    const int topRow = list->rowAt(0);
+    const int topId = booksModel->idAt(topRow);
+    QScrollBar *scroll = list->verticalScrollBar();
+    const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
+    std::vector<int> shown;
+    if (filteredIds) {
+        shown.reserve(filteredIds->size());
+        for (int id : listedIds) {
+            if (std::binary_search(filteredIds->begin(), filteredIds->end(), id))
+                shown.push_back(id);
+        }
+    } else {
+        shown = listedIds;
+    }
+    const int shownCount = int(shown.size());
+    booksModel->setIds(std::move(shown));
+    // The scroll bar learns the new length now, not at the next paint.
+    list->doItemsLayout();
+    if (topRow >= 0 && shownCount > 0) {
+        // The book at the top, or the one that took its place in id order.
+        int row = booksModel->rowOf(topId);
+        if (row < 0 && listSortColumn == 0) {
+            const std::vector<int> &ids = booksModel->ids();
+            const auto at = listSortOrder == Qt::AscendingOrder
+                                ? std::lower_bound(ids.begin(), ids.end(), topId)
+                                : std::lower_bound(ids.begin(), ids.end(), topId, std::greater<int>());
+            row = int(at - ids.begin());
+        }
+        scrollToRow(list, std::min(std::max(row, 0), shownCount - 1));
+        // A view that showed the end of the list still does.
+        if (atEnd)
+            list->scrollToBottom();
+    }
+    // The rows in sight are read at once: the list shows the catalogue as it was filled,
+    // as it always has, until the next Save or Delete fills it again.
+    const int first = std::max(list->rowAt(0), 0);
+    booksModel->readRows(first, first + std::max(list->viewport()->height() / 16, 40));
+    showFilterCount();
+}
+
+void Quillmere::retranslateBooksList()
+{
+    booksModel->setCaptions(listCaptions());
+    FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    showFilterCount();
+}
+
+void Quillmere::showFilterCount()
+{
+    if (!filteredIds) {
+        ui.label_FilterCount->hide();
+        return;
+    }
+    const QLocale locale = programLocale();
+    ui.label_FilterCount->setText(tr("%1 of %2 books")
+                                      .arg(locale.toString(booksModel->rowCount()),
+                                           locale.toString(qulonglong(listedIds.size()))));
+    ui.label_FilterCount->show();
+}
+
+// A header click sorts by its column; a second click on it reverses the order.
+void Quillmere::sortBooksList(int column)
+{
+    if (column == listSortColumn) {
+        listSortOrder = listSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        // The empty texts stay last either way, so only a sort by id simply turns round.
+        if (listSortColumn == 0)
+            std::reverse(listedIds.begin(), listedIds.end());
+        else
+            orderBooks();
+    } else {
+        listSortColumn = column;
+        listSortOrder = Qt::AscendingOrder;
+        orderBooks();
+    }
+    ui.tableWidget_BooksList->horizontalHeader()->setSortIndicator(listSortColumn, listSortOrder);
+    ProgramSettings settings;
+    settings.setListSort(listSortColumn, listSortOrder == Qt::DescendingOrder);
+    settings.save();
+    showBooks();
+    ui.tableWidget_BooksList->scrollToTop();
+    highlightCurrentBook();
+}
+
+void Quillmere::filterBooksList(const QString &text)
+{
+    if (text.isEmpty()) {
+        filterRunner->cancel();
+        filteredIds.reset();
+        showBooks();
+        highlightCurrentBook();
+        return;
+    }
+    filterRunner->request(text);
+}
+
+void Quillmere::showFilteredBooks(const QString &text, const std::vector<int> &ids, bool ok)
+{
+    Q_UNUSED(ok)
+    if (text != ui.lineEdit_Filter->text())
+        return;
+    filteredIds = ids;
+    showBooks();
+    ui.tableWidget_BooksList->scrollToTop();
+}
+
+// Selects the current book's row and brings it into sight.
+void Quillmere::highlightCurrentBook()
+{
+    QTableView *list = ui.tableWidget_BooksList;
+    const int row = booksModel->rowOf(recAkt);
+    if (row < 0)
+        return;
+    const QModelIndex index = booksModel->index(row, 0);
+    list->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void Quillmere::BooksListClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    SetRecAkt(QString::number(booksModel->idAt(index.row())));
 }

@@ -3,6 +3,7 @@
 #include "forms/common/rowfollower.h"
 #include "forms/common/wholevaluetips.h"
 #include "forms/mainwindow/tablekeys.h"
+#include "core/bookrowsmodel.h"
 #include "core/catalogue.h"
 
 #include <QKeyEvent>
@@ -91,10 +92,10 @@ void Quillmere::setUpKeyboard()
 // stored first (an entry typed since New as a new book), then the book is loaded.
 void Quillmere::openKeyedBook(int row)
 {
-    const QTableWidgetItem *idItem = ui.tableWidget_BooksList->item(row, 0);
-    if (!idItem)
+    const int id = booksModel->idAt(row);
+    if (id <= 0)
         return;
-    if (!isNewRec() && idItem->text().toInt() == recAkt())
+    if (!isNewRec() && id == recAkt())
         return;
-    SetRecAkt(idItem->text());
+    SetRecAkt(QString::number(id));
 }

@@ -19,8 +19,9 @@ void Quillmere::changeEvent(QEvent *event)
         ui.retranslateUi(this);
         CatalogueTitle::addFolder(this);
         for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
-                                    ui.tableWidget_BIBLIO_WypoIN, ui.tableWidget_BooksList})
+                                    ui.tableWidget_BIBLIO_WypoIN})
             FormLook::widenHeaderSections(table->horizontalHeader());
+        retranslateBooksList();
     }
     QMainWindow::changeEvent(event);
 }

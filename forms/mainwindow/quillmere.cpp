@@ -28,7 +28,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
         showTextColumnsOnly(table);
         FormLook::widenHeaderSections(table->horizontalHeader());
     }
-    FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    setUpBooksList();
     // The loans' date cells: date lent and date returned.
     LoanDateEdit::install(ui.tableWidget_BIBLIO_WypoIN, {3, 4});
     setUpKeyboard();

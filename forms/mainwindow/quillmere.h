@@ -12,9 +12,13 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 struct CatalogueFailure;
 class LoansWindow;
+class BookFilterRunner;
+class BookRowsModel;
 class QCloseEvent;
 class QSqlDatabase;
 class QTableWidget;
@@ -59,7 +63,7 @@ public slots:
     void ActionHelp();
     void ActionAbout();
     void SetRecAkt(QString id);
-    void BooksListClicked(QTableWidgetItem *item);
+    void BooksListClicked(const QModelIndex &index);
     // The Catalogue menu (with ActionExport above).
     void ActionBackup();
     void ActionRestore();
@@ -91,8 +95,17 @@ private:
     bool ReadStartRec();
     void showDetailRows(int table, const QVector<DetailRow> &rows);
 
-    // Books list.
+    // Books list: every book in the order chosen by a header click, narrowed by the filter.
+    void setUpBooksList();
     void FillBooksList();
+    void orderBooks();
+    void showBooks();
+    void showFilterCount();
+    void retranslateBooksList();
+    void sortBooksList(int column);
+    void filterBooksList(const QString &text);
+    void showFilteredBooks(const QString &text, const std::vector<int> &ids, bool ok);
+    void highlightCurrentBook();
 
     // Leaving the book shown: every way out comes here first. An open cell editor hands
     // its text to its table, then what the form holds is passed to the record editing,
@@ -140,6 +153,13 @@ private:
     Ui::Quillmere ui;
     // The books as the catalogue holds them, kept exact through the window's own writes.
     BookListCache bookList;
+    BookRowsModel *booksModel = nullptr;
+    BookFilterRunner *filterRunner = nullptr;
+    // Every book in the list's order, and while a filter is on the ids that match it.
+    std::vector<int> listedIds;
+    std::optional<std::vector<int>> filteredIds;
+    int listSortColumn = 0;
+    Qt::SortOrder listSortOrder = Qt::AscendingOrder;
     // Every read and write of the catalogue's books and detail rows.
     BookStore store{&bookList};
     // The book shown, as loaded, and the rule of leaving it.

@@ -102,7 +102,7 @@ void Quillmere::ShowRecPos()
         const int index = bookList.indexOf(recAkt());
         if (index >= 0)
             ui.lineEdit__RecNo->setText(QString::number(index + 1));
-        ui.lineEdit_RecCount->setText(QString::number(bookList.rows().size()));
+        ui.lineEdit_RecCount->setText(QString::number(bookList.count()));
         return;
     }
     const std::optional<BookStore::Position> position = store.position(recAkt());

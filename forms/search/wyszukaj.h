@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class BookRowsModel;
+
 // The modal search dialog: lists the books whose chosen field contains a phrase and
 // hands a clicked book to the main window through ustaw_rec.
 class Wyszukaj : public QDialog
@@ -18,7 +20,7 @@ public:
     explicit Wyszukaj(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
     // The id (decimal text) of the book in each row of the result table, in row order.
-    const QStringList &resultIdList() const { return resultIds; }
+    QStringList resultIdList() const;
 
     // Called with the number of books found after each search that ran (the main window
     // tells it on its status bar). A plain callback keeps the dialog's signals as they are.
@@ -36,8 +38,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void setCaptions();
+
     Ui::Wyszukaj ui;
-    QStringList resultIds;
+    // The books found, whose texts are read as their rows come into sight.
+    BookRowsModel *results;
     std::function<void(int)> searchedHook;
 };
 

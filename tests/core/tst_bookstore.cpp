@@ -386,12 +386,12 @@ void TestBookStore::writesKeepTheListExact()
     QVERIFY(!store.updateBook(1, bookValues(QStringLiteral("c"))));
     QVERIFY(!store.addDetailRow(0, 1));
     QVERIFY(cache.isCurrent());
-    QCOMPARE(cache.rows().size(), size_t(2));
-    QCOMPARE(cache.rows()[0][1], QString("tytul c"));
-    QCOMPARE(cache.rows()[1][1], QString("tytul b"));
+    QCOMPARE(cache.ids(), (std::vector<int>{1, 2}));
+    // The list shows both books' texts afresh: the one changed and the one added.
+    QCOMPARE(cache.takeUnshown(), (QSet<int>{1, 2}));
     store.deleteBook(2);
     QVERIFY(cache.isCurrent());
-    QCOMPARE(cache.rows().size(), size_t(1));
+    QCOMPARE(cache.ids(), std::vector<int>{1});
 
     Fixture::addBook(QStringLiteral("another program's"));
     QVERIFY(!cache.isCurrent());

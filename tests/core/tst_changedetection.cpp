@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "core/bookrowsmodel.h"
+
 #include <QTest>
 
 #include <cstdio>
@@ -26,9 +28,12 @@ QByteArray changeCounter(const QString &path)
 
 QStringList listedTitles(const BookListCache &cache)
 {
+    // The titles the list shows for the ids, read as the list reads them.
+    BookRowsModel rows({QStringLiteral("tytul")});
+    rows.setIds(cache.ids());
     QStringList titles;
-    for (const BookListCache::Row &row : cache.rows())
-        titles << row[1];
+    for (int row = 0; row < rows.rowCount(); ++row)
+        titles << rows.index(row, 0).data().toString();
     return titles;
 }
 

@@ -222,7 +222,7 @@ void checkTextFits(QWidget *widget, QStringList &problems)
                         bar->fontMetrics().height()),
                   bar->tabRect(i).size());
         check("tab bar", QString(), bar->sizeHint(), bar->size());
-    } else if (auto table = qobject_cast<QTableWidget *>(widget)) {
+    } else if (auto table = qobject_cast<QTableView *>(widget)) {
         QHeaderView *header = table->horizontalHeader();
         QFont bold = header->font();
         bold.setBold(true);
@@ -230,7 +230,7 @@ void checkTextFits(QWidget *widget, QStringList &problems)
         for (int i = 0; i < header->count(); ++i) {
             if (header->isSectionHidden(i))
                 continue;
-            const QString text = table->horizontalHeaderItem(i)->text();
+            const QString text = table->model()->headerData(i, Qt::Horizontal).toString();
             const QSize given(header->sectionSize(i), header->height());
             check("header", text, QSize(header->sectionSizeHint(i), 0), given);
             check("header", text,

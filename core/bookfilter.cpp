@@ -1,0 +1,181 @@
+#include "core/bookfilter.h"
+
+#include "core/bookfields.h"
+#include "core/catalogue.h"
+#include "core/catalogueschema.h"
+#include "core/foldedlike.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+// %1 the function, %2 to %5 the title, original title, publisher and ISBN columns, %6 the
+// authors' table, %7 its name column. The values: the text three times, the text without
+// hyphens and spaces twice (the ISBN is asked only when the text holds more than those),
+// the text again.
+const char *const FilterSql =
+    "SELECT id FROM qmrmain WHERE %1(?, %2) OR %1(?, %3) OR %1(?, %4)"
+    " OR (? <> '%%' AND %1(?, replace(replace(%5, '-', ''), ' ', '')))"
+    " OR id IN (SELECT id_m FROM %6 WHERE %1(?, %7))";
+constexpr int OriginalTitleField = 1;
+constexpr int PublisherField = 5;
+
+QString filterSql()
+{
+    const DetailSchema &authors = DetailSchemas[AuthorsTable];
+    return QString::fromLatin1(FilterSql)
+        .arg(QLatin1String(FoldedLikeName), QLatin1String(BookFields[TitleField].column),
+             QLatin1String(BookFields[OriginalTitleField].column),
+             QLatin1String(BookFields[PublisherField].column),
+             QLatin1String(BookFields[IsbnField].column), QLatin1String(authors.table),
+             QLatin1String(authors.fields[0].column));
+}
+
+QString containing(const QString &text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+} // namespace
+
+namespace BookFilter {
+
+std::optional<std::vector<int>> matchingIds(const QSqlDatabase &db, const QString &text)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(filterSql()))
+        return std::nullopt;
+    QString isbn = text;
+    isbn.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    for (const QString &value : {text, text, text, isbn, isbn, text})
+        query.addBindValue(containing(value));
+    if (!query.exec())
+        return std::nullopt;
+    std::vector<int> ids;
+    while (query.next())
+        ids.push_back(query.value(0).toInt());
+    if (query.lastError().isValid())
+        return std::nullopt;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace BookFilter
+
+// Lives on the runner's thread; opens the catalogue there for each text.
+class BookFilterRunner::Worker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A connection belongs to the thread that made it, so each worker has its own.
+    Worker(std::shared_ptr<std::atomic<int>> latest)
+        : m_latest(std::move(latest)),
+          m_connection(QStringLiteral("quillmere-filter-%1").arg(quintptr(this)))
+    {
+    }
+    ~Worker() override
+    {
+        if (QSqlDatabase::contains(m_connection))
+            QSqlDatabase::removeDatabase(m_connection);
+    }
+
+public slots:
+    void run(int generation, const QString &text);
+
+signals:
+    void done(int generation, const QString &text, const std::vector<int> &ids, bool ok);
+
+private:
+    static int stillWanted(void *context);
+
+    std::shared_ptr<std::atomic<int>> m_latest;
+    QString m_connection;
+    int m_generation = 0;
+};
+
+int BookFilterRunner::Worker::stillWanted(void *context)
+{
+    auto *worker = static_cast<Worker *>(context);
+    // Non-zero interrupts the statement.
+    return worker->m_latest->load() != worker->m_generation;
+}
+
+void BookFilterRunner::Worker::run(int generation, const QString &text)
+{
+    if (m_latest->load() != generation)
+        return;
+    m_generation = generation;
+    const QString &name = m_connection;
+    std::optional<std::vector<int>> ids;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QLatin1String(CatalogueConnection::FileName));
+        // Only reads: a catalogue file is never made by the filter.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
+        if (db.open() && InstallFoldedLike(db)) {
+            auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
+            if (handle)
+                sqlite3_progress_handler(handle, 1000, &Worker::stillWanted, this);
+            ids = BookFilter::matchingIds(db, text);
+            if (handle)
+                sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        }
+        db.close();
+    }
+    if (m_latest->load() != generation)
+        return;
+    emit done(generation, text, ids.value_or(std::vector<int>()), ids.has_value());
+}
+
+BookFilterRunner::BookFilterRunner(QObject *parent)
+    : QObject(parent), m_thread(new QThread(this)), m_latest(std::make_shared<std::atomic<int>>(0))
+{
+    qRegisterMetaType<std::vector<int>>("std::vector<int>");
+    m_worker = new Worker(m_latest);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &Worker::done, this,
+            [this](int generation, const QString &text, const std::vector<int> &ids, bool ok) {
+                if (generation != m_generation)
+                    return;
+                m_busy = false;
+                emit found(text, ids, ok);
+            });
+    m_thread->start();
+}
+
+BookFilterRunner::~BookFilterRunner()
+{
+    cancel();
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void BookFilterRunner::request(const QString &text)
+{
+    m_latest->store(++m_generation);
+    m_busy = true;
+    QMetaObject::invokeMethod(m_worker, "run", Qt::QueuedConnection, Q_ARG(int, m_generation),
+                              Q_ARG(QString, text));
+}
+
+void BookFilterRunner::cancel()
+{
+    m_latest->store(++m_generation);
+    m_busy = false;
+}
+
+#include "bookfilter.moc"

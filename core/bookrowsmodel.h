@@ -1,0 +1,62 @@
+#ifndef QUILLMERE_BOOKROWSMODEL_H
+#define QUILLMERE_BOOKROWSMODEL_H
+
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
+
+// Books as rows of a view, one row per id of an id array, whose texts are read from the
+// catalogue's book table only when a row is asked for: a page of rows around it is read
+// in one statement and kept in a small cache. Memory grows with the rows in sight and
+// the id array, not with the texts of every book. The columns are columns of qmrmain
+// ("id" shows the id itself); the captions come from the form, in the user's language.
+class BookRowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PageRows = 128;
+    static constexpr int CachedPages = 16;
+
+    explicit BookRowsModel(const QStringList &columns, QObject *parent = nullptr);
+
+    void setCaptions(const QStringList &captions);
+    // Cells take typed texts, kept in the list only (never stored) until the next ids.
+    void setTyping(bool typing) { m_typing = typing; }
+    // Shows these books in this order (the view is reset).
+    void setIds(std::vector<int> ids);
+    const std::vector<int> &ids() const { return m_ids; }
+    int idAt(int row) const;
+    // Row of the book, or -1 when it is not shown.
+    int rowOf(int id) const;
+    // Reads the texts of these rows now, so they show the catalogue as it is at this moment.
+    void readRows(int first, int last) const;
+    // Texts already read are read again when next shown (the catalogue changed).
+    void forgetTexts();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    using Page = std::vector<QStringList>; // texts of each row of the page, by column
+    const Page *page(int number) const;
+    Page readPage(int number) const;
+
+    QStringList m_columns;
+    QStringList m_captions;
+    std::vector<int> m_ids;
+    mutable QHash<int, int> m_rowOfId; // made when first asked for
+    mutable bool m_rowsIndexed = false;
+    mutable QCache<int, Page> m_pages{CachedPages};
+    bool m_typing = false;
+    QHash<QPair<int, int>, QString> m_typed; // by row and column
+};
+
+#endif

@@ -1,0 +1,186 @@
+// The order of a sorted list, the quick filter and the list's rows read by page: what the
+// books list shows, without its window.
+
+#include "testsupport.h"
+
+#include "core/bookfilter.h"
+#include "core/bookrowsmodel.h"
+#include "core/catalogue.h"
+#include "core/listorder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestListOrder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textsSortAsReadersExpect_data();
+    void textsSortAsReadersExpect();
+    void catalogueSortsByColumn();
+    void filterFindsBooks_data();
+    void filterFindsBooks();
+    void runnerReportsOnlyTheLatestText();
+    void rowsAreReadPageByPage();
+};
+
+namespace {
+
+std::vector<int> sortedIds(const QStringList &texts, const QLocale &locale, Qt::SortOrder order)
+{
+    std::vector<std::pair<int, QString>> rows;
+    for (int i = 0; i < texts.size(); ++i)
+        rows.emplace_back(i + 1, texts[i]);
+    return ListOrder::byText(rows, ListOrder::collator(locale), order);
+}
+
+QStringList textsInOrder(const QStringList &texts, const std::vector<int> &ids)
+{
+    QStringList ordered;
+    for (int id : ids)
+        ordered << texts.at(id - 1);
+    return ordered;
+}
+
+} // namespace
+
+void TestListOrder::textsSortAsReadersExpect_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("ascending");
+    QTest::addColumn<QStringList>("descending");
+    // Polish letters after their Latin ones, ż last; letter case ignored (equal texts keep
+    // id order both ways); the empty text last either way.
+    QTest::newRow("Polish titles")
+        << "pl_PL" << QStringList{"żuk", "Łąka", "lato", "", "Zamek", "ala", "Ala", "Ćma", "cisza", "ł"}
+        << QStringList{"ala", "Ala", "cisza", "Ćma", "lato", "ł", "Łąka", "Zamek", "żuk", ""}
+        << QStringList{"żuk", "Zamek", "Łąka", "ł", "lato", "Ćma", "cisza", "ala", "Ala", ""};
+    QTest::newRow("English titles with digits")
+        << "en_GB" << QStringList{"Book 10", "book 9", "Book 100", "apple", "", "Zebra"}
+        << QStringList{"apple", "book 9", "Book 10", "Book 100", "Zebra", ""}
+        << QStringList{"Zebra", "Book 100", "Book 10", "book 9", "apple", ""};
+    QTest::newRow("years")
+        << "pl_PL" << QStringList{"1999", "ok. 1900", "", "850", "2001", "1999"}
+        << QStringList{"850", "1999", "1999", "2001", "ok. 1900", ""}
+        << QStringList{"ok. 1900", "2001", "1999", "1999", "850", ""};
+}
+
+void TestListOrder::textsSortAsReadersExpect()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, ascending);
+    QFETCH(QStringList, descending);
+    QCOMPARE(textsInOrder(texts, sortedIds(texts, QLocale(locale), Qt::AscendingOrder)), ascending);
+    QCOMPARE(textsInOrder(texts, sortedIds(texts, QLocale(locale), Qt::DescendingOrder)), descending);
+}
+
+void TestListOrder::catalogueSortsByColumn()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook({{"tytul", "Żywot"}, {"rok_wyd", "1999"}}, 4);
+    Fixture::addBook({{"tytul", "lalka"}, {"rok_wyd", "ok. 1900"}}, 2);
+    Fixture::addBook({{"tytul", "Łuk"}, {"rok_wyd", "850"}}, 9);
+    const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
+
+    QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::AscendingOrder, polish), (std::vector<int>{2, 9, 4}));
+    QCOMPARE(ListOrder::books(QStringLiteral("rok_wyd"), Qt::AscendingOrder, polish), (std::vector<int>{9, 4, 2}));
+    QCOMPARE(ListOrder::books(QStringLiteral("id"), Qt::DescendingOrder, polish), (std::vector<int>{9, 4, 2}));
+}
+
+void TestListOrder::filterFindsBooks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::vector<int>>("ids");
+    QTest::newRow("title, any case") << "LALKA" << std::vector<int>{1};
+    QTest::newRow("Polish capitals") << "ŻÓŁW" << std::vector<int>{2};
+    QTest::newRow("original title") << "doll" << std::vector<int>{1};
+    QTest::newRow("author in capitals") << "SIENKIEWICZ" << std::vector<int>{2, 3};
+    QTest::newRow("Polish author in capitals") << "ŻEROMSKI" << std::vector<int>{3};
+    QTest::newRow("publisher") << "znak" << std::vector<int>{3};
+    QTest::newRow("ISBN typed with hyphens") << "83-07-00" << std::vector<int>{1};
+    QTest::newRow("ISBN typed without") << "8307001" << std::vector<int>{1};
+    QTest::newRow("ISBN with spaces") << "978 83 2" << std::vector<int>{2};
+    QTest::newRow("genre is not filtered") << "powieść" << std::vector<int>{};
+    QTest::newRow("hyphen alone") << "-" << std::vector<int>{};
+    QTest::newRow("nothing") << "qqq" << std::vector<int>{};
+}
+
+void TestListOrder::filterFindsBooks()
+{
+    QFETCH(QString, text);
+    QFETCH(std::vector<int>, ids);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook({{"tytul", "Lalka"}, {"tytul_oryg", "The Doll"}, {"ISBN", "83-07-00123-4"},
+                      {"gatunek", "powieść"}, {"wydawnictwo", "PIW"}}, 1);
+    Fixture::addBook({{"tytul", "Żółw i zając"}, {"ISBN", "978-83-240-0000-1"}}, 2);
+    Fixture::addBook({{"tytul", "Przedwiośnie"}, {"wydawnictwo", "Znak"}}, 3);
+    Fixture::addAuthor(2, {"Henryk Sienkiewicz"});
+    Fixture::addAuthor(3, {"Stefan Żeromski"});
+    Fixture::addAuthor(3, {"Sienkiewicz (wstęp)"});
+    CatalogueConnection catalogue;
+    QVERIFY(catalogue.isOpen());
+
+    const std::optional<std::vector<int>> found = BookFilter::matchingIds(catalogue.database(), text);
+    QVERIFY(found);
+    QCOMPARE(*found, ids);
+}
+
+// Texts typed one after the other: only the last one's books are reported.
+void TestListOrder::runnerReportsOnlyTheLatestText()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"), 1);
+    Fixture::addBook(QStringLiteral("Lato"), 2);
+    BookFilterRunner runner;
+    QSignalSpy found(&runner, &BookFilterRunner::found);
+
+    for (const char *text : {"l", "la", "lal"})
+        runner.request(QLatin1String(text));
+    QTRY_VERIFY(!runner.isBusy());
+    QTest::qWait(50);
+
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0).at(0).toString(), QStringLiteral("lal"));
+    QCOMPARE(found.at(0).at(1).value<std::vector<int>>(), std::vector<int>{1});
+    QVERIFY(found.at(0).at(2).toBool());
+}
+
+// A list longer than one page: every row, the last one included, shows its own book, and
+// only the pages asked for are read.
+void TestListOrder::rowsAreReadPageByPage()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const int count = 3 * BookRowsModel::PageRows + 5;
+    Fixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                 "INSERT INTO qmrmain (id, tytul, rok_wyd) SELECT i, 'Book ' || i, 1900 + i FROM n"),
+                  {count});
+    BookRowsModel rows({QStringLiteral("id"), QStringLiteral("tytul"), QStringLiteral("rok_wyd")});
+    std::vector<int> ids;
+    for (int id = count; id >= 1; --id)
+        ids.push_back(id);
+    rows.setIds(ids);
+
+    QCOMPARE(rows.rowCount(), count);
+    QCOMPARE(rows.index(count - 1, 1).data().toString(), QStringLiteral("Book 1"));
+    QCOMPARE(rows.index(0, 0).data().toString(), QString::number(count));
+    QCOMPARE(rows.index(BookRowsModel::PageRows, 2).data().toString(),
+             QString::number(1900 + count - BookRowsModel::PageRows));
+    QCOMPARE(rows.rowOf(1), count - 1);
+    QCOMPARE(rows.idAt(count - 1), 1);
+
+    // Texts already read stay until the list is told the catalogue changed.
+    Fixture::exec(QStringLiteral("UPDATE qmrmain SET tytul = 'Renamed' WHERE id = 1"));
+    QCOMPARE(rows.index(count - 1, 1).data().toString(), QStringLiteral("Book 1"));
+    rows.forgetTexts();
+    QCOMPARE(rows.index(count - 1, 1).data().toString(), QStringLiteral("Renamed"));
+}
+
+QTEST_GUILESS_MAIN(TestListOrder)
+#include "tst_listorder.moc"
