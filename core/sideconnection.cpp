@@ -1,5 +1,6 @@
 #include "core/sideconnection.h"
 
+#include "core/sqlerrortext.h"
 #include <QAtomicInt>
 #include <QSqlError>
 
@@ -28,5 +29,5 @@ SideConnection::~SideConnection()
 
 QString SideConnection::errorText() const
 {
-    return m_db.lastError().text();
+    return sqlErrorText(m_db.lastError());
 }

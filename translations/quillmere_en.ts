@@ -5,7 +5,7 @@
     <name>About</name>
     <message>
         <source>QMR - About</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Quillmere</source>
@@ -17,6 +17,10 @@
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -552,10 +556,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unknown argument %1 (see quillmere --help).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--delimiter goes only with --export.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -565,6 +565,21 @@
     </message>
     <message>
         <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option %1 (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandProgress</name>
+    <message>
+        <source>%1… %2 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1… %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -610,7 +625,7 @@
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
-        <translation>QMR - Print</translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>Select how many book records to print</source>
@@ -1110,7 +1125,7 @@ Looked in: %1</source>
     <name>ImportPreview</name>
     <message>
         <source>QMR - Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>File:</source>
@@ -1209,7 +1224,7 @@ Looked in: %1</source>
     </message>
     <message>
         <source>QMR - Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Import</translation>
     </message>
 </context>
 <context>
@@ -1220,6 +1235,17 @@ Looked in: %1</source>
     </message>
     <message>
         <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LongValues</name>
+    <message>
+        <source>Whole value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shown in part: the value is %L1 characters long. Double-click to read it whole; it is stored unchanged.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1569,7 +1595,7 @@ Looked in: %1</source>
     </message>
     <message>
         <source>QMR - Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>Importing books…</source>
@@ -1683,15 +1709,15 @@ Keep your version as a new book, or drop your changes?</source>
     <name>SettingsDialog</name>
     <message>
         <source>QMR - Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Form size</source>
-        <translation>Window size</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Size of the windows:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Size of the forms:</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1715,6 +1741,10 @@ Keep your version as a new book, or drop your changes?</source>
     </message>
     <message>
         <source>Backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limited to the screen: %1 %</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1749,7 +1779,7 @@ Keep your version as a new book, or drop your changes?</source>
     <name>Wyszukaj</name>
     <message>
         <source>QMR - Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Search</source>

@@ -5,7 +5,7 @@
     <name>About</name>
     <message>
         <source>QMR - About</source>
-        <translation>QMR - O programie</translation>
+        <translation>O programie</translation>
     </message>
     <message>
         <source>Quillmere</source>
@@ -18,6 +18,10 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Wersja %1</translation>
     </message>
 </context>
 <context>
@@ -552,10 +556,6 @@
         <translation>Separator musi być jednym znakiem innym niż cudzysłów lub koniec wiersza albo słowem „tab”.</translation>
     </message>
     <message>
-        <source>Unknown argument %1 (see quillmere --help).</source>
-        <translation>Nieznany argument %1 (zobacz quillmere --help).</translation>
-    </message>
-    <message>
         <source>--delimiter goes only with --export.</source>
         <translation>--delimiter działa tylko z --export.</translation>
     </message>
@@ -566,6 +566,21 @@
     <message>
         <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
         <translation>Importuje książki z pliku CSV PLIK: z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (see --help)</source>
+        <translation>nieznana opcja %1 (zobacz --help)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandProgress</name>
+    <message>
+        <source>%1… %2 %</source>
+        <translation>%1… %2 %</translation>
+    </message>
+    <message>
+        <source>%1… %2</source>
+        <translation>%1… %2</translation>
     </message>
 </context>
 <context>
@@ -610,7 +625,7 @@
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
-        <translation>QMR - Drukuj</translation>
+        <translation>Drukuj</translation>
     </message>
     <message>
         <source>Select how many book records to print</source>
@@ -1111,7 +1126,7 @@ Sprawdzone foldery: %1</translation>
     <name>ImportPreview</name>
     <message>
         <source>QMR - Import</source>
-        <translation>QMR - Import</translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>File:</source>
@@ -1210,7 +1225,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>QMR - Import</source>
-        <translation>QMR - Import</translation>
+        <translation>Import</translation>
     </message>
 </context>
 <context>
@@ -1222,6 +1237,17 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>CSV files (*.csv *.txt);;All files (*)</source>
         <translation>Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)</translation>
+    </message>
+</context>
+<context>
+    <name>LongValues</name>
+    <message>
+        <source>Whole value</source>
+        <translation>Cała wartość</translation>
+    </message>
+    <message>
+        <source>Shown in part: the value is %L1 characters long. Double-click to read it whole; it is stored unchanged.</source>
+        <translation>Pokazano część: wartość ma %L1 znaków. Kliknij dwukrotnie, aby przeczytać całą; zostaje zapisana bez zmian.</translation>
     </message>
 </context>
 <context>
@@ -1433,7 +1459,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Premiera</source>
-        <translation>Premiera</translation>
+        <translation>Data wyd.</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -1567,7 +1593,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>QMR - Import</source>
-        <translation>QMR - Import</translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>Importing books…</source>
@@ -1689,15 +1715,15 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     <name>SettingsDialog</name>
     <message>
         <source>QMR - Settings</source>
-        <translation>QMR - Ustawienia</translation>
+        <translation>Ustawienia</translation>
     </message>
     <message>
         <source>Form size</source>
-        <translation>Rozmiar okien</translation>
+        <translation>Rozmiar formularzy</translation>
     </message>
     <message>
         <source>&amp;Size of the windows:</source>
-        <translation>&amp;Rozmiar okien programu:</translation>
+        <translation>&amp;Rozmiar formularzy:</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1722,6 +1748,10 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     <message>
         <source>Backups</source>
         <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Limited to the screen: %1 %</source>
+        <translation>Ograniczono do ekranu: %1 %</translation>
     </message>
 </context>
 <context>
@@ -1755,7 +1785,7 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     <name>Wyszukaj</name>
     <message>
         <source>QMR - Search</source>
-        <translation>QMR - Wyszukiwanie</translation>
+        <translation>Wyszukaj</translation>
     </message>
     <message>
         <source>Search</source>
