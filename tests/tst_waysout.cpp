@@ -271,7 +271,7 @@ void TestWaysOut::waysOut()
         else if (way == Way::List || way == Way::Search || way == Way::Detail)
             expectedBoxes << "FAIL read rec | DB OPEN FAILED";
         else if (way == Way::Exit || way == Way::Close) // the backup made on the way out
-            expectedBoxes << "Backup failed | The backup failed: disk I/O error Error opening database";
+            expectedBoxes << "Backup failed | The backup failed: disk I/O error\nError opening database";
     }
     QCOMPARE(shownBoxes, expectedBoxes);
 
