@@ -198,12 +198,66 @@ QChar CommandLine::importDelimiter() const
     return m_delimiter.at(0);
 }
 
+namespace {
+
+// The options the toolkit itself reads from the command line (QGuiApplication, QApplication
+// and the X11 platform), with "-" or "--" and, for those with a value, "-name=value" too.
+struct ToolkitOption
+{
+    const char *name;
+    bool takesValue;
+};
+
+const ToolkitOption ToolkitOptions[] = {
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},     {"qwindowgeometry", true},    {"qwindowicon", true},
+    {"qwindowtitle", true}, {"geometry", true},         {"title", true},
+    {"icon", true},       {"display", true},            {"name", true},
+    {"session", true},    {"style", true},              {"stylesheet", true},
+    {"visual", true},     {"qmljsdebugger", true},      {"reverse", false},
+    {"widgetcount", false}, {"nograb", false},          {"dograb", false},
+    {"sync", false},      {"testability", false},
+};
+
+// How many arguments a toolkit option at `index` takes up (0: not one of them).
+int toolkitOptionLength(const QStringList &arguments, int index)
+{
+    QString argument = arguments.at(index);
+    if (!argument.startsWith(QLatin1Char('-')))
+        return 0;
+    argument.remove(0, argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    for (const ToolkitOption &option : ToolkitOptions) {
+        const QString name = QLatin1String(option.name);
+        if (option.takesValue && argument.startsWith(name + QLatin1Char('=')))
+            return 1;
+        if (argument != name)
+            continue;
+        if (!option.takesValue)
+            return 1;
+        return index + 1 < arguments.size() ? 2 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 CommandLine::CommandLine(const QStringList &arguments)
 {
     bool commandGiven = false;
+    auto problem = [this](const char *text, const QString &a = QString(), const QString &b = QString()) {
+        m_errorText = text;
+        m_errorArguments = QStringList{a, b};
+    };
+    auto hasProblem = [this] { return m_errorText != nullptr; };
     QStringList unknown;
     for (int i = 1; i < arguments.size(); ++i) {
-        const QString argument = arguments.at(i);
+        if (const int length = toolkitOptionLength(arguments, i)) {
+            i += length - 1;
+            continue;
+        }
+        QString argument = arguments.at(i);
+        if (argument == QLatin1String("-h"))
+            argument = QStringLiteral("--help");
         QString value;
         bool hasInline = false;
         // The next argument as a value, unless it is an option itself.
@@ -223,16 +277,16 @@ CommandLine::CommandLine(const QStringList &arguments)
                 continue;
             known = true;
             commandGiven = true;
-            if (m_command >= 0 && m_error.isEmpty()) {
-                m_error = tr("%1 and %2 cannot be given together.")
-                              .arg(QLatin1String(Commands[m_command].name), QLatin1String(command.name));
+            if (m_command >= 0 && !hasProblem()) {
+                problem(QT_TR_NOOP("%1 and %2 cannot be given together."),
+                        QLatin1String(Commands[m_command].name), QLatin1String(command.name));
             }
             if (command.argument == Argument::None && hasInline)
-                m_error = tr("%1 takes no value.").arg(QLatin1String(command.name));
+                problem(QT_TR_NOOP("%1 takes no value."), QLatin1String(command.name));
             else if (command.argument != Argument::None &&
                      !takeValue(command.argument == Argument::Optional))
-                m_error = tr("%1 needs %2.").arg(QLatin1String(command.name),
-                                                 QLatin1String(command.argumentName));
+                problem(QT_TR_NOOP("%1 needs %2."), QLatin1String(command.name),
+                        QLatin1String(command.argumentName));
             if (m_command < 0) {
                 m_command = c;
                 m_value = value;
@@ -245,8 +299,8 @@ CommandLine::CommandLine(const QStringList &arguments)
                 continue;
             known = true;
             if (!takeValue(false) || value.isEmpty()) {
-                m_error = tr("%1 needs %2.").arg(QLatin1String(option->name),
-                                                 QLatin1String(option->argumentName));
+                problem(QT_TR_NOOP("%1 needs %2."), QLatin1String(option->name),
+                        QLatin1String(option->argumentName));
             } else if (option == &CatalogueOption) {
                 m_catalogue = QDir::current().absoluteFilePath(value);
             } else {
@@ -254,25 +308,46 @@ CommandLine::CommandLine(const QStringList &arguments)
                 const bool tab = value == QLatin1String("tab") || value == QLatin1String("\\t");
                 if (!tab && (value.size() != 1 || value == QLatin1String("\"") ||
                              value == QLatin1String("\r") || value == QLatin1String("\n")))
-                    m_error = tr("The delimiter must be one character other than a quote or a line "
-                                 "break, or \"tab\".");
+                    problem(QT_TR_NOOP("The delimiter must be one character other than a quote or "
+                                       "a line break, or \"tab\"."));
             }
         }
         if (!known)
-            unknown << argument;
+            unknown << arguments.at(i);
     }
-    if (!commandGiven) {
-        // The window ignores what it does not know, as it always has.
-        m_error.clear();
-        m_command = -1;
+    // An option or a word the program does not know stops it, window or command, before
+    // anything else happens: a mistyped command must not quietly open the window instead.
+    if (!unknown.isEmpty()) {
+        problem(QT_TR_NOOP("unknown option %1 (see --help)"), unknown.first());
         return;
     }
-    if (m_error.isEmpty() && !unknown.isEmpty())
-        m_error = tr("Unknown argument %1 (see quillmere --help).").arg(unknown.first());
-    if (m_error.isEmpty() && !m_delimiter.isEmpty() &&
+    if (!commandGiven) {
+        if (!hasProblem())
+            m_command = -1;
+        return;
+    }
+    if (!hasProblem() && !m_delimiter.isEmpty() &&
         QLatin1String(Commands[m_command].name) != QLatin1String("--export") &&
         QLatin1String(Commands[m_command].name) != QLatin1String("--import"))
-        m_error = tr("--delimiter goes only with --export or --import.");
+        problem(QT_TR_NOOP("--delimiter goes only with --export or --import."));
+}
+
+QString CommandLine::error() const
+{
+    if (!m_errorText)
+        return QString();
+    const QString text = tr(m_errorText);
+    const int places = text.contains(QLatin1String("%2")) ? 2 : text.contains(QLatin1String("%1")) ? 1 : 0;
+    if (places == 2)
+        return text.arg(m_errorArguments.value(0), m_errorArguments.value(1));
+    if (places == 1)
+        return text.arg(m_errorArguments.value(0));
+    return text;
+}
+
+bool CommandLine::catalogueFolderExists() const
+{
+    return m_catalogue.isEmpty() || QDir(m_catalogue).exists();
 }
 
 bool CommandLine::enterCatalogueFolder(QTextStream &err) const
@@ -288,13 +363,13 @@ bool CommandLine::enterCatalogueFolder(QTextStream &err) const
 
 int CommandLine::run(QTextStream &out, QTextStream &err) const
 {
-    if (!m_error.isEmpty()) {
-        err << "quillmere: " << m_error << Qt::endl;
+    if (m_errorText) {
+        err << "quillmere: " << error() << Qt::endl;
         return Usage;
     }
-    if (m_command < 0)
-        return 0;
     if (!enterCatalogueFolder(err))
         return Failed;
+    if (m_command < 0)
+        return 0;
     return Commands[m_command].run(*this, m_value, out, err);
 }

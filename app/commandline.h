@@ -24,9 +24,14 @@ public:
     // made absolute against the working directory of the moment.
     explicit CommandLine(const QStringList &arguments);
 
-    // True when the arguments name a command; without one the window starts, and the
-    // arguments are ignored as before, apart from --catalogue.
-    bool hasCommand() const { return m_command >= 0 || !m_error.isEmpty(); }
+    // True when the arguments name a command, or cannot be read: either runs without a
+    // display. Without one the window starts. The toolkit's own options (-platform, -style,
+    // -display ...) are left to it; any other argument is an error.
+    bool hasCommand() const { return m_command >= 0 || m_errorText; }
+    // What made the command line unreadable, in the installed language (empty when nothing).
+    QString error() const;
+    // Whether the folder of --catalogue exists (true when none is given).
+    bool catalogueFolderExists() const;
     // The folder of --catalogue (empty when not given).
     QString catalogueFolder() const { return m_catalogue; }
     // The delimiter of --delimiter, else the one of the system's locale.
@@ -36,7 +41,8 @@ public:
     // Moves into the catalogue's folder; false (with a message) when there is none.
     bool enterCatalogueFolder(QTextStream &err) const;
 
-    // Runs the command; call once the application object exists (texts are translated).
+    // Runs the command (or reports the error, or a missing catalogue folder); call once the
+    // application object exists and the translators are installed.
     int run(QTextStream &out, QTextStream &err) const;
 
 private:
@@ -44,7 +50,10 @@ private:
     QString m_value;     // the command's argument
     QString m_catalogue; // --catalogue
     QString m_delimiter; // --delimiter
-    QString m_error;     // what made the command line unreadable
+    // What made the command line unreadable: a source text, translated when it is shown,
+    // and what fills its places.
+    const char *m_errorText = nullptr;
+    QStringList m_errorArguments;
 };
 
 #endif

@@ -31,11 +31,11 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine(arguments);
     QTextStream err(stderr);
-    if (!commandLine.enterCatalogueFolder(err))
-        return CommandLine::Failed;
 
-    // A command needs no display, so it runs without the widget application.
-    if (commandLine.hasCommand()) {
+    // A command needs no display, so it runs without the widget application; so does a
+    // command line the program cannot read, and a catalogue folder that is not there. The
+    // translators come first, so every message is in the user's language.
+    if (commandLine.hasCommand() || !commandLine.catalogueFolderExists()) {
         QCoreApplication app(argc, argv);
         QTranslator toolkitTranslator;
         QTranslator appTranslator;
@@ -44,6 +44,8 @@ int main(int argc, char *argv[])
         removeLeftovers();
         return commandLine.run(out, err);
     }
+    if (!commandLine.enterCatalogueFolder(err))
+        return CommandLine::Failed;
 
     Startup::prepareHighDpi();
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "core/booksearch.h"
 
+#include "core/sqlerrortext.h"
 #include "core/bookfields.h"
 #include "core/foldedlike.h"
 #include "core/isbn.h"
@@ -139,7 +140,7 @@ Outcome find(int field, const QString &phrase)
     if (!ok || query.lastError().isValid()) {
         outcome.rows.clear();
         outcome.failure = CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
-                                           query.lastError().text()};
+                                           sqlErrorText(query.lastError())};
     }
     return outcome;
 }

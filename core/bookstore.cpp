@@ -1,5 +1,6 @@
 #include "core/bookstore.h"
 
+#include "core/sqlerrortext.h"
 #include "core/catalogue.h"
 #include "core/catalogueschema.h"
 #include "core/cataloguewrite.h"
@@ -148,7 +149,7 @@ QString writePrepared(
         return write.errorText();
     bind(query);
     if (!query.exec())
-        return query.lastError().text(); // the write rolls back as it ends
+        return sqlErrorText(query.lastError()); // the write rolls back as it ends
     write.changed(query.numRowsAffected());
     ran(query);
     query.finish();
@@ -249,7 +250,7 @@ Outcome<std::optional<int>> BookStore::firstBookId() const
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
     if (!query.exec(QLatin1String(FirstBookSql)))
-        return CatalogueFailure{title, query.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(query.lastError())};
     if (!query.next())
         return std::optional<int>();
     return std::optional<int>(query.value(QStringLiteral("id")).toInt());
@@ -292,7 +293,7 @@ std::optional<CatalogueFailure> BookStore::updateBook(int id, const QStringList 
     QSqlQuery query(catalogue.database());
     // A statement that cannot even be prepared (table gone, file locked or not a
     // database) is reported with the database's own text, not as a binding mismatch.
-    QString error = query.prepare(updateBookSql()) ? QString() : query.lastError().text();
+    QString error = query.prepare(updateBookSql()) ? QString() : sqlErrorText(query.lastError());
     if (error.isNull()) {
         error = writePrepared(query, write, [&](QSqlQuery &q) {
             bindTexts(q, values);
@@ -312,7 +313,7 @@ Outcome<int> BookStore::insertBook(const QStringList &values)
         return CatalogueFailure{title, QStringLiteral("Cant open db"), true};
     CatalogueWrite write(catalogue.database(), m_cache);
     QSqlQuery query(catalogue.database());
-    QString error = query.prepare(insertBookSql()) ? QString() : query.lastError().text();
+    QString error = query.prepare(insertBookSql()) ? QString() : sqlErrorText(query.lastError());
     int id = 0;
     if (error.isNull()) {
         // The id the insert itself assigned, whatever else was stored meanwhile.
@@ -335,15 +336,15 @@ Outcome<int> BookStore::saveBook(int id, const QStringList &values)
     QSqlQuery update(catalogue.database());
     QSqlQuery insert(catalogue.database());
     if (!update.prepare(updateBookSql()))
-        return CatalogueFailure{QLatin1String(SaveBookTitle), update.lastError().text()};
+        return CatalogueFailure{QLatin1String(SaveBookTitle), sqlErrorText(update.lastError())};
     if (!insert.prepare(insertBookSql()))
-        return CatalogueFailure{QLatin1String(AddBookTitle), insert.lastError().text()};
+        return CatalogueFailure{QLatin1String(AddBookTitle), sqlErrorText(insert.lastError())};
     if (!write.begin())
         return CatalogueFailure{QLatin1String(SaveBookTitle), write.errorText()};
     bindTexts(update, values);
     update.addBindValue(id);
     if (!update.exec())
-        return CatalogueFailure{QLatin1String(SaveBookTitle), update.lastError().text()};
+        return CatalogueFailure{QLatin1String(SaveBookTitle), sqlErrorText(update.lastError())};
     const int updated = update.numRowsAffected();
     write.changed(updated);
     update.finish();
@@ -352,7 +353,7 @@ Outcome<int> BookStore::saveBook(int id, const QStringList &values)
     if (updated <= 0) {
         bindTexts(insert, values);
         if (!insert.exec())
-            return CatalogueFailure{QLatin1String(AddBookTitle), insert.lastError().text()};
+            return CatalogueFailure{QLatin1String(AddBookTitle), sqlErrorText(insert.lastError())};
         write.changed(insert.numRowsAffected());
         storedId = insert.lastInsertId().toInt();
         insert.finish();
@@ -376,15 +377,15 @@ Outcome<BookStore::GuardedWrite> BookStore::updateBookIfAsLoaded(int id,
     read.setForwardOnly(true);
     QSqlQuery update(catalogue.database());
     if (!read.prepare(readBookSql()))
-        return CatalogueFailure{title, read.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(read.lastError())};
     if (!update.prepare(updateBookSql()))
-        return CatalogueFailure{title, update.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
     // The lock first: nothing can change the book between the look and the write.
     if (!write.begin())
         return CatalogueFailure{title, write.errorText()};
     read.addBindValue(id);
     if (!read.exec())
-        return CatalogueFailure{title, read.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(read.lastError())};
     GuardedWrite result;
     if (!read.next()) {
         result.state = StoredState::Gone;
@@ -403,7 +404,7 @@ Outcome<BookStore::GuardedWrite> BookStore::updateBookIfAsLoaded(int id,
     bindTexts(update, values);
     update.addBindValue(id);
     if (!update.exec())
-        return CatalogueFailure{title, update.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
     write.changed(update.numRowsAffected());
     update.finish();
     if (!write.commit())
@@ -537,7 +538,7 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId,
         return CatalogueFailure{title, catalogue.errorText(), true};
     CatalogueWrite write(catalogue.database(), m_cache);
     QSqlQuery query(catalogue.database());
-    QString error = query.prepare(addDetailRowSql(table)) ? QString() : query.lastError().text();
+    QString error = query.prepare(addDetailRowSql(table)) ? QString() : sqlErrorText(query.lastError());
     bool added = false;
     if (error.isNull()) {
         error = writePrepared(
@@ -655,7 +656,7 @@ BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount],
         for (const DetailEdit &row : tables[table]) {
             CatalogueWrite write(catalogue.database(), m_cache);
             QSqlQuery query(catalogue.database());
-            QString error = query.prepare(sql) ? QString() : query.lastError().text();
+            QString error = query.prepare(sql) ? QString() : sqlErrorText(query.lastError());
             if (error.isNull()) {
                 error = writePrepared(query, write, [&](QSqlQuery &q) {
                     bindTexts(q, row.texts);

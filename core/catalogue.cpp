@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 
+#include "core/sqlerrortext.h"
 #include "core/bookfields.h"
 #include "core/catalogueschema.h"
 #include "core/foldedlike.h"
@@ -83,7 +84,7 @@ CatalogueConnection::~CatalogueConnection()
 
 QString CatalogueConnection::errorText() const
 {
-    return m_db.lastError().text();
+    return sqlErrorText(m_db.lastError());
 }
 
 void CatalogueConnection::setConnectOptions(const QString &options)
@@ -115,7 +116,7 @@ QVector<CatalogueFailure> CreateDatabase()
     for (const QString &sql : qAsConst(statements)) {
         QSqlQuery query(catalogue.database());
         if (!query.exec(sql))
-            failures.append({QStringLiteral("Fail"), query.lastError().text()});
+            failures.append({QStringLiteral("Fail"), sqlErrorText(query.lastError())});
     }
     // The indexes are no part of what the user is told about: without them the catalogue
     // only reads more slowly.

@@ -1,5 +1,6 @@
 #include "core/cataloguewrite.h"
 
+#include "core/sqlerrortext.h"
 #include "core/booklistcache.h"
 #include "core/cataloguechanges.h"
 
@@ -72,7 +73,7 @@ bool CatalogueWrite::run(const char *sql)
     QSqlQuery query(m_db);
     if (query.exec(QLatin1String(sql)))
         return true;
-    m_error = query.lastError().text();
+    m_error = sqlErrorText(query.lastError());
     return false;
 }
 

@@ -6,6 +6,9 @@
 #ifndef QUILLMERE_COPYRIGHT
 #error "QUILLMERE_COPYRIGHT must be defined by the build"
 #endif
+#ifndef QUILLMERE_VERSION
+#error "QUILLMERE_VERSION must be defined by the build"
+#endif
 
 const char *Maker::webAddressSource()
 {
@@ -25,4 +28,9 @@ QString Maker::webAddress()
 QString Maker::copyrightLine()
 {
     return QString::fromUtf8(copyrightLineSource());
+}
+
+QString Maker::version()
+{
+    return QStringLiteral(QUILLMERE_VERSION);
 }

@@ -13,6 +13,8 @@ const char *copyrightLineSource();
 
 QString webAddress();
 QString copyrightLine();
+// The program's version (project(... VERSION) of the build).
+QString version();
 
 } // namespace Maker
 

@@ -1,5 +1,6 @@
 #include "core/sideconnection.h"
 
+#include "core/sqlerrortext.h"
 #include <QAtomicInt>
 #include <QSqlError>
 
@@ -31,5 +32,5 @@ SideConnection::~SideConnection()
 
 QString SideConnection::errorText() const
 {
-    return m_db.lastError().text();
+    return sqlErrorText(m_db.lastError());
 }

@@ -4,15 +4,22 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
+RUN_TARGETS="quillmere translations manual"
 
 DIR="$(realpath -m "${1:-$PWD}")"
 # Qt's own Polish texts (standard buttons, the print dialog) for a Polish locale.
 ensure_packages qttranslations5-l10n
 BUILD="$ROOT/build"
-BUILD_TARGETS="quillmere translations" build_tree "$BUILD" RelWithDebInfo
+# The whole program: the translations and the manual too (the icon is built into it); the
+# program finds the manual in manual/ beside itself, which is where the build puts it.
+BUILD_TARGETS="$RUN_TARGETS" build_tree "$BUILD" RelWithDebInfo
 mkdir -p "$DIR"
 cp "$BUILD"/*.qm "$DIR"/
 cd "$DIR"
+# Only the build, for the check that it leaves the manual where the program looks.
+if [ "${QUILLMERE_RUN_BUILD_ONLY:-0}" = 1 ]; then
+    exit 0
+fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
     exec "$BUILD/quillmere"

@@ -86,6 +86,9 @@ void TestAbout::form_data()
         << "label_3"
         << "QLabel" << QRect(160, 88, 285, 45)
         << "This program uses Qt 5 Library licensed under terms of GNU LGPL 2.1 License";
+    // The manual says About shows the version.
+    QTest::newRow("label_version") << "label_version"
+                                   << "QLabel" << QRect(160, 136, 285, 16) << "Version 1.0";
     QTest::newRow("pushButton_OK") << "pushButton_OK"
                                    << "QPushButton" << QRect(236, 224, 75, 23) << "OK";
 }
@@ -115,7 +118,7 @@ void TestAbout::dialog()
     QCOMPARE(box.windowTitle(), QStringLiteral("QMR - About"));
     QCOMPARE(box.size(), QSize(488, 277));
     QVERIFY(!box.layout());
-    QCOMPARE(box.findChildren<QWidget *>().size(), 5);
+    QCOMPARE(box.findChildren<QWidget *>().size(), 6);
 
     auto *name = box.findChild<QLabel *>("label");
     QCOMPARE(name->styleSheet(),
@@ -126,7 +129,7 @@ void TestAbout::dialog()
     QCOMPARE(name->palette().color(QPalette::WindowText), QColor(255, 170, 0));
 
     QVERIFY(box.findChild<QLabel *>("label_3")->wordWrap());
-    for (const char *label : {"label", "label_2", "label_4"})
+    for (const char *label : {"label", "label_2", "label_4", "label_version"})
         QVERIFY2(!box.findChild<QLabel *>(label)->wordWrap(), label);
 }
 
@@ -158,6 +161,7 @@ void TestAbout::textsGoThroughTranslator()
         QCOMPARE(box.findChild<QLabel *>("label_3")->text(),
                  QStringLiteral("[A]This program uses Qt 5 Library licensed under terms of GNU "
                                 "LGPL 2.1 License"));
+        QCOMPARE(box.findChild<QLabel *>("label_version")->text(), QStringLiteral("[A]Version 1.0"));
         QCOMPARE(box.findChild<QPushButton *>("pushButton_OK")->text(), QStringLiteral("[A]OK"));
     }
     QApplication::removeTranslator(&translator);

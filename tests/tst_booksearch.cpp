@@ -252,7 +252,7 @@ void TestBookSearch::failureIsReturned()
     QVERIFY(outcome.rows.empty());
     QVERIFY(outcome.failure);
     QCOMPARE(outcome.failure->title, QStringLiteral("Fail Search index %1").arg(field));
-    QCOMPARE(outcome.failure->text, QStringLiteral("no such table: %1 Unable to execute statement").arg(table));
+    QCOMPARE(outcome.failure->text, QStringLiteral("no such table: %1\nUnable to execute statement").arg(table));
 }
 
 QTEST_GUILESS_MAIN(TestBookSearch)

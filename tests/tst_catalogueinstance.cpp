@@ -362,7 +362,7 @@ void CatalogueInstanceTest::secondProgramEndsAndTheFirstStays_data()
     QTest::newRow("symlinked folder") << "link" << QStringList();
     QTest::newRow("catalogue option through a symlink")
         << "other" << QStringList{"--catalogue", "../link"};
-    QTest::newRow("arguments it ignores") << "books" << QStringList{"-x", "anything"};
+    QTest::newRow("the toolkit's own options") << "books" << QStringList{"-style", "fusion", "--reverse"};
 }
 
 // The real program started again on an open catalogue ends at once with 0; the first one

@@ -102,7 +102,7 @@ void CatalogueMenuTest::menuBetweenFileAndHelp()
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),
              QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet (CSV)…",
                           "&Import…", "", "&Loans…"}));
-    QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&About", "&Help"}));
+    QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&Help", "&About"}));
 }
 
 void CatalogueMenuTest::backUpDeleteRestore()

@@ -44,8 +44,13 @@ private slots:
     void exitCodesAndMessages();
     void withoutACommandTheWindowStarts_data();
     void withoutACommandTheWindowStarts();
+    void argumentsItDoesNotKnowStopIt_data();
+    void argumentsItDoesNotKnowStopIt();
     void backupFollowsTheSettings();
     void theProgramRunsCommandsWithoutADisplay();
+    void theProgramReadsItsCommandLineWithoutADisplay_data();
+    void theProgramReadsItsCommandLineWithoutADisplay();
+    void failuresFollowThePolishLocaleFromAnyFolder();
 
 private:
     QTemporaryDir m_config;
@@ -88,7 +93,11 @@ void CommandLineTest::exitCodesAndMessages_data()
     QTest::newRow("restore a backup") << QStringList{"--restore", "good.db"} << 0 << "Restored the catalogue from" << "" << QStringList{};
     QTest::newRow("restore without a file") << QStringList{"--restore"} << 2 << "" << "--restore needs FILE." << QStringList{};
     QTest::newRow("two commands") << QStringList{"--backup", "--export", "out"} << 2 << "" << "--backup and --export cannot be given together." << QStringList{};
-    QTest::newRow("unknown argument") << QStringList{"--backup", "--fast"} << 2 << "" << "Unknown argument --fast" << QStringList{};
+    QTest::newRow("unknown argument") << QStringList{"--backup", "--fast"} << 2 << "" << "unknown option --fast (see --help)" << QStringList{};
+    QTest::newRow("a stray word") << QStringList{"--backup", "copy.db", "more"} << 2 << "" << "unknown option more (see --help)" << QStringList{};
+    QTest::newRow("unknown option, no command") << QStringList{"--bogus"} << 2 << "" << "unknown option --bogus (see --help)" << QStringList{};
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: quillmere" << "" << QStringList{};
+    QTest::newRow("toolkit options with a command") << QStringList{"-platform", "offscreen", "--style=fusion", "--version"} << 0 << "Quillmere 1." << "" << QStringList{};
     QTest::newRow("import") << QStringList{"--import", "new.csv"} << 0 << "Books imported: 1." << "" << QStringList{};
     QTest::newRow("import an unknown layout") << QStringList{"--import", "garbage.db"} << 2 << ""
                                               << "No column of" << QStringList{};
@@ -163,7 +172,9 @@ void CommandLineTest::withoutACommandTheWindowStarts_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("catalogue");
     QTest::newRow("none") << QStringList{} << "";
-    QTest::newRow("arguments it does not know") << QStringList{"-style", "fusion", "--bogus", "file"} << "";
+    QTest::newRow("the toolkit's own options")
+        << QStringList{"-style", "fusion", "-platform", "offscreen", "--reverse", "-stylesheet=a.qss",
+                       "-display", ":5", "-qwindowgeometry", "800x600"} << "";
     QTest::newRow("a catalogue folder") << QStringList{"--catalogue", "books"} << "books";
 }
 
@@ -175,6 +186,27 @@ void CommandLineTest::withoutACommandTheWindowStarts()
     const CommandLine line(arguments);
     QVERIFY(!line.hasCommand());
     QCOMPARE(line.catalogueFolder(), catalogue.isEmpty() ? QString() : QDir::current().absoluteFilePath(catalogue));
+}
+
+// Without a command too: the window does not open on a mistyped option.
+void CommandLineTest::argumentsItDoesNotKnowStopIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << "unknown option --bogus (see --help)";
+    QTest::newRow("a stray word") << QStringList{"books.db"} << "unknown option books.db (see --help)";
+    QTest::newRow("a toolkit option without its value") << QStringList{"-style"} << "unknown option -style (see --help)";
+    QTest::newRow("after a toolkit option") << QStringList{"-platform", "xcb", "-x"} << "unknown option -x (see --help)";
+}
+
+void CommandLineTest::argumentsItDoesNotKnowStopIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    arguments.prepend(QStringLiteral("quillmere"));
+    const CommandLine line(arguments);
+    QVERIFY(line.hasCommand());
+    QCOMPARE(line.error(), error);
 }
 
 void CommandLineTest::backupFollowsTheSettings()
@@ -219,6 +251,85 @@ void CommandLineTest::theProgramRunsCommandsWithoutADisplay()
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
     QVERIFY(program.readAllStandardError().startsWith("quillmere: The file "));
+}
+
+namespace {
+
+// The built program with no display at all, in `folder`, with `environment` added.
+QProcess *startWithoutADisplay(QProcess &program, const QString &folder, const QStringList &arguments,
+                               const QMap<QString, QString> &environment = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL",
+                             "LC_MESSAGES", "LANG"})
+        env.remove(QLatin1String(name));
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere"), arguments);
+    return &program;
+}
+
+} // namespace
+
+// Read before any display is looked for: Qt would abort (status 134) without one.
+void CommandLineTest::theProgramReadsItsCommandLineWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("firstLine"); // of stdout for 0, of stderr otherwise
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << "quillmere: unknown option --bogus (see --help)";
+    QTest::newRow("a stray argument") << QStringList{"notes.txt"} << 2 << "quillmere: unknown option notes.txt (see --help)";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: quillmere [COMMAND] [--catalogue DIR]";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: quillmere [COMMAND] [--catalogue DIR]";
+    QTest::newRow("-platform with a command") << QStringList{"-platform", "offscreen", "--version"} << 0 << "Quillmere 1.0";
+    QTest::newRow("-style= with a command") << QStringList{"-style=fusion", "--version"} << 0 << "Quillmere 1.0";
+    QTest::newRow("-display and an unknown option") << QStringList{"-display", ":99", "--fast"} << 2 << "quillmere: unknown option --fast (see --help)";
+    QTest::newRow("a missing catalogue folder") << QStringList{"--catalogue", "nowhere"} << 1 << "quillmere: There is no folder ";
+}
+
+void CommandLineTest::theProgramReadsItsCommandLineWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, firstLine);
+    ScratchDir dir;
+    QProcess program;
+    startWithoutADisplay(program, dir.path(), arguments, {{QStringLiteral("XDG_CONFIG_HOME"), m_config.path()}});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), code);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString shown = code == 0 ? out : err;
+    QVERIFY2(shown.section(QLatin1Char('\n'), 0, 0).startsWith(firstLine), qPrintable(shown));
+    if (code != 0)
+        QCOMPARE(out, QString());
+    QVERIFY(!QFile::exists(QStringLiteral("qmrmain.db")));
+}
+
+// The build tree's program started in another folder finds its translation beside itself,
+// and reads it before it looks at the catalogue folder.
+void CommandLineTest::failuresFollowThePolishLocaleFromAnyFolder()
+{
+    ScratchDir dir;
+    QProcess program;
+    startWithoutADisplay(program, dir.path(), {QStringLiteral("--backup"), QStringLiteral("--catalogue"),
+                                               QStringLiteral("/nonexistent")},
+                         {{QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8")},
+                          {QStringLiteral("XDG_CONFIG_HOME"), m_config.path()}});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("quillmere: Nie ma folderu /nonexistent.\n"));
+
+    startWithoutADisplay(program, dir.path(), {QStringLiteral("--bogus")},
+                         {{QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8")}});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("quillmere: nieznana opcja --bogus (zobacz --help)\n"));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -608,7 +608,7 @@ void TestDetailRows::failingTableIsReported()
 
     press(window, QLatin1String(pressNew ? Tables[selector].newButton : Tables[selector].saveButton));
 
-    const QString missing = QStringLiteral("no such table: %1 Unable to execute statement").arg(name);
+    const QString missing = QStringLiteral("no such table: %1\nUnable to execute statement").arg(name);
     // Each box as "title | text".
     const QStringList expectedBoxes{QStringLiteral("Fail %1 update | %2").arg(name, missing)};
     QStringList seen;
@@ -661,7 +661,7 @@ void TestDetailRows::failingRowDoesNotStopTheOthers()
 
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Fail %1 update").arg(tableName));
-    QCOMPARE(boxes.boxes[0].text, QStringLiteral("row is locked Unable to fetch row"));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("row is locked\nUnable to fetch row"));
     QCOMPARE(boxes.boxes[0].parent, &window);
     const Rows rows = storedForBook(selector, c.alpha);
     QCOMPARE(rows[0][2], QStringLiteral("new 0"));

@@ -444,7 +444,7 @@ Tables expectedTables(Tables tables, Fault fault, Action action)
 
 QString noSuchTable(const QString &table)
 {
-    return QStringLiteral("no such table: %1 Unable to execute statement").arg(table);
+    return QStringLiteral("no such table: %1\nUnable to execute statement").arg(table);
 }
 
 // The file cannot be read at all: every statement fails with the text of its table.
@@ -530,7 +530,7 @@ void TestFaults::faultWhileOpen_data()
     };
 
     // Reads work, every write is refused; a move reports its save and goes on.
-    const QString readOnly = QStringLiteral("attempt to write a readonly database Unable to fetch row");
+    const QString readOnly = QStringLiteral("attempt to write a readonly database\nUnable to fetch row");
     add("read-only", Fault::ReadOnly, [&](Action action) -> QStringList {
         switch (action) {
         // Delete writes nothing before it deletes, and a delete reports nothing.
@@ -550,7 +550,7 @@ void TestFaults::faultWhileOpen_data()
 
     add("locked", Fault::Locked, [](Action action) {
         return unreadableBoxes(action, [](const QString &) {
-            return QStringLiteral("database is locked Unable to execute statement");
+            return QStringLiteral("database is locked\nUnable to execute statement");
         });
     }, movesKeepToo);
 
@@ -594,7 +594,7 @@ void TestFaults::faultWhileOpen_data()
         [](Action action) { return unreadableBoxes(action, noSuchTable); }, movesKeepToo);
     add("not a database", Fault::NotADatabase, [](Action action) {
         return unreadableBoxes(action, [](const QString &) {
-            return QStringLiteral("file is not a database Unable to execute statement");
+            return QStringLiteral("file is not a database\nUnable to execute statement");
         });
     }, movesKeepToo);
     // The next opening creates an empty file in its place.
@@ -603,7 +603,7 @@ void TestFaults::faultWhileOpen_data()
 
     // A write that changes nothing needs no room and still succeeds, so only the rows
     // that change are refused; a Delete fails without a word (deletes report nothing).
-    const QString full = QStringLiteral("database or disk is full Unable to fetch row");
+    const QString full = QStringLiteral("database or disk is full\nUnable to fetch row");
     add("disk full", Fault::DiskFull, [&](Action action) -> QStringList {
         switch (action) {
         case Action::Save:
@@ -717,7 +717,7 @@ void TestFaults::diskFillsDuringSave()
 
     QCOMPARE(boxLines(boxes, &w),
              QStringList{(newBook ? "Fail Add new rec" : "Fail REC qmrmain SAVE")
-                         + QStringLiteral(" | database or disk is full Unable to fetch row")});
+                         + QStringLiteral(" | database or disk is full\nUnable to fetch row")});
     QCOMPARE(formValues(w), entry);
     QCOMPARE(w.isNewRecordMode(), newBook);
     QCOMPARE(w.currentRecordId(), 1);
@@ -734,7 +734,11 @@ void TestFaults::diskFillsDuringSave()
     const int saved = newBook ? 4 : 1;
     QCOMPARE(w.currentRecordId(), saved);
     QCOMPARE(storedValues(saved), entry);
-    QCOMPARE(formValues(w), entry);
+    // Stored, the megabyte without a blank shows its start, read-only (see LongValues).
+    QStringList shown = formValues(w);
+    QVERIFY(entry[7].startsWith(shown[7]) && shown[7].size() < entry[7].size());
+    shown[7] = entry[7];
+    QCOMPARE(shown, entry);
     QCOMPARE(integrity(), QString("ok"));
 }
 

@@ -86,6 +86,8 @@ private slots:
     void formFontRules();
     void boldBottomButtonsStay();
     void fixedCaptionRoomsMatchTheForms();
+    void positionAndCountShowWholeNumbers_data();
+    void positionAndCountShowWholeNumbers();
 
 private:
     void useDesktop(const QString &family, qreal points, const QString &style, bool polish);
@@ -309,6 +311,59 @@ void FormFitTest::fixedCaptionRoomsMatchTheForms()
         QVERIFY2(room >= 0, caption.text);
         QCOMPARE(caption.room, room);
     }
+}
+
+// "Record 1 of 00000" at 100,000 books: the boxes hold seven digits whole, at the smallest
+// and the largest form size, with each desktop's font, and the form keeps its geometry.
+void FormFitTest::positionAndCountShowWholeNumbers_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("formSize");
+    for (const auto &desktop : {qMakePair(QStringLiteral("DejaVu Sans"), 9),
+                                qMakePair(QStringLiteral("Noto Sans"), 10),
+                                qMakePair(QStringLiteral("Cantarell"), 11)}) {
+        for (int size : {100, 200})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2, %3 %").arg(desktop.first).arg(desktop.second).arg(size)))
+                << desktop.first << desktop.second << size;
+    }
+}
+
+void FormFitTest::positionAndCountShowWholeNumbers()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(int, formSize);
+    ScratchDir dir;
+    BoxRecorder boxes;
+    useDesktop(family, points, QString(), false);
+    Quillmere window;
+    // A screen large enough for every size: the size itself is what is checked here.
+    const FormLook::Look look = FormLook::choose(formSize, QApplication::font(), QSize(4000, 3000));
+    QCOMPARE(look.factor, formSize / 100.0);
+    FormLook::applyLook(&window, look);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), QSize(1037, 673) * look.factor);
+    auto *position = window.findChild<QLineEdit *>("lineEdit__RecNo");
+    auto *count = window.findChild<QLineEdit *>("lineEdit_RecCount");
+    QVERIFY(position && count);
+    // Side by side on their line, clear of the buttons under them.
+    QVERIFY(position->geometry().right() < window.findChild<QLabel *>("label_5")->geometry().left());
+    QVERIFY(window.findChild<QLabel *>("label_5")->x() < count->x());
+    QVERIFY(count->geometry().bottom() < window.findChild<QWidget *>("pushButton_FIRST")->geometry().top());
+    for (const QString &number : {QStringLiteral("100000"), QStringLiteral("1234567"), QStringLiteral("9999999")}) {
+        for (QLineEdit *box : {position, count}) {
+            box->setText(number);
+            const int width = QFontMetrics(box->font()).horizontalAdvance(number);
+            QVERIFY2(width <= lineEditContents(box).width() - 4, // the cursor's margin on each side
+                     qPrintable(QStringLiteral("%1: %2 needs %3 px, has %4")
+                                    .arg(box->objectName(), number).arg(width)
+                                    .arg(lineEditContents(box).width())));
+            QCOMPARE(box->cursorPosition(), number.size());
+        }
+    }
+    QCOMPARE(boxes.titles(), QStringList());
 }
 
 QTEST_MAIN(FormFitTest)

@@ -330,12 +330,22 @@ void TestImportWindow::polishTexts()
                  << child<QDialogButtonBox>(&dialog, "buttonBox")
                         ->button(QDialogButtonBox::Ok)
                         ->text();
+            // Each column is wide enough for its choice of field, the longest included.
+            auto *table = child<QTableWidget>(&dialog, "tableWidget_Preview");
+            for (int c = 0; c < table->columnCount(); ++c) {
+                auto *choice = qobject_cast<QComboBox *>(table->cellWidget(0, c));
+                int longest = 0;
+                for (int i = 0; i < choice->count(); ++i)
+                    longest = qMax(longest, choice->fontMetrics().horizontalAdvance(choice->itemText(i)));
+                if (table->columnWidth(c) < choice->sizeHint().width() || choice->sizeHint().width() < longest)
+                    seen << QStringLiteral("column %1 cuts its choice").arg(c);
+            }
             child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
             return true;
         };
         triggerImport(window);
         QCOMPARE(seen, (QStringList{
-                           "QMR - Import", "Pierwszy wiersz jest nagłówkiem", "Tytuł",
+                           "Import", "Pierwszy wiersz jest nagłówkiem", "Tytuł",
                            "Import doda książek: 2, pominie duplikatów: 1 i wierszy z błędami: 0.",
                            "Importuj"}));
         QCOMPARE(driver.summaries,

@@ -80,7 +80,7 @@ sleep 0.5
 xdotool mousemove --window "$main" 12 8 click 1
 sleep 0.3
 xdotool key Down Return
-opened=$(window '^QMR - ') || { echo "no search dialog"; exit 1; }
+opened=$(window '^(QMR - Search|Search|Wyszukaj)$') || { echo "no search dialog"; exit 1; }
 echo "title: $(xdotool getwindowname "$opened")"
 )sh";
 
@@ -383,8 +383,17 @@ void InstallTest::programFindsItsInstalledTranslation()
                                          m_prefix + QStringLiteral("/bin/quillmere")});
     QVERIFY(process.waitForFinished(120000));
     const QString output = QString::fromUtf8(process.readAll());
-    QVERIFY2(output.contains(QStringLiteral("title: QMR - Wyszukiwanie\n")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("title: Wyszukaj\n")), qPrintable(output));
     QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("quillmere_pl.qm"))));
+
+    // The command line's failures too, read with the translation loaded first.
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(m_prefix + QStringLiteral("/bin/quillmere"),
+                  {QStringLiteral("--backup"), QStringLiteral("--catalogue"), QStringLiteral("/nonexistent")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("quillmere: Nie ma folderu /nonexistent.\n"));
 }
 
 QTEST_MAIN(InstallTest)

@@ -57,9 +57,9 @@ const FormWidget FormWidgets[] = {
     {"lineEdit_PubLang", "QLineEdit", "centralwidget", {524, 42, 209, 16}, ""},
     {"tabWidget", "QTabWidget", "centralwidget", {6, 84, 751, 489}, "Description;Info;Librarian"},
     {"label_4", "QLabel", "centralwidget", {8, 580, 43, 16}, "Record"},
-    {"lineEdit__RecNo", "QLineEdit", "centralwidget", {44, 576, 31, 16}, ""},
-    {"label_5", "QLabel", "centralwidget", {84, 580, 16, 16}, "of"},
-    {"lineEdit_RecCount", "QLineEdit", "centralwidget", {96, 576, 31, 16}, ""},
+    {"lineEdit__RecNo", "QLineEdit", "centralwidget", {44, 576, 64, 16}, ""},
+    {"label_5", "QLabel", "centralwidget", {114, 580, 16, 16}, "of"},
+    {"lineEdit_RecCount", "QLineEdit", "centralwidget", {126, 576, 64, 16}, ""},
     {"pushButton_FIRST", "QPushButton", "centralwidget", {0, 596, 55, 31}, "|<"},
     {"pushButton_PREV", "QPushButton", "centralwidget", {56, 596, 43, 31}, "<"},
     {"pushButton_NEXT", "QPushButton", "centralwidget", {100, 596, 43, 31}, ">"},
@@ -368,8 +368,8 @@ void MainWindowFormTest::menus()
     QCOMPARE(actionTexts(record->actions()),
              QStringList({"&New", "&Save", "&Delete", "", "&First", "&Previous", "Ne&xt", "&Last", "",
                           "L&end…", "&Returned"}));
-    QCOMPARE(actionNames(help->actions()), QStringList({"actionO_programie", "actionPomoc"}));
-    QCOMPARE(actionTexts(help->actions()), QStringList({"&About", "&Help"}));
+    QCOMPARE(actionNames(help->actions()), QStringList({"actionPomoc", "actionO_programie"}));
+    QCOMPARE(actionTexts(help->actions()), QStringList({"&Help", "&About"}));
 
     auto *catalogue = child<QMenu>("menuKatalog");
     QCOMPARE(catalogue->parent(), bar);

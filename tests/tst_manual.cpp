@@ -2,10 +2,17 @@
 // languages have the same sections, every link and picture is there, and Help → Help opens
 // it in one window beside the catalogue, or says clearly that it is missing.
 
+#include "forms/about/about.h"
+#include "forms/catalogue/exportdialog.h"
+#include "forms/catalogue/restoredialog.h"
 #include "forms/help/helpwindow.h"
 #include "forms/mainwindow/quillmere.h"
+#include "forms/print/drukuj.h"
+#include "forms/search/wyszukaj.h"
+#include "forms/settings/settingsdialog.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -23,6 +30,7 @@
 #include <QTextDocument>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -78,6 +86,8 @@ private slots:
 
     void formAndMenusAreInTheManual_data();
     void formAndMenusAreInTheManual();
+    void buttonsAndDialogTitlesAreInTheManual_data();
+    void buttonsAndDialogTitlesAreInTheManual();
     void languagesHaveTheSameSections();
     void linksAndPicturesResolve_data();
     void linksAndPicturesResolve();
@@ -153,6 +163,67 @@ void ManualTest::formAndMenusAreInTheManual()
         if (!text.contains(name))
             missing << name;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
+}
+
+// Every window's title, and the buttons, check boxes, captions and group titles it shows,
+// are named in the manual as the program shows them.
+void ManualTest::buttonsAndDialogTitlesAreInTheManual_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    for (const char *window : {"main window", "search", "print", "about", "settings", "restore", "export"}) {
+        for (const char *language : {"en", "pl"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(window), QLatin1String(language))))
+                << QString::fromLatin1(language) << QString::fromLatin1(window);
+    }
+}
+
+void ManualTest::buttonsAndDialogTitlesAreInTheManual()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    useLanguage(language);
+    ScratchDir dir;
+    BoxRecorder boxes;
+    Fixture::createCatalogue();
+    const QMap<QString, std::function<QWidget *()>> makers = {
+        {QStringLiteral("main window"), [] { return new Quillmere; }},
+        {QStringLiteral("search"), [] { return new Wyszukaj(nullptr, Qt::WindowFlags()); }},
+        {QStringLiteral("print"), [] { return new Drukuj(nullptr, Qt::WindowFlags(), 0); }},
+        {QStringLiteral("about"), [] { return new About; }},
+        {QStringLiteral("settings"), [] { return new SettingsDialog; }},
+        {QStringLiteral("restore"), [&dir] { return new RestoreDialog(dir.path()); }},
+        {QStringLiteral("export"), [] { return new ExportDialog; }},
+    };
+    std::unique_ptr<QWidget> form(makers.value(window)());
+
+    QStringList names;
+    if (window != QLatin1String("main window"))
+        names << readable(form->windowTitle());
+    for (const QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+        // The moves (|< < > >|) are arrows, not words; the toolkit's own parts have no name.
+        QString text = readable(button->text());
+        // "S Z U K A J" is the word spaced out.
+        if (text.contains(QRegularExpression(QStringLiteral("^(\\w )+\\w$"))))
+            text.remove(QLatin1Char(' '));
+        if (button->objectName().isEmpty() || button->objectName().startsWith(QLatin1String("qt_")) ||
+            !text.contains(QRegularExpression(QStringLiteral("\\w"))))
+            continue;
+        names << text;
+    }
+    for (const QGroupBox *group : form->findChildren<QGroupBox *>())
+        names << readable(group->title());
+    names.removeAll(QString());
+    names.removeDuplicates();
+
+    const QString text = manualText(language);
+    QVERIFY(!text.isEmpty());
+    QStringList missing;
+    for (const QString &name : qAsConst(names))
+        if (!text.contains(name))
+            missing << name;
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
+    QCOMPARE(boxes.titles(), QStringList());
 }
 
 void ManualTest::languagesHaveTheSameSections()

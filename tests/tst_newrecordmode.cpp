@@ -230,7 +230,7 @@ void TestNewRecordMode::waysOut()
     if (kept) {
         QCOMPARE(boxes.boxes[0].parent, &w);
         QCOMPARE(boxes.boxes[0].title, QString("Fail Add new rec"));
-        QCOMPARE(boxes.boxes[0].text, QString("no writes Unable to fetch row"));
+        QCOMPARE(boxes.boxes[0].text, QString("no writes\nUnable to fetch row"));
     }
     // The file: the entry as one new book, and a New row tied to it.
     QList<QStringList> books = booksBefore;
@@ -402,8 +402,8 @@ void TestNewRecordMode::realFailureBox()
     QCOMPARE(shown.className, QString("QMessageBox"));
     QCOMPARE(shown.parent.data(), &w);
     QCOMPARE(shown.title, QString("Fail Add new rec"));
-    QCOMPARE(shown.text, QString("no writes Unable to fetch row"));
-    QCOMPARE(shown.icon, QMessageBox::Information);
+    QCOMPARE(shown.text, QString("no writes\nUnable to fetch row"));
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(shown.buttonCount, 1);
     QVERIFY(!shown.hasDefaultButton);

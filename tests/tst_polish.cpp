@@ -39,10 +39,10 @@ xdotool mousemove --window "$main" 12 8 click 1
 sleep 0.3
 if [ "$what" = search ]; then
     xdotool key Down Return
-    opened=$(window '^QMR - ') || { echo "no search dialog"; exit 1; }
+    opened=$(window '^(QMR - Search|Search|Wyszukaj)$') || { echo "no search dialog"; exit 1; }
 else
     xdotool key Down Down Down Return
-    options=$(window '^QMR - Drukuj$') || { echo "no print options"; exit 1; }
+    options=$(window '^(QMR - Drukuj|Print|Drukuj)$') || { echo "no print options"; exit 1; }
     sleep 0.3
     xdotool mousemove --window "$options" 45 48 click 1
     sleep 0.2
@@ -192,13 +192,13 @@ void PolishTest::programSpeaksTheLocale_data()
 
     QTest::newRow("LANG Polish: search") << "pl_PL.UTF-8"
                                          << "" << true << "search"
-                                         << "QMR - Wyszukiwanie";
+                                         << "Wyszukaj";
     QTest::newRow("LANG Polish: system print dialog") << "pl_PL.UTF-8"
                                                       << "" << true << "print"
                                                       << "Drukowanie";
     QTest::newRow("LC_ALL Polish over English LANG") << "en_US.UTF-8"
                                                      << "pl_PL.UTF-8" << true << "search"
-                                                     << "QMR - Wyszukiwanie";
+                                                     << "Wyszukaj";
     QTest::newRow("English: search") << "en_US.UTF-8"
                                      << "" << true << "search"
                                      << "QMR - Search";
@@ -229,6 +229,8 @@ void PolishTest::programSpeaksTheLocale()
         QVERIFY(conf.open(QIODevice::WriteOnly));
         conf.write("[forms]\nsize=100\n");
     }
+    // A copy of the program alone, since it finds the translations beside itself first.
+    QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere"), QStringLiteral("quillmere")));
     if (translationFile)
         QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"),
                             QStringLiteral("quillmere_pl.qm")));
@@ -248,7 +250,7 @@ void PolishTest::programSpeaksTheLocale()
     run.start(QStringLiteral("sh"),
               {"-c", QLatin1String(XServerScript), "xserver", "sh", "-c",
                QLatin1String(ObserveScript), "observe",
-               QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere"), window});
+               dir.filePath(QStringLiteral("quillmere")), window});
     QVERIFY(run.waitForStarted());
     QVERIFY(run.waitForFinished(120000));
     const QString output = QString::fromUtf8(run.readAll());

@@ -326,12 +326,12 @@ void TestRecordEditing::failedSaveKeepsEntry_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::newRow("update refused") << false << false << "Fail REC qmrmain SAVE"
-                                    << "no writes Unable to fetch row";
+                                    << "no writes\nUnable to fetch row";
     QTest::newRow("insert refused") << true << false << "Fail Add new rec"
-                                    << "no writes Unable to fetch row";
+                                    << "no writes\nUnable to fetch row";
     QTest::newRow("update, catalogue unopenable")
         << false << true << "Fail REC qmrmain SAVE"
-        << "unable to open database file Error opening database";
+        << "unable to open database file\nError opening database";
     QTest::newRow("insert, catalogue unopenable") << true << true << "Fail Add new rec"
                                                   << "Cant open db";
 }
@@ -439,7 +439,7 @@ void TestRecordEditing::failedSaveStillBrowsable()
 
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QString("Fail REC qmrmain SAVE"));
-    QCOMPARE(boxes.boxes[0].text, QString("no writes Unable to fetch row"));
+    QCOMPARE(boxes.boxes[0].text, QString("no writes\nUnable to fetch row"));
     QCOMPARE(w.currentRecordId(), 1);
     QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QString("Cannot be stored"));
     boxes.clear();

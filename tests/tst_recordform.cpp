@@ -312,7 +312,7 @@ void TestRecordForm::missingBooksTableAtStart()
 
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QString("FAIL read start rec"));
-    QCOMPARE(boxes.boxes[0].text, QString("no such table: qmrmain Unable to execute statement"));
+    QCOMPARE(boxes.boxes[0].text, QString("no such table: qmrmain\nUnable to execute statement"));
     QCOMPARE(w.currentRecordId(), 0);
     QCOMPARE(formValues(w), emptyForm());
     QCOMPARE(recNo(w), QString());

@@ -668,7 +668,7 @@ void TestSearch::failedSearch()
 
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Fail Search index %1").arg(field));
-    QCOMPARE(boxes.boxes[0].text, QStringLiteral("no such table: qmrmain Unable to execute statement"));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("no such table: qmrmain\nUnable to execute statement"));
     QCOMPARE(boxes.boxes[0].parent, dialog);
     QCOMPARE(ListView::rowCount(results(dialog)), 0);
     QVERIFY(dialog->resultIdList().isEmpty());

@@ -6,8 +6,10 @@
 #include "listview.h"
 #include "testsupport.h"
 
+#include "core/backup.h"
 #include "core/backupsettings.h"
 #include "core/programsettings.h"
+#include "forms/catalogue/restoredialog.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
 #include "forms/common/startup.h"
@@ -36,6 +38,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <memory>
@@ -89,6 +92,10 @@ private slots:
     void failureBoxesReadable_data();
     void failureBoxesReadable();
     void detailTablesHideTheRowIds();
+    void restoreListFollowsTheProgramsLanguage_data();
+    void restoreListFollowsTheProgramsLanguage();
+    void sizeTheScreenCannotHoldIsSaid_data();
+    void sizeTheScreenCannotHoldIsSaid();
 
 private:
     QString configFile() const;
@@ -96,6 +103,75 @@ private:
     QTemporaryDir m_config;
     std::unique_ptr<ScratchDir> m_dir;
 };
+
+// The backups' dates and sizes are written as the program's language writes them, whatever
+// the system's locale.
+void SettingsTest::restoreListFollowsTheProgramsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Polski") << "pl" << QLocale(QLocale::Polish, QLocale::Poland);
+    QTest::newRow("English") << "en" << QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+void SettingsTest::restoreListFollowsTheProgramsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QLocale, locale);
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("One"));
+    const CatalogueBackup::Result made = CatalogueBackup::backUp(m_dir->filePath(QStringLiteral("copies")),
+                                                                 CatalogueBackup::Manual);
+    QVERIFY2(made.ok, qPrintable(made.error));
+    const CatalogueBackup::Entry entry = CatalogueBackup::list(m_dir->filePath(QStringLiteral("copies"))).value(0);
+    Language::use(language);
+    RestoreDialog dialog(m_dir->filePath(QStringLiteral("copies")));
+    QTreeWidgetItem *item = child<QTreeWidget>(&dialog, "treeWidget_Backups")->topLevelItem(0);
+    QVERIFY(item);
+    QCOMPARE(item->text(0), locale.toString(entry.made, QLocale::ShortFormat));
+    QCOMPARE(item->text(1), locale.formattedDataSize(entry.size));
+    Language::use(QStringLiteral("en"));
+}
+
+// The offscreen screen (800x600) has room for the forms at no more than 100 %.
+void SettingsTest::sizeTheScreenCannotHoldIsSaid_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("sizeIndex"); // Automatic, 100, 125, ... 200
+    QTest::addColumn<QString>("note");  // empty: none shown
+    QTest::newRow("Automatic") << "en" << 0 << "";
+    QTest::newRow("100 %") << "en" << 1 << "";
+    QTest::newRow("125 %") << "en" << 2 << "Limited to the screen: 100 %";
+    QTest::newRow("200 %") << "en" << 5 << "Limited to the screen: 100 %";
+    QTest::newRow("200 %, Polish") << "pl" << 5 << "Ograniczono do ekranu: 100 %";
+}
+
+void SettingsTest::sizeTheScreenCannotHoldIsSaid()
+{
+    QFETCH(QString, language);
+    QFETCH(int, sizeIndex);
+    QFETCH(QString, note);
+    BoxRecorder boxes;
+    Fixture::createCatalogue();
+    Language::use(language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    Quillmere window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SettingsDialog *dialog = openSettings(window);
+    QVERIFY(dialog);
+    child<QComboBox>(dialog, "comboBox_FormSize")->setCurrentIndex(sizeIndex);
+    auto *label = child<QLabel>(dialog, "label_FormSizeLimit");
+    QCOMPARE(label->isVisible(), !note.isEmpty());
+    if (!note.isEmpty())
+        QCOMPARE(label->text(), note);
+    // The backup folder field shows what it says when empty whole.
+    auto *folder = child<QLineEdit>(dialog, "lineEdit_Folder");
+    QVERIFY2(folder->width() - 6 >= folder->fontMetrics().horizontalAdvance(folder->placeholderText()),
+             qPrintable(folder->placeholderText()));
+    dialog->reject();
+    QCOMPARE(boxes.titles(), QStringList());
+}
 
 void SettingsTest::initTestCase()
 {
@@ -168,7 +244,8 @@ void SettingsTest::polskiAppliesToTheOpenWindows()
         if (auto found = qobject_cast<Wyszukaj *>(widget))
             search = found;
     QVERIFY(search);
-    QCOMPARE(search->windowTitle(), QStringLiteral("QMR - Search"));
+    // The English translation reads it as a plain title.
+    QCOMPARE(search->windowTitle(), QStringLiteral("Search"));
     QCOMPARE(child<QPushButton>(&window, "pushButton_SAVE")->text(), QStringLiteral("Save"));
 
     SettingsDialog *dialog = openSettings(window);
@@ -183,13 +260,13 @@ void SettingsTest::polskiAppliesToTheOpenWindows()
     QCOMPARE(window.findChild<QAction *>(QStringLiteral("actionKoniec"))->text(),
              QStringLiteral("&Zakończ"));
     QCOMPARE(child<QWidget>(&window, "tabWidget")->property("currentIndex").toInt(), 0);
-    QCOMPARE(search->windowTitle(), QStringLiteral("QMR - Wyszukiwanie"));
+    QCOMPARE(search->windowTitle(), QStringLiteral("Wyszukaj"));
     QCOMPARE(child<QPushButton>(search, "pushButton_Search")->text(), QStringLiteral("S Z U K A J"));
     QCOMPARE(ProgramSettings().language(), QStringLiteral("pl"));
 
     SettingsDialog *again = openSettings(window);
     QVERIFY(again);
-    QCOMPARE(again->windowTitle(), QStringLiteral("QMR - Ustawienia"));
+    QCOMPARE(again->windowTitle(), QStringLiteral("Ustawienia"));
     QCOMPARE(child<QComboBox>(again, "comboBox_Language")->currentIndex(), 2);
     QCOMPARE(dialogButton(again, QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
     QCOMPARE(boxes.titles(), QStringList());
@@ -445,7 +522,7 @@ void SettingsTest::failureBoxesReadable_data()
     QTest::addColumn<QString>("explanationHas");
     QTest::addColumn<QString>("lastLine");
 
-    const QString locked = QStringLiteral("database is locked Unable to execute statement");
+    const QString locked = QStringLiteral("database is locked\nUnable to execute statement");
     struct Box
     {
         const char *title;

@@ -253,12 +253,12 @@ void StartupTest::unusableCatalogueFile_data()
     QTest::addColumn<QByteArray>("bytesAfter");
 
     QTest::newRow("zero-byte file") << "empty"
-        << QStringList{"FAIL read start rec / no such table: qmrmain Unable to execute statement"}
+        << QStringList{"FAIL read start rec / no such table: qmrmain\nUnable to execute statement"}
         << QByteArray();
     const QByteArray junk("This is not a catalogue, only some text that is long enough "
                           "to fill more than the hundred bytes of a database header.\n");
     QTest::newRow("file that is not a database") << "junk"
-        << QStringList{"FAIL read start rec / file is not a database Unable to execute statement"}
+        << QStringList{"FAIL read start rec / file is not a database\nUnable to execute statement"}
         << junk;
     QTest::newRow("directory in its place") << "directory"
         << QStringList{"FAIL read start rec / Fail cant open db"} << QByteArray();
@@ -365,11 +365,11 @@ void StartupTest::indexesNeverGetInTheWay_data()
     QTest::newRow("read-only catalogue") << "read-only" << QStringList() << true;
     QTest::newRow("another program writing") << "reserved" << QStringList() << true;
     QTest::newRow("another program holding it locked") << "exclusive"
-        << QStringList{"FAIL read start rec / database is locked Unable to execute statement"} << true;
+        << QStringList{"FAIL read start rec / database is locked\nUnable to execute statement"} << true;
     QTest::newRow("authors table missing") << "no authors"
         << QStringList{"FAIL read rec qmra qry  / query to qmra failed"} << false;
     QTest::newRow("zero-byte file") << "zero bytes"
-        << QStringList{"FAIL read start rec / no such table: qmrmain Unable to execute statement"} << false;
+        << QStringList{"FAIL read start rec / no such table: qmrmain\nUnable to execute statement"} << false;
 }
 
 void StartupTest::indexesNeverGetInTheWay()
@@ -466,7 +466,7 @@ void StartupTest::failedTableCreationGoesOn()
     QStringList expected;
     for (const QString &table : {"qmrmain", "qmra", "qmrp", "qmrb"}) {
         if (present.contains(table))
-            expected << QStringLiteral("Fail / table %1 already exists Unable to execute statement").arg(table);
+            expected << QStringLiteral("Fail / table %1 already exists\nUnable to execute statement").arg(table);
     }
     QStringList reported;
     for (const CatalogueFailure &failure : failures)

@@ -273,7 +273,7 @@ void TestWaysOut::waysOut()
     QStringList expectedBoxes;
     if (entry == LockedLoad) {
         if (way == Way::Save)
-            expectedBoxes << "Fail REC qmrmain SAVE | unable to open database file Error opening database";
+            expectedBoxes << "Fail REC qmrmain SAVE | unable to open database file\nError opening database";
         else if (way == Way::List || way == Way::Search || way == Way::Detail)
             expectedBoxes << "FAIL read rec | DB OPEN FAILED";
         else if (way == Way::Exit || way == Way::Close) // the backup made on the way out

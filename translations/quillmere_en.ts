@@ -5,7 +5,7 @@
         <name>About</name>
         <message>
             <source>QMR - About</source>
-            <translation type="unfinished" />
+            <translation>About</translation>
         </message>
         <message>
             <source>Quillmere</source>
@@ -17,6 +17,10 @@
         </message>
         <message>
             <source>OK</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Version %1</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -710,6 +714,21 @@
             <source>--delimiter goes only with --export or --import.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>unknown option %1 (see --help)</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>CommandProgress</name>
+        <message>
+            <source>%1… %2 %</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1… %2</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>CsvExport</name>
@@ -1293,7 +1312,7 @@ Looked in: %1</source>
         <name>ImportPreview</name>
         <message>
             <source>QMR - Import</source>
-            <translation type="unfinished" />
+            <translation>Import</translation>
         </message>
         <message>
             <source>File:</source>
@@ -1400,7 +1419,7 @@ Looked in: %1</source>
         </message>
         <message>
             <source>QMR - Import</source>
-            <translation type="unfinished" />
+            <translation>Import</translation>
         </message>
     </context>
     <context>
@@ -1563,6 +1582,17 @@ Looked in: %1</source>
         </message>
         <message>
             <source>The loans shown were exported to %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>LongValues</name>
+        <message>
+            <source>Whole value</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Shown in part: the value is %L1 characters long. Double-click to read it whole; it is stored unchanged.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1926,7 +1956,7 @@ Looked in: %1</source>
         </message>
         <message>
             <source>QMR - Import</source>
-            <translation type="unfinished" />
+            <translation>Import</translation>
         </message>
         <message>
             <source>Importing books…</source>
@@ -2136,7 +2166,7 @@ Keep your version as a new row, or drop it?</source>
         <name>SettingsDialog</name>
         <message>
             <source>QMR - Settings</source>
-            <translation type="unfinished" />
+            <translation>Settings</translation>
         </message>
         <message>
             <source>Form size</source>
@@ -2144,7 +2174,7 @@ Keep your version as a new row, or drop it?</source>
         </message>
         <message>
             <source>&amp;Size of the windows:</source>
-            <translation type="unfinished" />
+            <translation>&amp;Size of the forms:</translation>
         </message>
         <message>
             <source>Automatic</source>
@@ -2190,6 +2220,10 @@ Keep your version as a new row, or drop it?</source>
             <source> days</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Limited to the screen: %1 %</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>StatusNotes</name>
@@ -2222,7 +2256,7 @@ Keep your version as a new row, or drop it?</source>
         <name>Wyszukaj</name>
         <message>
             <source>QMR - Search</source>
-            <translation type="unfinished" />
+            <translation>Search</translation>
         </message>
         <message>
             <source>Search</source>

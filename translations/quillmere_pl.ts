@@ -19,6 +19,10 @@
             <source>OK</source>
             <translation>OK</translation>
         </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Wersja %1</translation>
+        </message>
     </context>
     <context>
         <name>BackupSettingsPage</name>
@@ -709,6 +713,21 @@
         <message>
             <source>--delimiter goes only with --export or --import.</source>
             <translation>--delimiter działa tylko z --export albo --import.</translation>
+        </message>
+        <message>
+            <source>unknown option %1 (see --help)</source>
+            <translation>nieznana opcja %1 (zobacz --help)</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommandProgress</name>
+        <message>
+            <source>%1… %2 %</source>
+            <translation>%1… %2 %</translation>
+        </message>
+        <message>
+            <source>%1… %2</source>
+            <translation>%1… %2</translation>
         </message>
     </context>
     <context>
@@ -1568,6 +1587,17 @@ Sprawdzone foldery: %1</translation>
         </message>
     </context>
     <context>
+        <name>LongValues</name>
+        <message>
+            <source>Whole value</source>
+            <translation>Cała wartość</translation>
+        </message>
+        <message>
+            <source>Shown in part: the value is %L1 characters long. Double-click to read it whole; it is stored unchanged.</source>
+            <translation>Pokazano część: wartość ma %L1 znaków. Kliknij dwukrotnie, aby przeczytać całą; zostaje zapisana bez zmian.</translation>
+        </message>
+    </context>
+    <context>
         <name>OpenLoans</name>
         <message>
             <source>Loans</source>
@@ -2199,6 +2229,10 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <message>
             <source> days</source>
             <translation> dni</translation>
+        </message>
+        <message>
+            <source>Limited to the screen: %1 %</source>
+            <translation>Ograniczono do ekranu: %1 %</translation>
         </message>
     </context>
     <context>

@@ -10,12 +10,13 @@ About::About(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
     showMakerLines();
 }
 
-// The maker's lines are build settings, so the form cannot hold them; they still pass
+// The maker's lines and the version are build settings, so the form cannot hold them; they still pass
 // through the translator in the form's context, as its other texts do.
 void About::showMakerLines()
 {
     ui.label_2->setText(QCoreApplication::translate("About", Maker::copyrightLineSource()));
     ui.label_4->setText(QCoreApplication::translate("About", Maker::webAddressSource()));
+    ui.label_version->setText(tr("Version %1").arg(Maker::version()));
 }
 
 void About::changeEvent(QEvent *event)

@@ -111,7 +111,8 @@ void FailureBox::show(QWidget *parent, const QString &title, const QString &text
     }
     const Readable shown = readable(title, text);
     // Not QMessageBox::information(): given no default button, it makes OK the default.
-    QMessageBox box(QMessageBox::Information, shown.title, shown.text, QMessageBox::Ok, parent);
+    // Something went wrong: the warning icon, not the information one.
+    QMessageBox box(QMessageBox::Warning, shown.title, shown.text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -20,7 +20,11 @@ QString installedTranslationsPath()
 bool loadApplicationTranslation(QTranslator &application, const QString &localeName)
 {
     const QString name = QLatin1String("quillmere_") + localeName;
-    for (const QString &folder : {QString(), installedTranslationsPath()})
+    // Beside the program (the build tree), where the installation puts them, and only then
+    // the working directory, so the texts follow the locale wherever the program starts.
+    const QString folders[] = {QCoreApplication::applicationDirPath(), installedTranslationsPath(),
+                               QDir::currentPath()};
+    for (const QString &folder : folders)
         if (application.load(name, folder))
             return true;
     if (localeName.startsWith(QLatin1String("en")))
@@ -53,5 +57,7 @@ void Language::use(const QString &code)
     toolkit = new QTranslator(QCoreApplication::instance());
     application = new QTranslator(QCoreApplication::instance());
     const QString locale = localeName(code);
+    // Dates, sizes and numbers follow the program's language too, not only its texts.
+    QLocale::setDefault(QLocale(locale));
     installTranslators(*QCoreApplication::instance(), *toolkit, *application, locale);
 }

@@ -12,8 +12,8 @@ class QTranslator;
 void installTranslators(QCoreApplication &app, QTranslator &toolkit, QTranslator &application,
                         const QString &localeName);
 
-// Loads "quillmere_<locale>" from the working directory, else from the folder the
-// installation put the translations in. A locale without a translation of its own gets the
+// Loads "quillmere_<locale>" from the program's own folder (the build tree), else from the
+// folder the installation put the translations in, else from the working directory. A locale without a translation of its own gets the
 // English one, which shows the source texts corrected. Returns whether a file was found.
 bool loadApplicationTranslation(QTranslator &application, const QString &localeName);
 
@@ -27,7 +27,8 @@ namespace Language {
 QString localeName(const QString &code);
 
 // Installs the toolkit's and the program's translators for `code` (see ProgramSettings),
-// replacing those this installed before. Open windows receive a LanguageChange event.
+// replacing those this installed before, and makes its locale the default one (dates,
+// sizes, numbers). Open windows receive a LanguageChange event.
 void use(const QString &code);
 
 } // namespace Language

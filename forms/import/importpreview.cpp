@@ -209,8 +209,10 @@ void ImportPreview::fillTable()
         }
     }
     table->resizeColumnsToContents();
+    // A long value shows its start, but the choice of field shows whole.
     for (int c = 0; c < columns; ++c)
-        table->setColumnWidth(c, qBound(80, table->columnWidth(c), 260));
+        table->setColumnWidth(c, qMax(qBound(80, table->columnWidth(c), 260),
+                                      columnChoice(c)->sizeHint().width()));
 }
 
 void ImportPreview::countRows()

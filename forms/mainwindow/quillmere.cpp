@@ -3,6 +3,7 @@
 #include "forms/about/about.h"
 #include "forms/common/cataloguetitle.h"
 #include "forms/common/failurebox.h"
+#include "forms/common/longvalues.h"
 #include "forms/help/helpwindow.h"
 #include "forms/loans/loandateedit.h"
 #include "forms/common/formlook.h"
@@ -66,7 +67,7 @@ QStringList Quillmere::formValues() const
 {
     QStringList values;
     for (const QLineEdit *edit : fieldEdits())
-        values << (edit ? edit->text() : descriptionValue());
+        values << (edit ? LongValues::value(edit) : descriptionValue());
     return values;
 }
 
@@ -76,7 +77,7 @@ void Quillmere::setFormValues(const QStringList &values)
     for (int i = 0; i < BookFieldCount; ++i) {
         const QString value = values.value(i);
         if (edits[i]) {
-            edits[i]->setText(value);
+            LongValues::show(edits[i], value);
             // A long value shows its start, which is how a book is recognised.
             edits[i]->setCursorPosition(0);
         } else
@@ -91,7 +92,8 @@ void Quillmere::setFormValues(const QStringList &values)
 // written back exactly as it was stored.
 void Quillmere::setDescription(const QString &value)
 {
-    ui.textEdit_Opis->setPlainText(value);
+    // A long one shows its start, read-only, and stands for the whole value.
+    LongValues::show(ui.textEdit_Opis, value);
     loadedDescription = value;
     shownDescription = descriptionShown();
 }

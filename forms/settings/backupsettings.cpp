@@ -1,5 +1,6 @@
 #include "forms/settings/backupsettings.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QSettings>
 
@@ -7,6 +8,24 @@ BackupSettingsPage::BackupSettingsPage(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
     setSettings(BackupSettings());
+    fitFolderField();
+}
+
+void BackupSettingsPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui.retranslateUi(this);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        fitFolderField();
+    QWidget::changeEvent(event);
+}
+
+void BackupSettingsPage::fitFolderField()
+{
+    QLineEdit *edit = ui.lineEdit_Folder;
+    // The frame and the margins the line edit keeps around its text, plus room for the cursor.
+    const int frame = edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + qMax(frame, 12));
 }
 
 void BackupSettingsPage::setSettings(const BackupSettings &settings)

@@ -22,10 +22,16 @@ public:
     void load();
     void save() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private slots:
     void chooseFolder();
 
 private:
+    // The folder field is at least as wide as what it says when empty, in any language.
+    void fitFolderField();
+
     Ui::BackupSettingsPage ui;
 };
 

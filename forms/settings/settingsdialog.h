@@ -19,6 +19,9 @@ public:
     // Opens a dialog over `parent`, modal to it, deleted when closed.
     static SettingsDialog *openOver(QWidget *parent);
 
+    // The note shown when the chosen form size is more than the screen has room for.
+    static QString limitText(qreal percent);
+
 public slots:
     void accept() override;
 
@@ -26,6 +29,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void showFormSizeLimit();
+
     Ui::SettingsDialog ui;
 };
 

@@ -457,7 +457,7 @@ void TestBookStore::storageFaults_data()
         return {};
     };
     auto noSuchTable = [](const char *table) {
-        return QStringLiteral("no such table: %1 Unable to execute statement").arg(table);
+        return QStringLiteral("no such table: %1\nUnable to execute statement").arg(table);
     };
     // Reads work, and each write is refused with the one text.
     auto writesRefused = [](Operation operation, const QString &text) -> QStringList {
@@ -481,9 +481,9 @@ void TestBookStore::storageFaults_data()
         *row("read-only") << Fault::ReadOnly << op.second
                           << writesRefused(
                                  op.second,
-                                 "attempt to write a readonly database Unable to fetch row");
+                                 "attempt to write a readonly database\nUnable to fetch row");
         *row("locked") << Fault::Locked << op.second << everyStatement(op.second, [](const char *) {
-            return QStringLiteral("database is locked Unable to execute statement");
+            return QStringLiteral("database is locked\nUnable to execute statement");
         });
         QStringList booksMissing;
         switch (op.second) {
@@ -501,12 +501,12 @@ void TestBookStore::storageFaults_data()
         *row("not a database") << Fault::NotADatabase << op.second
                                << everyStatement(op.second, [](const char *) {
                                       return QStringLiteral(
-                                          "file is not a database Unable to execute statement");
+                                          "file is not a database\nUnable to execute statement");
                                   });
         *row("deleted") << Fault::Deleted << op.second << everyStatement(op.second, noSuchTable);
         *row("disk full") << Fault::DiskFull << op.second
                           << writesRefused(op.second,
-                                           "database or disk is full Unable to fetch row");
+                                           "database or disk is full\nUnable to fetch row");
     }
 }
 

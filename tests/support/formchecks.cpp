@@ -35,8 +35,6 @@ bool isFormWidget(const QWidget *widget)
     return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
 }
 
-namespace {
-
 QRect lineEditContents(const QLineEdit *edit)
 {
     QStyleOptionFrame option;
@@ -54,6 +52,8 @@ QRect lineEditContents(const QLineEdit *edit)
         ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
         .marginsRemoved(margins);
 }
+
+namespace {
 
 QStyleOptionGroupBox groupBoxOption(const QGroupBox *box)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLineEdit;
 class QWidget;
 
 // Style-metric checks of a shown form: every text fits the rectangle the widget's style
@@ -18,6 +19,9 @@ QStringList shownFormProblems(QWidget *form);
 
 // The widgets a user sees: named by the form, not the toolkit's own parts.
 bool isFormWidget(const QWidget *widget);
+
+// Where a line edit draws its text, as its style gives it.
+QRect lineEditContents(const QLineEdit *edit);
 
 QString describe(const QWidget *widget);
 QString rectText(const QRect &r);
