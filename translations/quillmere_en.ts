@@ -1457,6 +1457,13 @@ Looked in: %1</source>
         </message>
     </context>
     <context>
+        <name>LoanDateEdit</name>
+        <message>
+            <source>Choose the day in a calendar (Alt+Down)</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>LoanTable</name>
         <message>
             <source>Days out</source>

@@ -1458,6 +1458,13 @@ Sprawdzone foldery: %1</translation>
         </message>
     </context>
     <context>
+        <name>LoanDateEdit</name>
+        <message>
+            <source>Choose the day in a calendar (Alt+Down)</source>
+            <translation>Wybierz dzień w kalendarzu (Alt+Strzałka w dół)</translation>
+        </message>
+    </context>
+    <context>
         <name>LoanTable</name>
         <message>
             <source>Days out</source>
