@@ -159,6 +159,8 @@ IdOutcome findIds(int field, const QString &phrase)
     query.setForwardOnly(true);
     bool ok = query.prepare(QString::fromLatin1(ResultIdsSql).arg(condition(Fields[field])));
     if (ok) {
+        if (Fields[field].source == Source::Isbn)
+            query.addBindValue(isbnPattern(phrase));
         query.addBindValue(pattern(Fields[field], phrase));
         ok = query.exec();
     }
@@ -168,7 +170,7 @@ IdOutcome findIds(int field, const QString &phrase)
     if (!ok || query.lastError().isValid()) {
         outcome.ids.clear();
         outcome.failure = CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
-                                           query.lastError().text()};
+                                           sqlErrorText(query.lastError())};
     }
     return outcome;
 }

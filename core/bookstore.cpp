@@ -439,14 +439,14 @@ Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString
     read.setForwardOnly(true);
     QSqlQuery update(catalogue.database());
     if (!read.prepare(readSql))
-        return CatalogueFailure{title, read.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(read.lastError())};
     if (!cells.isEmpty() && !update.prepare(updateSql))
-        return CatalogueFailure{title, update.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
     if (!write.begin())
         return CatalogueFailure{title, write.errorText()};
     read.addBindValue(id);
     if (!read.exec())
-        return CatalogueFailure{title, read.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(read.lastError())};
     BookStore::GuardedWrite result;
     if (!read.next()) {
         result.state = BookStore::StoredState::Gone;
@@ -471,7 +471,7 @@ Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString
     }
     update.addBindValue(id);
     if (!update.exec())
-        return CatalogueFailure{title, update.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
     write.changed(update.numRowsAffected());
     update.finish();
     if (!write.commit())

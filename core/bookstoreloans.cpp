@@ -1,6 +1,7 @@
 // The lending register's own operations: lending a book and taking it back. Each is one
 // write that checks the book's loans under the write lock, so a loan another program
 // added or returned meanwhile is seen before anything is written.
+#include "core/sqlerrortext.h"
 #include "core/bookstore.h"
 
 #include "core/catalogue.h"
@@ -68,10 +69,10 @@ Outcome<bool> BookStore::isLent(int bookId) const
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
     if (!query.prepare(withOpenCondition(BookLentSql)))
-        return CatalogueFailure{title, query.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(query.lastError())};
     const std::optional<bool> lent = found(query, bookId);
     if (!lent)
-        return CatalogueFailure{title, query.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(query.lastError())};
     return *lent;
 }
 
@@ -91,21 +92,21 @@ Outcome<BookStore::LoanState> BookStore::lendBook(int bookId, const QString &bor
     book.setForwardOnly(true);
     lent.setForwardOnly(true);
     if (!book.prepare(QLatin1String(BookExistsSql)))
-        return CatalogueFailure{title, book.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(book.lastError())};
     if (!lent.prepare(withOpenCondition(BookLentSql)))
-        return CatalogueFailure{title, lent.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(lent.lastError())};
     if (!insert.prepare(QLatin1String(LendSql)))
-        return CatalogueFailure{title, insert.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(insert.lastError())};
     if (!write.begin())
         return CatalogueFailure{title, write.errorText()};
     const std::optional<bool> exists = found(book, bookId);
     if (!exists)
-        return CatalogueFailure{title, book.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(book.lastError())};
     if (!*exists)
         return LoanState::NoBook;
     const std::optional<bool> alreadyLent = found(lent, bookId);
     if (!alreadyLent)
-        return CatalogueFailure{title, lent.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(lent.lastError())};
     if (*alreadyLent)
         return LoanState::AlreadyLent;
     insert.addBindValue(bookId);
@@ -113,7 +114,7 @@ Outcome<BookStore::LoanState> BookStore::lendBook(int bookId, const QString &bor
     insert.addBindValue(text(dateLent));
     insert.addBindValue(text(condition));
     if (!insert.exec())
-        return CatalogueFailure{title, insert.lastError().text()}; // rolled back as it ends
+        return CatalogueFailure{title, sqlErrorText(insert.lastError())}; // rolled back as it ends
     write.changed(insert.numRowsAffected());
     insert.finish();
     if (!write.commit())
@@ -133,7 +134,7 @@ Outcome<int> BookStore::returnLoans(const QVector<qlonglong> &loanIds,
     CatalogueWrite write(catalogue.database(), m_cache);
     QSqlQuery update(catalogue.database());
     if (!update.prepare(withOpenCondition(ReturnLoanSql)))
-        return CatalogueFailure{title, update.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
     if (!write.begin())
         return CatalogueFailure{title, write.errorText()};
     int returned = 0;
@@ -142,7 +143,7 @@ Outcome<int> BookStore::returnLoans(const QVector<qlonglong> &loanIds,
         update.addBindValue(text(condition));
         update.addBindValue(id);
         if (!update.exec())
-            return CatalogueFailure{title, update.lastError().text()};
+            return CatalogueFailure{title, sqlErrorText(update.lastError())};
         const int changed = qMax(0, update.numRowsAffected());
         write.changed(changed);
         returned += changed;
@@ -163,14 +164,14 @@ Outcome<BookStore::LoanState> BookStore::returnBook(int bookId, const QString &d
     CatalogueWrite write(catalogue.database(), m_cache);
     QSqlQuery update(catalogue.database());
     if (!update.prepare(withOpenCondition(ReturnBookSql)))
-        return CatalogueFailure{title, update.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
     if (!write.begin())
         return CatalogueFailure{title, write.errorText()};
     update.addBindValue(text(dateReturned));
     update.addBindValue(text(condition));
     update.addBindValue(bookId);
     if (!update.exec())
-        return CatalogueFailure{title, update.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
     const int changed = qMax(0, update.numRowsAffected());
     write.changed(changed);
     update.finish();

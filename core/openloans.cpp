@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/loandate.h"
+#include "core/sqlerrortext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,7 +34,7 @@ Outcome<OpenLoans::Listing> OpenLoans::read()
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
     if (!query.exec(QString::fromLatin1(OpenLoansSql).arg(QLatin1String(OpenCondition))))
-        return CatalogueFailure{title, query.lastError().text()};
+        return CatalogueFailure{title, sqlErrorText(query.lastError())};
     while (query.next()) {
         OpenLoan loan;
         loan.id = query.value(0).toLongLong();

@@ -818,7 +818,7 @@ void TestDetailRows::closedCatalogueWritesNothing()
 
     press(window, button);
     QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Fail REC qmrmain SAVE")});
-    QCOMPARE(boxes.boxes[0].text, QStringLiteral("unable to open database file Error opening database"));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("unable to open database file\nError opening database"));
     QFile moved(QStringLiteral("moved.db"));
     QVERIFY(moved.open(QIODevice::ReadOnly));
     QVERIFY(moved.readAll() == bytes);

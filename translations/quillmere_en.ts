@@ -752,7 +752,7 @@
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
-        <translation>QMR - Print</translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>Select how many book records to print</source>
@@ -2145,7 +2145,7 @@ Keep your version as a new row, or drop it?</source>
     </message>
     <message>
         <source>Form size</source>
-        <translation>Window size</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Size of the windows:</source>

@@ -5,7 +5,7 @@
     <name>About</name>
     <message>
         <source>QMR - About</source>
-        <translation>QMR - O programie</translation>
+        <translation>O programie</translation>
     </message>
     <message>
         <source>Quillmere</source>
@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>Publisher</source>
-        <translation>Wydawnictwo</translation>
+        <translation>Wydawca</translation>
     </message>
     <message>
         <source>Publication language</source>
@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>Interests</source>
-        <translation>Specjalność</translation>
+        <translation>Dziedzina</translation>
     </message>
     <message>
         <source>Chapters</source>
@@ -752,7 +752,7 @@
     <name>Drukuj</name>
     <message>
         <source>QMR - Drukuj</source>
-        <translation>QMR - Drukuj</translation>
+        <translation>Drukuj</translation>
     </message>
     <message>
         <source>Select how many book records to print</source>
@@ -1281,7 +1281,7 @@ Sprawdzone foldery: %1</translation>
     <name>ImportPreview</name>
     <message>
         <source>QMR - Import</source>
-        <translation>QMR - Import</translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>File:</source>
@@ -1388,7 +1388,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>QMR - Import</source>
-        <translation>QMR - Import</translation>
+        <translation>Import</translation>
     </message>
 </context>
 <context>
@@ -1795,7 +1795,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>Premiera</source>
-        <translation>Premiera</translation>
+        <translation>Data wyd.</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -1929,7 +1929,7 @@ Sprawdzone foldery: %1</translation>
     </message>
     <message>
         <source>QMR - Import</source>
-        <translation>QMR - Import</translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>Importing books…</source>
@@ -2151,15 +2151,15 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <name>SettingsDialog</name>
     <message>
         <source>QMR - Settings</source>
-        <translation>QMR - Ustawienia</translation>
+        <translation>Ustawienia</translation>
     </message>
     <message>
         <source>Form size</source>
-        <translation>Rozmiar okien</translation>
+        <translation>Rozmiar formularzy</translation>
     </message>
     <message>
         <source>&amp;Size of the windows:</source>
-        <translation>&amp;Rozmiar okien programu:</translation>
+        <translation>&amp;Rozmiar formularzy:</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -2241,7 +2241,7 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <name>Wyszukaj</name>
     <message>
         <source>QMR - Search</source>
-        <translation>QMR - Wyszukiwanie</translation>
+        <translation>Wyszukaj</translation>
     </message>
     <message>
         <source>Search</source>
