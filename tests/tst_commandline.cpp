@@ -77,7 +77,9 @@ void CommandLineTest::exitCodesAndMessages_data()
                             << "Exported the catalogue to " << ""
                             << QStringList{"out/books.csv", "out/authors.csv", "out/editions.csv", "out/loans.csv"};
     QTest::newRow("export with a tab") << QStringList{"--export", "out", "--delimiter", "tab"} << 0 << "books.csv" << "" << QStringList{"out/books.csv"};
-    QTest::newRow("export without a folder") << QStringList{"--export"} << 2 << "" << "--export needs DIR." << QStringList{};
+    QTest::newRow("export to a workbook") << QStringList{"--export", "sheets/Books.XLSX"} << 0
+                                          << "Exported the catalogue to " << "" << QStringList{"sheets/Books.XLSX"};
+    QTest::newRow("export without a folder") << QStringList{"--export"} << 2 << "" << "--export needs DIR|FILE.xlsx." << QStringList{};
     QTest::newRow("a long delimiter") << QStringList{"--export", "out", "--delimiter", ";;"} << 2 << "" << "The delimiter must be one character" << QStringList{};
     QTest::newRow("a quote as delimiter") << QStringList{"--export", "out", "--delimiter", "\""} << 2 << "" << "The delimiter must be one character" << QStringList{};
     QTest::newRow("delimiter without export") << QStringList{"--backup", "--delimiter", ";"} << 2 << "" << "--delimiter goes only with --export." << QStringList{};

@@ -161,6 +161,13 @@ QVariant value(const QString &sql, const QVariantList &values = {});
 // One book as a column name -> value map (empty when missing).
 QMap<QString, QString> book(int id);
 
+// Values that spreadsheet files and their readers get wrong: delimiters, quotes, line
+// breaks, formula starts, leading zeros, blanks, letters of many scripts, a long value.
+QStringList hostileValues();
+// A book per value, each field of it holding another value, with authors, editions and
+// loans made of them too; then a book without authors and NULLs where empty strings go.
+void addHostileBooks(const QStringList &values);
+
 } // namespace Fixture
 
 #endif
