@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <zip.h>
+
 #include "core/catalogue.h"
 
 #include <QDeadlineTimer>
@@ -280,4 +282,22 @@ void Fixture::addHostileBooks(const QStringList &values)
     }
     // A book without authors, and a NULL stored where the program stores empty strings.
     exec(QStringLiteral("INSERT INTO qmrmain (tytul) VALUES ('no authors')"));
+}
+
+bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts)
+{
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!zip)
+        return false;
+    for (const auto &part : parts) {
+        // libzip reads the data when the file is closed: it stays alive in `parts` till then.
+        zip_source_t *source = zip_source_buffer(zip, part.second.constData(), zip_uint64_t(part.second.size()), 0);
+        if (!source || zip_file_add(zip, part.first.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            return false;
+        }
+    }
+    return zip_close(zip) == 0;
 }

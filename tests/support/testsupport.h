@@ -170,4 +170,7 @@ void addHostileBooks(const QStringList &values);
 
 } // namespace Fixture
 
+// Writes a zip file of the parts given, in their order (a workbook made by hand).
+bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts);
+
 #endif
