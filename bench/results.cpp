@@ -66,6 +66,10 @@ const QVector<StepInfo> &allSteps()
          "none (peak memory above the start in the notes)"},
         {"import_full", "Import N rows (CSV) into these N books", StepKind::ImportFull,
          "none (every row checked for a duplicate)"},
+        {"export_xlsx", "Export the catalogue to a workbook (.xlsx)", StepKind::WorkbookExport,
+         "none (peak memory above the start in the notes)"},
+        {"import_xlsx", "Import that workbook into an empty catalogue", StepKind::WorkbookImport,
+         "none (peak memory above the start in the notes)"},
     };
     return steps;
 }
@@ -120,6 +124,10 @@ double targetMs(StepKind kind, int books)
         return large ? 5000 : -1;
     case StepKind::ImportFull:
         return large ? 8000 : -1;
+    case StepKind::WorkbookExport:
+        return large ? 4000 : -1;
+    case StepKind::WorkbookImport:
+        return large ? 6000 : -1;
     case StepKind::Other:
         break;
     }

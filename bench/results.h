@@ -19,6 +19,8 @@ enum class StepKind {
     Restore,     // Catalogue, Restore: check, copy of the current catalogue, swap, reload
     ImportEmpty, // as many rows as the catalogue has books, imported into an empty one
     ImportFull,  // the same rows into the catalogue, each checked for a duplicate
+    WorkbookExport, // the catalogue as one .xlsx workbook
+    WorkbookImport, // that workbook imported into an empty catalogue
     Other        // measured and shown, no target
 };
 

@@ -4,6 +4,8 @@
 #include "core/csvformat.h"
 #include "core/exportcolumns.h"
 #include "core/importduplicates.h"
+#include "core/importrecords.h"
+#include "core/workbookimport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,6 +111,11 @@ QString readFailure(const QString &path, const QFile &file, const CsvReader &rea
              reader.errorText().isEmpty() ? file.errorString() : reader.errorText());
 }
 
+QString readFailure(const QString &path, const ImportRecords &reader)
+{
+    return Text::tr("%1 could not be read: %2").arg(shownName(path), reader.errorText());
+}
+
 struct Book
 {
     QString values[BookFieldCount];
@@ -125,8 +132,10 @@ public:
     {
         m_authorsFromFile = write && source.mapping.format == ImportFormat::OwnExport &&
                             !source.detailPaths[AuthorsTable].isEmpty();
-        m_keepApostrophes = source.mapping.format != ImportFormat::OwnExport &&
-                            source.mapping.format != ImportFormat::Captions;
+        // A workbook's cells are text as they are: nothing was protected from formulas.
+        m_keepApostrophes = source.sheet >= 0 ||
+                            (source.mapping.format != ImportFormat::OwnExport &&
+                             source.mapping.format != ImportFormat::Captions);
     }
 
     ImportSummary run()
@@ -142,13 +151,15 @@ public:
             return m_summary;
         }
         m_db = m_catalogue.database();
-        m_total = QFileInfo(m_source.path).size();
+        m_summary.note = m_source.note;
+        m_total = ImportRecords::sizeOf(m_source.path, m_source.sheet);
         if (m_write) {
             for (int table = 0; table < DetailTableCount; ++table)
                 if (!m_source.detailPaths[table].isEmpty())
-                    m_total += QFileInfo(m_source.detailPaths[table]).size();
+                    m_total += ImportRecords::sizeOf(m_source.detailPaths[table], m_source.detailSheets[table]);
             if (m_authorsFromFile)
-                m_total += QFileInfo(m_source.detailPaths[AuthorsTable]).size();
+                m_total += ImportRecords::sizeOf(m_source.detailPaths[AuthorsTable],
+                                                 m_source.detailSheets[AuthorsTable]);
             if (!m_db.transaction()) {
                 m_summary.failure =
                     Text::tr("The catalogue could not be written: %1").arg(m_db.lastError().text());
@@ -234,6 +245,18 @@ private:
         return m_keepApostrophes ? text : CsvFormat::unprotectFormula(text);
     }
 
+    // A detail file's field: the export protected it from formulas; a workbook did not.
+    QString detailValue(const QString &text) const
+    {
+        return m_source.sheet >= 0 ? text : CsvFormat::unprotectFormula(text);
+    }
+
+    // The records of a file (a workbook's sheet when `sheet` >= 0); false with the failure set.
+    bool openRecords(ImportRecords &reader)
+    {
+        return reader.open(m_summary.failure);
+    }
+
     Book toBook(const QStringList &fields) const
     {
         Book book;
@@ -299,11 +322,16 @@ private:
     bool readFirstAuthors()
     {
         const QString &path = m_source.detailPaths[AuthorsTable];
-        QFile file;
-        if (!openFile(file, path))
+        CsvSniff sniff;
+        if (m_source.detailSheets[AuthorsTable] < 0) {
+            QFile file;
+            if (!openFile(file, path))
+                return false;
+            sniff = CsvReader::sniff(&file);
+        }
+        ImportRecords reader(path, m_source.detailSheets[AuthorsTable], sniff.encoding, sniff.delimiter);
+        if (!openRecords(reader))
             return false;
-        const CsvSniff sniff = CsvReader::sniff(&file);
-        CsvReader reader(&file, sniff.encoding, sniff.delimiter);
         QStringList fields;
         int bookIdColumn = -1;
         QVector<int> fieldColumns;
@@ -313,7 +341,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
-                m_summary.failure = readFailure(path, file, reader);
+                m_summary.failure = readFailure(path, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -333,18 +361,24 @@ private:
             bool ok = false;
             const qint64 bookId = fields[bookIdColumn].trimmed().toLongLong(&ok);
             if (ok && !m_firstAuthors.contains(bookId))
-                m_firstAuthors.insert(bookId, CsvFormat::unprotectFormula(fields[fieldColumns[0]]));
+                m_firstAuthors.insert(bookId, detailValue(fields[fieldColumns[0]]));
         }
-        m_doneBefore += file.size();
+        m_doneBefore += reader.size();
         return true;
     }
 
     bool importBooks()
     {
-        QFile file;
-        if (!openFile(file, m_source.path))
+        ImportRecords reader(m_source.path, m_source.sheet, m_source.encoding, m_source.delimiter);
+        if (!openRecords(reader))
             return false;
-        CsvReader reader(&file, m_source.encoding, m_source.delimiter);
+        QVector<int> isbnColumns;
+        for (int i = 0; i < m_source.mapping.columns.size(); ++i)
+            if (m_source.mapping.columns[i].field == IsbnField &&
+                (m_source.mapping.columns[i].kind == ImportColumn::Field ||
+                 m_source.mapping.columns[i].kind == ImportColumn::FieldIfEmpty))
+                isbnColumns << i;
+        reader.setIsbnColumns(isbnColumns);
         const int columns = m_source.mapping.columns.size();
         QStringList fields;
         bool header = m_source.firstRowHeader;
@@ -356,7 +390,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
-                m_summary.failure = readFailure(m_source.path, file, reader);
+                m_summary.failure = readFailure(m_source.path, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -389,7 +423,7 @@ private:
                                     : Text::tr("%1 holds no rows.").arg(shownName(m_source.path));
             return false;
         }
-        m_doneBefore += file.size();
+        m_doneBefore += reader.size();
         return true;
     }
 
@@ -446,12 +480,20 @@ private:
     bool importDetails(int table)
     {
         const QString &path = m_source.detailPaths[table];
-        const QString name = QFileInfo(path).fileName();
-        QFile file;
-        if (!openFile(file, path))
+        const int sheet = m_source.detailSheets[table];
+        CsvSniff sniff;
+        QString name = QFileInfo(path).fileName();
+        if (sheet < 0) {
+            QFile file;
+            if (!openFile(file, path))
+                return false;
+            sniff = CsvReader::sniff(&file);
+        } else {
+            name = m_source.sheetNames.value(sheet);
+        }
+        ImportRecords reader(path, sheet, sniff.encoding, sniff.delimiter);
+        if (!openRecords(reader))
             return false;
-        const CsvSniff sniff = CsvReader::sniff(&file);
-        CsvReader reader(&file, sniff.encoding, sniff.delimiter);
         const DetailSchema &schema = DetailSchemas[table];
         QSqlQuery &insert = m_insertDetail[table];
         QStringList fields;
@@ -464,7 +506,7 @@ private:
             if (result == CsvReader::Result::End)
                 break;
             if (result == CsvReader::Result::Failed) {
-                m_summary.failure = readFailure(path, file, reader);
+                m_summary.failure = readFailure(path, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -502,11 +544,11 @@ private:
             for (int f = 0; f < schema.fieldCount; ++f)
                 insert.bindValue(f + 1, fieldColumns[f] < 0
                                             ? QString(QLatin1String(""))
-                                            : CsvFormat::unprotectFormula(fields[fieldColumns[f]]));
+                                            : detailValue(fields[fieldColumns[f]]));
             if (!insert.exec())
                 return writeFailed(insert);
         }
-        m_doneBefore += file.size();
+        m_doneBefore += reader.size();
         return true;
     }
 
@@ -540,6 +582,8 @@ QString ImportSummary::text(int listed) const
         return failure + QLatin1Char('\n') + Text::tr("Nothing was imported.");
     QStringList lines;
     lines << Text::tr("Books imported: %1.").arg(imported);
+    if (!note.isEmpty())
+        lines << note;
     if (!duplicates.isEmpty())
         lines << Text::tr("Duplicates skipped: %1 (rows %2).")
                      .arg(duplicates.size())
@@ -569,6 +613,8 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
     QString path = chosen;
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(QLatin1String(ExportColumns::BooksFile));
+    if (WorkbookImport::isWorkbook(path))
+        return WorkbookImport::inspect(path, source, error);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = Text::tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
@@ -617,19 +663,16 @@ bool BookImport::preview(const ImportSource &source, QVector<QStringList> &recor
                          int count)
 {
     records.clear();
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = Text::tr("Cannot open %1: %2").arg(shownName(source.path), file.errorString());
+    ImportRecords reader(source.path, source.sheet, source.encoding, source.delimiter);
+    if (!reader.open(error))
         return false;
-    }
-    CsvReader reader(&file, source.encoding, source.delimiter);
     QStringList fields;
     while (records.size() < count) {
         const CsvReader::Result result = reader.next(fields);
         if (result == CsvReader::Result::End)
             break;
         if (result == CsvReader::Result::Failed) {
-            error = readFailure(source.path, file, reader);
+            error = readFailure(source.path, reader);
             return false;
         }
         if (result == CsvReader::Result::Record && !isBlank(fields))

@@ -22,6 +22,13 @@ struct ImportSource
     ImportMapping mapping;
     // The export's detail files found beside its books.csv (empty where there is none).
     QString detailPaths[DetailTableCount];
+    // A workbook (.xlsx, .ods): the sheet of the books, and of each detail table in the
+    // export's workbook (whose detailPaths are the workbook); -1 for a CSV file.
+    int sheet = -1;
+    int detailSheets[DetailTableCount] = {-1, -1, -1};
+    QStringList sheetNames;
+    // What the user should know about how the file is read (a workbook's other sheets).
+    QString note;
     bool importDuplicates = false;
 };
 
@@ -42,6 +49,7 @@ struct ImportSummary
     int firstBookId = 0;        // the first book added, 0 when none
     QVector<qint64> duplicates; // row numbers of the rows skipped as duplicates
     QVector<ImportProblem> problems;
+    QString note; // the source's note, shown with the counts
 
     bool succeeded() const { return failure.isEmpty() && !cancelled; }
     // What the user reads at the end. At most `listed` row numbers and problems are named
