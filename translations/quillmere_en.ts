@@ -300,6 +300,18 @@
         <source>The first row of %1 cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The first sheet of %1 (%2) is empty: there is no header row to read the columns from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the first sheet, %1, is read; the other sheets of the workbook are left out: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sheets of the workbook left out: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>BookSearch</name>
@@ -504,10 +516,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Show this help.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -564,7 +572,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR, or, for a name ending in .xlsx, one Excel workbook of four sheets.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import the books of FILE (CSV, .xlsx or .ods): our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exported the catalogue to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -780,10 +796,6 @@
 <context>
     <name>ExportDialog</name>
     <message>
-        <source>Export to a spreadsheet (CSV)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The catalogue is written as books.csv, authors.csv, editions.csv and loans.csv into the folder.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -813,6 +825,34 @@
     </message>
     <message>
         <source>Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to a spreadsheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (a folder of four files)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel workbook (.xlsx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue is written as one workbook with the sheets Books, Authors, Editions and Loans; every value is a text cell, exactly as stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1215,11 +1255,11 @@ Looked in: %1</source>
 <context>
     <name>ImportSeams</name>
     <message>
-        <source>Import books from a CSV file</source>
+        <source>Import books from a spreadsheet</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <source>Spreadsheets (*.csv *.txt *.xlsx *.ods);;CSV files (*.csv *.txt);;Workbooks (*.xlsx *.ods);;All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1507,10 +1547,6 @@ Looked in: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Export to a spreadsheet (CSV)…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Backing up the catalogue…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1609,6 +1645,14 @@ Keep your version as a new book, or drop your changes?</source>
     </message>
     <message>
         <source>Drop my changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export to a spreadsheet…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue was exported to %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1746,6 +1790,41 @@ Keep your version as a new book, or drop your changes?</source>
     </message>
 </context>
 <context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds no sheet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has no sheet %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: the sheet %2 has no part.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: the part %2 is missing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is damaged or incomplete: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: it is neither an Excel workbook (.xlsx) nor an OpenDocument spreadsheet (.ods).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Wyszukaj</name>
     <message>
         <source>QMR - Search</source>
@@ -1785,6 +1864,49 @@ Keep your version as a new book, or drop your changes?</source>
     </message>
     <message>
         <source>No book matches the phrase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>XlsxExport</name>
+    <message>
+        <source>the workbook was not written whole (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the workbook was not written whole (is the disk full?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Books</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the workbook could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the sheet %1 could not be added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the catalogue has more rows than a sheet holds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Values longer than a cell holds (%1 characters) were cut to that length:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>book %1, %2 (sheet %3, %4 characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The CSV export keeps them whole.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -300,6 +300,18 @@
         <source>No column of %1 goes to a field.</source>
         <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
     </message>
+    <message>
+        <source>The first sheet of %1 (%2) is empty: there is no header row to read the columns from.</source>
+        <translation>Pierwszy arkusz pliku %1 (%2) jest pusty: nie ma wiersza nagłówków, z którego można odczytać kolumny.</translation>
+    </message>
+    <message>
+        <source>Only the first sheet, %1, is read; the other sheets of the workbook are left out: %2.</source>
+        <translation>Wczytywany jest tylko pierwszy arkusz, %1; pozostałe arkusze skoroszytu są pomijane: %2.</translation>
+    </message>
+    <message>
+        <source>Sheets of the workbook left out: %1.</source>
+        <translation>Pominięte arkusze skoroszytu: %1.</translation>
+    </message>
 </context>
 <context>
     <name>BookSearch</name>
@@ -504,10 +516,6 @@
         <translation>Zastąp katalog kopią FILE, po jej sprawdzeniu i zapisaniu kopii zastępowanego katalogu.</translation>
     </message>
     <message>
-        <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR.</source>
-        <translation>Zapisz books.csv, authors.csv, editions.csv i loans.csv w folderze DIR.</translation>
-    </message>
-    <message>
         <source>Show this help.</source>
         <translation>Pokaż tę pomoc.</translation>
     </message>
@@ -564,8 +572,16 @@
         <translation>Nie ma folderu %1.</translation>
     </message>
     <message>
-        <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
-        <translation>Importuje książki z pliku CSV PLIK: z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
+        <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR, or, for a name ending in .xlsx, one Excel workbook of four sheets.</source>
+        <translation>Zapisz books.csv, authors.csv, editions.csv i loans.csv w folderze DIR albo, dla nazwy kończącej się na .xlsx, jeden skoroszyt Excela z czterema arkuszami.</translation>
+    </message>
+    <message>
+        <source>Import the books of FILE (CSV, .xlsx or .ods): our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation>Importuje książki z pliku PLIK (CSV, .xlsx lub .ods): z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
+    </message>
+    <message>
+        <source>Exported the catalogue to %1</source>
+        <translation>Wyeksportowano katalog do %1</translation>
     </message>
 </context>
 <context>
@@ -780,10 +796,6 @@
 <context>
     <name>ExportDialog</name>
     <message>
-        <source>Export to a spreadsheet (CSV)</source>
-        <translation>Eksport do arkusza kalkulacyjnego (CSV)</translation>
-    </message>
-    <message>
         <source>The catalogue is written as books.csv, authors.csv, editions.csv and loans.csv into the folder.</source>
         <translation>Katalog zostanie zapisany w folderze jako books.csv, authors.csv, editions.csv i loans.csv.</translation>
     </message>
@@ -814,6 +826,34 @@
     <message>
         <source>Tab</source>
         <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>Export to a spreadsheet</source>
+        <translation>Eksport do arkusza kalkulacyjnego</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>CSV files (a folder of four files)</source>
+        <translation>Pliki CSV (folder z czterema plikami)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (.xlsx)</source>
+        <translation>Skoroszyt Excela (.xlsx)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Skoroszyt Excela (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>The catalogue is written as one workbook with the sheets Books, Authors, Editions and Loans; every value is a text cell, exactly as stored.</source>
+        <translation>Katalog zostanie zapisany jako jeden skoroszyt z arkuszami Książki, Autorzy, Wydania i Wypożyczenia; każda wartość jest komórką tekstową, dokładnie taką, jak jest przechowywana.</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
     </message>
 </context>
 <context>
@@ -1216,12 +1256,12 @@ Sprawdzone foldery: %1</translation>
 <context>
     <name>ImportSeams</name>
     <message>
-        <source>Import books from a CSV file</source>
-        <translation>Importuj książki z pliku CSV</translation>
+        <source>Import books from a spreadsheet</source>
+        <translation>Import książek z arkusza kalkulacyjnego</translation>
     </message>
     <message>
-        <source>CSV files (*.csv *.txt);;All files (*)</source>
-        <translation>Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)</translation>
+        <source>Spreadsheets (*.csv *.txt *.xlsx *.ods);;CSV files (*.csv *.txt);;Workbooks (*.xlsx *.ods);;All files (*)</source>
+        <translation>Arkusze kalkulacyjne (*.csv *.txt *.xlsx *.ods);;Pliki CSV (*.csv *.txt);;Skoroszyty (*.xlsx *.ods);;Wszystkie pliki (*)</translation>
     </message>
 </context>
 <context>
@@ -1562,10 +1602,6 @@ Sprawdzone foldery: %1</translation>
         <translation>&amp;Przywróć z kopii zapasowej…</translation>
     </message>
     <message>
-        <source>&amp;Export to a spreadsheet (CSV)…</source>
-        <translation>&amp;Eksport do arkusza kalkulacyjnego (CSV)…</translation>
-    </message>
-    <message>
         <source>QMR - Import</source>
         <translation>QMR - Import</translation>
     </message>
@@ -1616,6 +1652,14 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     <message>
         <source>Drop my changes</source>
         <translation>Porzuć moje zmiany</translation>
+    </message>
+    <message>
+        <source>&amp;Export to a spreadsheet…</source>
+        <translation>&amp;Eksport do arkusza kalkulacyjnego…</translation>
+    </message>
+    <message>
+        <source>The catalogue was exported to %1.</source>
+        <translation>Katalog wyeksportowano do %1.</translation>
     </message>
 </context>
 <context>
@@ -1752,6 +1796,41 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     </message>
 </context>
 <context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no sheet.</source>
+        <translation>Plik %1 nie zawiera żadnego arkusza.</translation>
+    </message>
+    <message>
+        <source>%1 has no sheet %2.</source>
+        <translation>Plik %1 nie ma arkusza %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: the sheet %2 has no part.</source>
+        <translation>Plik %1 nie jest skoroszytem: arkusz %2 nie ma swojej części.</translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: the part %2 is missing.</source>
+        <translation>Plik %1 nie jest skoroszytem: brakuje części %2.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged or incomplete: %2</source>
+        <translation>Plik %1 jest uszkodzony lub niekompletny: %2</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, wiersz %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: it is neither an Excel workbook (.xlsx) nor an OpenDocument spreadsheet (.ods).</source>
+        <translation>Plik %1 nie jest skoroszytem: nie jest ani skoroszytem Excela (.xlsx), ani arkuszem OpenDocument (.ods).</translation>
+    </message>
+</context>
+<context>
     <name>Wyszukaj</name>
     <message>
         <source>QMR - Search</source>
@@ -1792,6 +1871,49 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     <message>
         <source>No book matches the phrase.</source>
         <translation>Żadna książka nie pasuje do frazy.</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxExport</name>
+    <message>
+        <source>the workbook was not written whole (%1)</source>
+        <translation>skoroszyt nie został zapisany w całości (%1)</translation>
+    </message>
+    <message>
+        <source>the workbook was not written whole (is the disk full?)</source>
+        <translation>skoroszyt nie został zapisany w całości (czy dysk jest pełny?)</translation>
+    </message>
+    <message>
+        <source>Books</source>
+        <translation>Książki</translation>
+    </message>
+    <message>
+        <source>the workbook could not be started</source>
+        <translation>nie udało się rozpocząć skoroszytu</translation>
+    </message>
+    <message>
+        <source>the sheet %1 could not be added</source>
+        <translation>nie udało się dodać arkusza %1</translation>
+    </message>
+    <message>
+        <source>the catalogue has more rows than a sheet holds</source>
+        <translation>katalog ma więcej wierszy, niż mieści arkusz</translation>
+    </message>
+    <message>
+        <source>Values longer than a cell holds (%1 characters) were cut to that length:</source>
+        <translation>Wartości dłuższe, niż mieści komórka (%1 znaków), zostały obcięte do tej długości:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>i %1 więcej</translation>
+    </message>
+    <message>
+        <source>book %1, %2 (sheet %3, %4 characters)</source>
+        <translation>książka %1, %2 (arkusz %3, %4 znaków)</translation>
+    </message>
+    <message>
+        <source>The CSV export keeps them whole.</source>
+        <translation>Eksport CSV zachowuje je w całości.</translation>
     </message>
 </context>
 </TS>
