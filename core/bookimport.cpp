@@ -116,6 +116,18 @@ QString readFailure(const QString &path, const ImportRecords &reader)
     return Text::tr("%1 could not be read: %2").arg(shownName(path), reader.errorText());
 }
 
+// The columns that go to the ISBN field.
+QVector<int> isbnColumns(const ImportMapping &mapping)
+{
+    QVector<int> columns;
+    for (int i = 0; i < mapping.columns.size(); ++i)
+        if (mapping.columns[i].field == IsbnField &&
+            (mapping.columns[i].kind == ImportColumn::Field ||
+             mapping.columns[i].kind == ImportColumn::FieldIfEmpty))
+            columns << i;
+    return columns;
+}
+
 struct Book
 {
     QString values[BookFieldCount];
@@ -372,13 +384,7 @@ private:
         ImportRecords reader(m_source.path, m_source.sheet, m_source.encoding, m_source.delimiter);
         if (!openRecords(reader))
             return false;
-        QVector<int> isbnColumns;
-        for (int i = 0; i < m_source.mapping.columns.size(); ++i)
-            if (m_source.mapping.columns[i].field == IsbnField &&
-                (m_source.mapping.columns[i].kind == ImportColumn::Field ||
-                 m_source.mapping.columns[i].kind == ImportColumn::FieldIfEmpty))
-                isbnColumns << i;
-        reader.setIsbnColumns(isbnColumns);
+        reader.setIsbnColumns(isbnColumns(m_source.mapping));
         const int columns = m_source.mapping.columns.size();
         QStringList fields;
         bool header = m_source.firstRowHeader;
@@ -666,6 +672,7 @@ bool BookImport::preview(const ImportSource &source, QVector<QStringList> &recor
     ImportRecords reader(source.path, source.sheet, source.encoding, source.delimiter);
     if (!reader.open(error))
         return false;
+    reader.setIsbnColumns(isbnColumns(source.mapping));
     QStringList fields;
     while (records.size() < count) {
         const CsvReader::Result result = reader.next(fields);

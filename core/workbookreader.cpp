@@ -122,7 +122,9 @@ int columnOf(QStringRef reference)
 
 QString attribute(const QXmlStreamReader &xml, const char *name)
 {
-    for (const QXmlStreamAttribute &a : xml.attributes())
+    // A const copy shares the reader's list; a loop over the temporary would copy it.
+    const QXmlStreamAttributes attributes = xml.attributes();
+    for (const QXmlStreamAttribute &a : attributes)
         if (a.name() == QLatin1String(name))
             return a.value().toString();
     return QString();
@@ -158,7 +160,7 @@ public:
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) != 0) {
-            error = tr("%1 is not a workbook: the part %2 is missing.").arg(shown(path), name);
+            error = WorkbookReader::tr("%1 is not a workbook: the part %2 is missing.").arg(shown(path), name);
             return false;
         }
         zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0);
@@ -185,12 +187,12 @@ public:
 
     QString damaged(const QString &why) const
     {
-        return tr("%1 is damaged or incomplete: %2").arg(shown(path), why);
+        return WorkbookReader::tr("%1 is damaged or incomplete: %2").arg(shown(path), why);
     }
 
     QString xmlError(const QString &part, const QXmlStreamReader &xml) const
     {
-        return damaged(tr("%1, line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
+        return damaged(WorkbookReader::tr("%1, line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
     }
 
     // --- the stream of the sheet being read --------------------------------------------
@@ -201,7 +203,7 @@ public:
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) != 0) {
-            error = tr("%1 is not a workbook: the part %2 is missing.").arg(shown(path), name);
+            error = WorkbookReader::tr("%1 is not a workbook: the part %2 is missing.").arg(shown(path), name);
             return false;
         }
         stream = zip_fopen(zip, name.toUtf8().constData(), 0);
@@ -399,7 +401,8 @@ public:
                     date1904 = value == QLatin1String("1") || value == QLatin1String("true");
                 } else if (workbook.name() == QLatin1String("sheet")) {
                     QString id;
-                    for (const QXmlStreamAttribute &a : workbook.attributes())
+                    const QXmlStreamAttributes attributes = workbook.attributes();
+                    for (const QXmlStreamAttribute &a : attributes)
                         if (a.name() == QLatin1String("id"))
                             id = a.value().toString();
                     names << attribute(workbook, "name");
@@ -582,7 +585,7 @@ public:
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
             if (token == QXmlStreamReader::EndDocument) {
-                error = tr("%1 has no sheet %2.").arg(shown(path)).arg(index + 1);
+                error = WorkbookReader::tr("%1 has no sheet %2.").arg(shown(path)).arg(index + 1);
                 return false;
             }
             if (token == QXmlStreamReader::Invalid) {
@@ -714,7 +717,7 @@ public:
 
     QString notWorkbook() const
     {
-        return tr("%1 is not a workbook: it is neither an Excel workbook (.xlsx) nor an "
+        return WorkbookReader::tr("%1 is not a workbook: it is neither an Excel workbook (.xlsx) nor an "
                   "OpenDocument spreadsheet (.ods).")
             .arg(shown(path));
     }

@@ -146,20 +146,20 @@ QString XlsxExport::Result::cutText(int listed) const
     if (cut.isEmpty())
         return QString();
     QStringList lines;
-    lines << tr("Values longer than a cell holds (%1 characters) were cut to that length:")
+    lines << XlsxExport::tr("Values longer than a cell holds (%1 characters) were cut to that length:")
                  .arg(MaxCellChars);
     for (int i = 0; i < cut.size(); ++i) {
         if (listed >= 0 && i == listed) {
-            lines << tr("and %1 more").arg(cut.size() - i);
+            lines << XlsxExport::tr("and %1 more").arg(cut.size() - i);
             break;
         }
         const CutValue &value = cut[i];
-        lines << tr("book %1, %2 (sheet %3, %4 characters)")
+        lines << XlsxExport::tr("book %1, %2 (sheet %3, %4 characters)")
                      .arg(value.bookId)
                      .arg(value.column, sheetName(value.file))
                      .arg(value.length);
     }
-    lines << tr("The CSV export keeps them whole.");
+    lines << XlsxExport::tr("The CSV export keeps them whole.");
     return lines.join(QLatin1Char('\n'));
 }
 

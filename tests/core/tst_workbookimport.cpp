@@ -124,7 +124,8 @@ void WorkbookImportTest::savedByLibreOffice()
     QVector<QStringList> preview;
     QVERIFY(BookImport::preview(source, preview, error));
     QCOMPARE(preview.size(), 4);
-    QCOMPARE(preview[1], QStringList({"Lalka", "441172717", "Bolesław Prus", "1890", "680"}));
+    // The preview shows the ISBN as it will be stored.
+    QCOMPARE(preview[1], QStringList({"Lalka", "0441172717", "Bolesław Prus", "1890", "680"}));
     const ImportSummary summary = BookImport::run(source);
     QCOMPARE(summary.text(-1), QStringLiteral("Books imported: 3."));
     QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, ISBN, rok_wyd, INFO_IloscStr FROM qmrmain ORDER BY id")),
