@@ -256,7 +256,7 @@ void Quillmere::showFilteredBooks(const QString &text, const std::vector<int> &i
 void Quillmere::highlightCurrentBook()
 {
     QTableView *list = ui.tableWidget_BooksList;
-    const int row = booksModel->rowOf(recAkt);
+    const int row = booksModel->rowOf(recAkt());
     if (row < 0)
         return;
     const QModelIndex index = booksModel->index(row, 0);
