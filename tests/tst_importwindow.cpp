@@ -170,8 +170,7 @@ void TestImportWindow::goodreadsFile()
 // choose, and the ISBN-10 shows and comes in with its leading zero.
 void TestImportWindow::workbookSavedByASpreadsheet()
 {
-    // Found from where the test starts, before it moves to its scratch folder.
-    const QString file = QFileInfo(QFINDTESTDATA("data/calc-books.ods")).absoluteFilePath();
+    const QString file = QStringLiteral(QUILLMERE_TEST_DATA_DIR "/calc-books.ods");
     QVERIFY(QFileInfo(file).isFile());
     ScratchDir dir;
     Fixture::createCatalogue();

@@ -47,7 +47,7 @@ QList<QList<QStringList>> catalogueRows()
 
 QString testData(const char *name)
 {
-    return QFINDTESTDATA(QStringLiteral("data/") + QLatin1String(name));
+    return QStringLiteral(QUILLMERE_TEST_DATA_DIR "/") + QLatin1String(name);
 }
 
 } // namespace

@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Publisher</source>
-        <translation>Wydawnictwo</translation>
+        <translation>Wydawca</translation>
     </message>
     <message>
         <source>Publication language</source>
@@ -139,7 +139,7 @@
     </message>
     <message>
         <source>Interests</source>
-        <translation>Specjalność</translation>
+        <translation>Dziedzina</translation>
     </message>
     <message>
         <source>Chapters</source>
