@@ -63,6 +63,7 @@ private slots:
     void goodreadsSavedAsWorkbook();
     void refused_data();
     void refused();
+    void partsLeftOut();
 };
 
 void WorkbookImportTest::ownExportComesBackWhole()
@@ -206,6 +207,44 @@ void WorkbookImportTest::refused()
     QFile catalogue(QStringLiteral("qmrmain.db"));
     QVERIFY(catalogue.open(QIODevice::ReadOnly));
     QCOMPARE(catalogue.readAll(), before);
+}
+
+// A sheet follows the import's row rules as a CSV file does: a blank row is skipped and
+// counted, a column nobody knows and a row too wide are left out and named, and the
+// command says "imported with parts left out".
+void WorkbookImportTest::partsLeftOut()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const auto cell = [](const char *ref, const char *text) {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    const QByteArray sheet =
+        "<worksheet><sheetData>"
+        "<row r=\"1\">" + cell("A1", "Title") + cell("B1", "ISBN") + cell("C1", "Mood") + "</row>"
+        "<row r=\"2\">" + cell("A2", "Lalka") + cell("B2", "8301000001") + cell("C2", "calm") + "</row>"
+        "<row r=\"3\">" + cell("A3", " ") + "</row>"
+        "<row r=\"4\">" + cell("A4", "Faraon") + cell("E4", "stray") + "</row>"
+        "</sheetData></worksheet>";
+    const QString path = dir.filePath(QStringLiteral("mine.xlsx"));
+    QVERIFY(writeZip(path, {{"[Content_Types].xml", "<Types/>"},
+                            {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Books\" r:id=\"rId1\"/></sheets></workbook>"},
+                            {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"worksheet\"/></Relationships>"},
+                            {"xl/worksheets/sheet1.xml", sheet}}));
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    QCOMPARE(ImportCommand::run(path, QString(), outStream, errStream),
+             int(ImportCommand::PartlyImported));
+    outStream.flush();
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    for (const char *line : {"Books imported: 1.", "Blank rows skipped: 1.",
+                             "Columns not recognised, left out: Mood.",
+                             "Rows skipped for problems: 1."})
+        QVERIFY2(lines.contains(QLatin1String(line)), qPrintable(out));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, ISBN FROM qmrmain")),
+             (QList<QVariantList>{{"Lalka", "8301000001"}}));
 }
 
 QTEST_GUILESS_MAIN(WorkbookImportTest)
