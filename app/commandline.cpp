@@ -6,6 +6,7 @@
 #include "core/csvformat.h"
 #include "app/importcommand.h"
 #include "core/restore.h"
+#include "core/xlsxexport.h"
 
 #include <QDir>
 #include <QLocale>
@@ -103,12 +104,13 @@ const Command Commands[] = {
      QT_TRANSLATE_NOOP("CommandLine", "Replace the catalogue with the backup FILE, after checking it "
                                       "and backing up the catalogue it replaces."),
      true, restore},
-    {"--export", Argument::Required, "DIR",
+    {"--export", Argument::Required, "DIR|FILE.xlsx",
      QT_TRANSLATE_NOOP("CommandLine", "Write books.csv, authors.csv, editions.csv and loans.csv "
-                                      "into the folder DIR."),
+                                      "into the folder DIR, or, for a name ending in .xlsx, one "
+                                      "Excel workbook of four sheets."),
      true, exportFiles},
     {"--import", Argument::Required, "FILE",
-     QT_TRANSLATE_NOOP("CommandLine", "Import the books of the CSV file FILE: our own export, a "
+     QT_TRANSLATE_NOOP("CommandLine", "Import the books of FILE (CSV, .xlsx or .ods): our own export, a "
                                       "Goodreads library export, or a file whose headers are the field "
                                       "captions. Duplicates are skipped."),
      true, importFile},
@@ -129,6 +131,15 @@ const Option DelimiterOption = {
 
 int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err)
 {
+    if (XlsxExport::isWorkbookName(folder)) {
+        const XlsxExport::Result result = XlsxExport::exportCatalogue(folder);
+        if (!result.ok)
+            return fail(err, result.error);
+        out << CommandLine::tr("Exported the catalogue to %1").arg(result.file) << Qt::endl;
+        if (!result.cut.isEmpty())
+            out << result.cutText(-1) << Qt::endl;
+        return 0;
+    }
     const CsvExport::Result result = CsvExport::exportCatalogue(folder, line.exportDelimiter());
     if (!result.ok)
         return fail(err, result.error);

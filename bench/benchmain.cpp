@@ -201,6 +201,7 @@ int main(int argc, char *argv[])
         size.peakRssMb = highWaterMarkMb(); // generating
         runWindowSteps(size, earlier, options);
         runImportSteps(size, options);
+        runWorkbookSteps(size, options);
         for (const StepResult &step : size.steps)
             size.peakRssMb = qMax(size.peakRssMb, step.peakRssMb);
         run.wholeRunPeakRssMb = qMax(run.wholeRunPeakRssMb, size.peakRssMb);

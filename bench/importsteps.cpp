@@ -5,10 +5,12 @@
 #include "core/bookimport.h"
 #include "core/catalogue.h"
 #include "core/csvformat.h"
+#include "core/xlsxexport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <QTextStream>
@@ -258,5 +260,50 @@ void runImportSteps(SizeResult &size, const BenchOptions &options)
         shortRows->status = QStringLiteral("skipped: not asked for");
     if (!command)
         shortRowsCommand->status = QStringLiteral("skipped: not asked for");
+    QDir::setCurrent(catalogueDir);
+}
+
+void runWorkbookSteps(SizeResult &size, const BenchOptions &options)
+{
+    StepResult *exported = size.step(QStringLiteral("export_xlsx"));
+    StepResult *imported = size.step(QStringLiteral("import_xlsx"));
+    const bool wantsImport = options.wants(QStringLiteral("import_xlsx"));
+    if (!options.wants(QStringLiteral("export_xlsx")) && !wantsImport)
+        return;
+    const QString catalogueDir = QDir::currentPath();
+    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quillmere-bench-xlsx-XXXXXX")));
+    const QString file = work.filePath(QStringLiteral("catalogue.xlsx"));
+    // The import needs the file: the export runs for it, timed or not.
+    const double before = residentMb();
+    resetHighWaterMark();
+    QElapsedTimer timer;
+    const double cpuBefore = cpuMs();
+    timer.start();
+    const XlsxExport::Result result = XlsxExport::exportCatalogue(file);
+    if (options.wants(QStringLiteral("export_xlsx"))) {
+        exported->samples.append(timer.nsecsElapsed() / 1e6);
+        exported->cpuSamples.append(cpuMs() - cpuBefore);
+        exported->peakRssMb = highWaterMarkMb();
+        exported->notes << QStringLiteral("%1 MB written; peak memory %2 MB above the start (target <= 300)")
+                               .arg(QFileInfo(file).size() / 1048576.0, 0, 'f', 1)
+                               .arg(exported->peakRssMb - before, 0, 'f', 1);
+        if (!result.ok)
+            ++exported->checkFailures;
+    } else {
+        exported->status = QStringLiteral("skipped: not asked for");
+    }
+    if (!result.ok) {
+        imported->status = QStringLiteral("n/a: ") + result.error;
+        return;
+    }
+    if (wantsImport) {
+        QDir(work.path()).mkdir(QStringLiteral("empty"));
+        QDir::setCurrent(work.filePath(QStringLiteral("empty")));
+        CreateDatabase();
+        measure(*imported, file);
+        imported->notes.last().replace(QLatin1String("(target <= 150)"), QLatin1String("(target <= 300)"));
+    } else {
+        imported->status = QStringLiteral("skipped: not asked for");
+    }
     QDir::setCurrent(catalogueDir);
 }

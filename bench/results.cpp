@@ -82,6 +82,10 @@ const QVector<StepInfo> &allSteps()
          StepKind::Other, "none (peak memory above the start in the notes; target <= 150 MB)"},
         {"import_short_rows_cli", "quillmere --import of the same 50 N short rows",
          StepKind::Other, "none (peak memory above the start in the notes; target <= 150 MB)"},
+        {"export_xlsx", "Export the catalogue to a workbook (.xlsx)", StepKind::WorkbookExport,
+         "none (peak memory above the start in the notes)"},
+        {"import_xlsx", "Import that workbook into an empty catalogue", StepKind::WorkbookImport,
+         "none (peak memory above the start in the notes)"},
     };
     return steps;
 }
@@ -142,6 +146,10 @@ double targetMs(StepKind kind, int books)
         return large ? 3000 : -1;
     case StepKind::LoansOpen:
         return large ? 150 : -1;
+    case StepKind::WorkbookExport:
+        return large ? 4000 : -1;
+    case StepKind::WorkbookImport:
+        return large ? 6000 : -1;
     case StepKind::Other:
         break;
     }

@@ -22,6 +22,8 @@ enum class StepKind {
     ImportEmpty, // as many rows as the catalogue has books, imported into an empty one
     ImportFull,  // the same rows into the catalogue, each checked for a duplicate
     LoansOpen,   // Catalogue, Loans: the window with every open loan
+    WorkbookExport, // the catalogue as one .xlsx workbook
+    WorkbookImport, // that workbook imported into an empty catalogue
     Other        // measured and shown, no target
 };
 

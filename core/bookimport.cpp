@@ -5,9 +5,11 @@
 #include "core/exportcolumns.h"
 #include "core/importduplicates.h"
 #include "core/importmapping.h"
+#include "core/importrecords.h"
 #include "core/importrows.h"
 #include "core/importwriter.h"
 #include "core/sideconnection.h"
+#include "core/workbookimport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,11 +62,28 @@ QString rowList(const QVector<qint64> &rows, qint64 total, int listed)
     return ranges.join(QLatin1String(", "));
 }
 
+QString readFailure(const QString &path, const RecordSource &reader)
+{
+    return Text::tr("%1 could not be read: %2").arg(shownName(path), reader.errorText());
+}
+
 QString readFailure(const QString &path, const QFile &file, const CsvReader &reader)
 {
     return Text::tr("%1 could not be read: %2")
         .arg(shownName(path),
              reader.errorText().isEmpty() ? file.errorString() : reader.errorText());
+}
+
+// The columns that go to the ISBN field.
+QVector<int> isbnColumns(const ImportMapping &mapping)
+{
+    QVector<int> columns;
+    for (int i = 0; i < mapping.columns.size(); ++i)
+        if (mapping.columns[i].field == IsbnField &&
+            (mapping.columns[i].kind == ImportColumn::Field ||
+             mapping.columns[i].kind == ImportColumn::FieldIfEmpty))
+            columns << i;
+    return columns;
 }
 
 class Importer
@@ -74,7 +93,8 @@ public:
         : m_source(source), m_progress(progress), m_write(write),
           m_ownExport(source.mapping.format == ImportFormat::OwnExport),
           m_authorsFromFile(write && m_ownExport && !source.detailPaths[AuthorsTable].isEmpty()),
-          m_mapper(source.mapping, m_authorsFromFile)
+          m_workbook(source.sheet >= 0),
+          m_mapper(source.mapping, m_authorsFromFile, m_workbook)
     {
     }
 
@@ -91,13 +111,16 @@ public:
             return m_summary;
         }
         m_db = m_catalogue.database();
-        m_total = QFileInfo(m_source.path).size();
+        m_summary.note = m_source.note;
+        m_total = ImportRecords::sizeOf(m_source.path, m_source.sheet);
         if (m_write) {
             for (int table = 0; table < DetailTableCount; ++table)
                 if (!m_source.detailPaths[table].isEmpty())
-                    m_total += QFileInfo(m_source.detailPaths[table]).size();
+                    m_total += ImportRecords::sizeOf(m_source.detailPaths[table],
+                                                     m_source.detailSheets[table]);
             if (m_authorsFromFile)
-                m_total += QFileInfo(m_source.detailPaths[AuthorsTable]).size();
+                m_total += ImportRecords::sizeOf(m_source.detailPaths[AuthorsTable],
+                                                 m_source.detailSheets[AuthorsTable]);
             m_writer = std::make_unique<ImportWriter>(m_db);
             if (!m_writer->begin()) {
                 m_summary.busy = m_writer->busy();
@@ -142,7 +165,11 @@ private:
             return true;
         for (int table = 0; table < DetailTableCount; ++table) {
             const QString &path = m_source.detailPaths[table];
-            if (path.isEmpty())
+            if (path.isEmpty() && m_workbook)
+                m_summary.leftOutFiles << Text::tr("%1 (no such sheet in %2)")
+                                              .arg(tableName(table),
+                                                   QFileInfo(m_source.path).fileName());
+            else if (path.isEmpty())
                 m_summary.leftOutFiles << Text::tr("%1 (not found beside %2)")
                                               .arg(QLatin1String(ExportColumns::DetailFiles[table]),
                                                    QFileInfo(m_source.path).fileName());
@@ -163,25 +190,43 @@ private:
         return false;
     }
 
-    bool openFile(QFile &file, const QString &path)
+    // The records of a file (a workbook's sheet when the source has one); false with the
+    // failure set.
+    bool openRecords(ImportRecords &reader)
     {
-        file.setFileName(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (reader.open(m_summary.failure))
             return true;
         m_summary.fileUnreadable = true;
-        m_summary.failure = Text::tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
         return false;
+    }
+
+    // A detail table as the user knows it: the export's file, or the workbook's sheet.
+    QString tableName(int table) const
+    {
+        const int sheet = m_source.detailSheets[table];
+        if (sheet >= 0)
+            return m_source.sheetNames.value(sheet);
+        if (m_workbook)
+            return QCoreApplication::translate("BookFields", DetailSchemas[table].name);
+        return QFileInfo(m_source.detailPaths[table]).fileName();
     }
 
     // The export names each book's first author in authors.csv: its first row for the book.
     bool readFirstAuthors()
     {
         const QString &path = m_source.detailPaths[AuthorsTable];
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return true; // importDetails() says so and the names come from books.csv
-        const CsvSniff sniff = CsvReader::sniff(&file);
-        CsvReader reader(&file, sniff.encoding, sniff.delimiter);
+        const int sheet = m_source.detailSheets[AuthorsTable];
+        CsvSniff sniff;
+        if (sheet < 0) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return true; // importDetails() says so and the names come from books.csv
+            sniff = CsvReader::sniff(&file);
+        }
+        ImportRecords reader(path, sheet, sniff.encoding, sniff.delimiter);
+        QString error;
+        if (!reader.open(error))
+            return true; // as above
         QStringList fields;
         int bookIdColumn = -1;
         QVector<int> fieldColumns;
@@ -192,7 +237,7 @@ private:
                 break;
             if (result == CsvReader::Result::Failed) {
                 m_summary.fileUnreadable = true;
-                m_summary.failure = readFailure(path, file, reader);
+                m_summary.failure = readFailure(path, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -212,23 +257,24 @@ private:
             bool ok = false;
             const qint64 bookId = fields[bookIdColumn].trimmed().toLongLong(&ok);
             if (ok && !m_firstAuthors.contains(bookId))
-                m_firstAuthors.insert(bookId, ImportMapper::detailValue(fields[fieldColumns[0]]));
+                m_firstAuthors.insert(bookId,
+                                      ImportMapper::detailValue(fields[fieldColumns[0]], m_workbook));
         }
-        m_doneBefore += file.size();
+        m_doneBefore += reader.size();
         return true;
     }
 
     bool importBooks()
     {
-        QFile file;
-        if (!openFile(file, m_source.path))
+        ImportRecords reader(m_source.path, m_source.sheet, m_source.encoding, m_source.delimiter);
+        if (!openRecords(reader))
             return false;
-        CsvReader reader(&file, m_source.encoding, m_source.delimiter);
-        return importRecords(reader, file) && (m_doneBefore += file.size(), true);
+        reader.setIsbnColumns(isbnColumns(m_source.mapping));
+        return importRecords(reader) && (m_doneBefore += reader.size(), true);
     }
 
-    // The rows of the chosen file, from any source of records read from `device`.
-    bool importRecords(RecordSource &records, const QIODevice &device)
+    // The rows of the chosen file, from any source of records: a CSV file or a sheet.
+    bool importRecords(RecordSource &records)
     {
         const int columns = m_source.mapping.columns.size();
         QStringList fields;
@@ -242,10 +288,7 @@ private:
                 break;
             if (result == RecordSource::Result::Failed) {
                 m_summary.fileUnreadable = true;
-                m_summary.failure = Text::tr("%1 could not be read: %2")
-                                        .arg(shownName(m_source.path),
-                                             records.errorText().isEmpty() ? device.errorString()
-                                                                           : records.errorText());
+                m_summary.failure = readFailure(m_source.path, records);
                 return false;
             }
             if (!tick(records.bytesRead()))
@@ -330,15 +373,24 @@ private:
     bool importDetails(int table)
     {
         const QString &path = m_source.detailPaths[table];
-        const QString name = QFileInfo(path).fileName();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_summary.leftOutFiles
-                << Text::tr("%1 (could not be read: %2)").arg(name, file.errorString());
+        const QString name = tableName(table);
+        const int sheet = m_source.detailSheets[table];
+        CsvSniff sniff;
+        if (sheet < 0) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                m_summary.leftOutFiles
+                    << Text::tr("%1 (could not be read: %2)").arg(name, file.errorString());
+                return true;
+            }
+            sniff = CsvReader::sniff(&file);
+        }
+        ImportRecords reader(path, sheet, sniff.encoding, sniff.delimiter);
+        QString error;
+        if (!reader.open(error)) {
+            m_summary.leftOutFiles << Text::tr("%1 (could not be read: %2)").arg(name, error);
             return true;
         }
-        const CsvSniff sniff = CsvReader::sniff(&file);
-        CsvReader reader(&file, sniff.encoding, sniff.delimiter);
         const DetailSchema &schema = DetailSchemas[table];
         QStringList fields;
         QStringList values;
@@ -352,7 +404,7 @@ private:
                 break;
             if (result == CsvReader::Result::Failed) {
                 m_summary.fileUnreadable = true;
-                m_summary.failure = readFailure(path, file, reader);
+                m_summary.failure = readFailure(path, reader);
                 return false;
             }
             if (!tick(reader.bytesRead()))
@@ -391,11 +443,12 @@ private:
             values.clear();
             for (int f = 0; f < schema.fieldCount; ++f)
                 values << (fieldColumns[f] < 0 ? QString()
-                                               : ImportMapper::detailValue(fields[fieldColumns[f]]));
+                                               : ImportMapper::detailValue(fields[fieldColumns[f]],
+                                                                           m_workbook));
             if (!m_writer->addDetail(table, m_newIds.value(bookId), values))
                 return writeFailed();
         }
-        m_doneBefore += file.size();
+        m_doneBefore += reader.size();
         return true;
     }
 
@@ -404,6 +457,7 @@ private:
     const bool m_write;
     const bool m_ownExport;
     const bool m_authorsFromFile;
+    const bool m_workbook; // the records are a workbook's sheets
     const ImportMapper m_mapper;
     // Opened for the importer's lifetime: the writer's statements go before it closes.
     CatalogueConnection m_catalogue;
@@ -444,6 +498,8 @@ QString ImportSummary::text(int listed) const
         return failure + QLatin1Char('\n') + Text::tr("Nothing was imported.");
     QStringList lines;
     lines << Text::tr("Books imported: %1.").arg(imported);
+    if (!note.isEmpty())
+        lines << note;
     if (duplicateCount > 0)
         lines << Text::tr("Duplicates skipped: %1 (rows %2).")
                      .arg(duplicateCount)
@@ -482,6 +538,9 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
     QString path = chosen;
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(QLatin1String(ExportColumns::BooksFile));
+    // A workbook's cells need no delimiter.
+    if (WorkbookImport::isWorkbook(path))
+        return WorkbookImport::inspect(path, source, error);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = Text::tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
@@ -530,19 +589,17 @@ bool BookImport::preview(const ImportSource &source, QVector<QStringList> &recor
                          int count)
 {
     records.clear();
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = Text::tr("Cannot open %1: %2").arg(shownName(source.path), file.errorString());
+    ImportRecords reader(source.path, source.sheet, source.encoding, source.delimiter);
+    if (!reader.open(error))
         return false;
-    }
-    CsvReader reader(&file, source.encoding, source.delimiter);
+    reader.setIsbnColumns(isbnColumns(source.mapping));
     QStringList fields;
     while (records.size() < count) {
         const CsvReader::Result result = reader.next(fields);
         if (result == CsvReader::Result::End)
             break;
         if (result == CsvReader::Result::Failed) {
-            error = readFailure(source.path, file, reader);
+            error = readFailure(source.path, reader);
             return false;
         }
         if (result == CsvReader::Result::Record && !ImportRows::isBlank(fields))

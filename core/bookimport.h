@@ -22,6 +22,13 @@ struct ImportSource
     ImportMapping mapping;
     // The export's detail files found beside its books.csv (empty where there is none).
     QString detailPaths[DetailTableCount];
+    // A workbook (.xlsx, .ods): the sheet of the books, and of each detail table in the
+    // export's workbook (whose detailPaths are the workbook); -1 for a CSV file.
+    int sheet = -1;
+    int detailSheets[DetailTableCount] = {-1, -1, -1};
+    QStringList sheetNames;
+    // What the user should know about how the file is read (a workbook's other sheets).
+    QString note;
     bool importDuplicates = false;
 };
 
@@ -55,6 +62,7 @@ struct ImportSummary
     qint64 blankRows = 0;            // rows of only delimiters and blanks, skipped
     QStringList leftOutColumns;      // headers of columns that go nowhere
     QStringList leftOutFiles;        // detail files not found or not readable, with why
+    QString note;                    // the source's note, shown with the counts
 
     void addDuplicate(qint64 row);
     void addProblem(const QString &file, qint64 row, const QString &reason);

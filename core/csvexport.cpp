@@ -104,17 +104,12 @@ private:
     QString m_error;
 };
 
-// Writes the header and a row per row of the query; `extra`, when given, appends fields
-// of its own to each row (it gets the row's id and returns false on failure).
-bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, int columns,
-                QIODevice *out, QChar delimiter, QString *error,
-                const std::function<bool(qlonglong id, QStringList &fields)> &extra = {})
+// Hands each row of the query to `row`; `extra`, when given, appends fields of its own to
+// each row (it gets the row's id and returns false on failure).
+bool readQuery(QSqlDatabase db, const QString &sql, int columns, const CsvExport::RowSink &row,
+               QString *error,
+               const std::function<bool(qlonglong id, QStringList &fields)> &extra = {})
 {
-    Writer writer(out, delimiter);
-    if (!writer.start() || !writer.row(header)) {
-        *error = writer.error();
-        return false;
-    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(sql)) {
@@ -122,7 +117,7 @@ bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, 
         return false;
     }
     QStringList fields;
-    fields.reserve(header.size());
+    fields.reserve(columns + 1);
     while (query.next()) {
         fields.clear();
         for (int i = 0; i < columns; ++i)
@@ -131,15 +126,31 @@ bool writeQuery(QSqlDatabase db, const QString &sql, const QStringList &header, 
             *error = CatalogueFile::explain(query.lastError());
             return false;
         }
-        if (!writer.row(fields)) {
-            *error = writer.error();
+        if (!row(fields))
             return false;
-        }
     }
     if (query.lastError().isValid()) {
         *error = CatalogueFile::explain(query.lastError());
         return false;
     }
+    return true;
+}
+
+bool writeFile(QSqlDatabase db, int file, QIODevice *out, QChar delimiter, QString *error)
+{
+    Writer writer(out, delimiter);
+    if (!writer.start() || !writer.row(CsvExport::header(file))) {
+        *error = writer.error();
+        return false;
+    }
+    const bool read = CsvExport::readRows(db, file, [&](const QStringList &fields) {
+        if (writer.row(fields))
+            return true;
+        *error = writer.error();
+        return false;
+    }, error);
+    if (!read)
+        return false;
     if (!writer.flush()) {
         *error = writer.error();
         return false;
@@ -175,8 +186,12 @@ QStringList CsvExport::header(int file)
     return captions;
 }
 
-bool CsvExport::writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QString *error)
+bool CsvExport::readRows(QSqlDatabase db, int file, const RowSink &row, QString *error)
 {
+    if (file > 0) {
+        const int table = file - 1;
+        return readQuery(db, detailsSql(table), 2 + DetailSchemas[table].fieldCount, row, error);
+    }
     QSqlQuery authors(db);
     authors.setForwardOnly(true);
     if (!authors.exec(authorNamesSql())) {
@@ -186,8 +201,8 @@ bool CsvExport::writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QSt
     bool more = authors.next();
     QStringList names;
     QString readError;
-    const bool written = writeQuery(
-        db, booksSql(), header(0), 1 + BookFieldCount, out, delimiter, error,
+    const bool read = readQuery(
+        db, booksSql(), 1 + BookFieldCount, row, error,
         [&](qlonglong id, QStringList &fields) {
             names.clear();
             // Authors of books that no longer exist come before; they belong to no row.
@@ -206,14 +221,18 @@ bool CsvExport::writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QSt
         });
     if (!readError.isEmpty())
         *error = readError;
-    return written;
+    return read;
+}
+
+bool CsvExport::writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QString *error)
+{
+    return writeFile(db, 0, out, delimiter, error);
 }
 
 bool CsvExport::writeDetails(QSqlDatabase db, int table, QIODevice *out, QChar delimiter,
                              QString *error)
 {
-    const QStringList captions = header(table + 1);
-    return writeQuery(db, detailsSql(table), captions, captions.size(), out, delimiter, error);
+    return writeFile(db, table + 1, out, delimiter, error);
 }
 
 CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimiter)

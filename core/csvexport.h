@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 
 // The catalogue as four spreadsheet files in the rules of CsvFormat:
@@ -28,6 +30,12 @@ public:
     static QString bookIdCaption();
     // The header row of a file as a list of captions.
     static QStringList header(int file);
+
+    // Hands the rows of a file (0 books, then the detail tables), header excluded, to
+    // `row` in id order; stops when it returns false. False with the reason in *error
+    // when the catalogue could not be read (left as it is when `row` stopped).
+    using RowSink = std::function<bool(const QStringList &fields)>;
+    static bool readRows(QSqlDatabase db, int file, const RowSink &row, QString *error);
 
     // Writes one file into `out`; false with the reason in *error.
     static bool writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QString *error);

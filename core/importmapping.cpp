@@ -17,16 +17,16 @@ const QRegularExpression &lineBreakTag()
 
 } // namespace
 
-ImportMapper::ImportMapper(const ImportMapping &mapping, bool authorsFromFile)
+ImportMapper::ImportMapper(const ImportMapping &mapping, bool authorsFromFile, bool workbook)
     : m_mapping(mapping), m_authorsFromFile(authorsFromFile),
-      m_keepApostrophes(mapping.format != ImportFormat::OwnExport &&
-                        mapping.format != ImportFormat::Captions)
+      m_keepApostrophes(workbook || (mapping.format != ImportFormat::OwnExport &&
+                                     mapping.format != ImportFormat::Captions))
 {
 }
 
-QString ImportMapper::detailValue(const QString &field)
+QString ImportMapper::detailValue(const QString &field, bool workbook)
 {
-    return CsvFormat::unprotectFormula(field);
+    return workbook ? field : CsvFormat::unprotectFormula(field);
 }
 
 QString ImportMapper::value(const QString &text, int field) const

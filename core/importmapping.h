@@ -23,12 +23,14 @@ class ImportMapper
 {
 public:
     // `authorsFromFile`: the authors come from the export's authors.csv, so the books'
-    // Authors column is not read.
-    ImportMapper(const ImportMapping &mapping, bool authorsFromFile);
+    // Authors column is not read. `workbook`: the records are a workbook's cells, which are
+    // text as they are (nothing was protected from formulas).
+    ImportMapper(const ImportMapping &mapping, bool authorsFromFile, bool workbook = false);
 
     ImportBook book(const QStringList &fields) const;
-    // A detail file's field as stored (the export's protection taken off).
-    static QString detailValue(const QString &field);
+    // A detail file's field as stored (the export's protection taken off; a workbook's cell
+    // as it is).
+    static QString detailValue(const QString &field, bool workbook = false);
 
     // Columns of `header` that go nowhere and were not left out on purpose, by header.
     QStringList leftOutColumns(const QStringList &header) const;

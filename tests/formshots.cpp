@@ -12,6 +12,7 @@
 
 #include "core/bookstore.h"
 #include "forms/about/about.h"
+#include "forms/catalogue/exportdialog.h"
 #include "forms/common/formlook.h"
 #include "forms/common/startup.h"
 #include "forms/common/translators.h"
@@ -197,6 +198,12 @@ int main(int argc, char *argv[])
     {
         About about;
         ok = shoot(&about, QStringLiteral("about")) && ok;
+    }
+    {
+        ExportDialog exportDialog;
+        ok = shoot(&exportDialog, QStringLiteral("export-csv")) && ok;
+        exportDialog.findChild<QComboBox *>(QStringLiteral("comboBox_Format"))->setCurrentIndex(1);
+        ok = shoot(&exportDialog, QStringLiteral("export-workbook")) && ok;
     }
     ok = shootQuestions() && ok;
     return ok ? 0 : 1;

@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -86,6 +87,7 @@ private slots:
     void backUpDeleteRestore();
     void restoreOfABadFileChangesNothing();
     void exportWritesTheFourFiles();
+    void exportWritesAWorkbook();
     void closingBacksUpOnlyAfterAChange();
     void closingBacksUpTheEditJustStored();
     void restoreListShowsThisCataloguesBackups();
@@ -100,7 +102,7 @@ void CatalogueMenuTest::menuBetweenFileAndHelp()
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPlik"))),
              QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),
-             QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet (CSV)…",
+             QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet…",
                           "&Import…", "", "&Loans…"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&Help", "&About"}));
 }
@@ -222,6 +224,40 @@ void CatalogueMenuTest::exportWritesTheFourFiles()
     QFile books(QStringLiteral("sheets/books.csv"));
     QVERIFY(books.open(QIODevice::ReadOnly));
     QVERIFY(books.readAll().endsWith(QStringLiteral("1,Lalka,,,,,,,,,,,,,,,,,,Bolesław Prus\r\n").toUtf8()));
+}
+
+void CatalogueMenuTest::exportWritesAWorkbook()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const int id = Fixture::addBook({{QStringLiteral("tytul"), QStringLiteral("Lalka")},
+                                     {QStringLiteral("opis"), QString(40000, QLatin1Char('d'))}});
+    NoticeRecorder notices;
+    BoxRecorder boxes;
+    Quillmere window;
+    withDialog("ExportDialog", [&dir](QDialog *dialog) {
+        auto *format = dialog->findChild<QComboBox *>(QStringLiteral("comboBox_Format"));
+        QCOMPARE(format->itemText(1), QStringLiteral("Excel workbook (.xlsx)"));
+        format->setCurrentIndex(1);
+        // The default place follows the format; the delimiter has no say.
+        auto *place = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"));
+        QCOMPARE(place->text(), dir.filePath(QStringLiteral("export/catalogue.xlsx")));
+        QVERIFY(!dialog->findChild<QComboBox *>(QStringLiteral("comboBox_Delimiter"))->isEnabled());
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("label_Folder"))->text(), QStringLiteral("File:"));
+        place->setText(dir.filePath(QStringLiteral("books.xlsx")));
+    });
+    window.findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(notices.notices,
+             QStringList{QStringLiteral("Export: The catalogue was exported to %1.\n\n"
+                                        "Values longer than a cell holds (32767 characters) were cut to that length:\n"
+                                        "book %2, Description (sheet Books, 40000 characters)\n"
+                                        "The CSV export keeps them whole.")
+                             .arg(dir.filePath(QStringLiteral("books.xlsx")))
+                             .arg(id)});
+    QFile workbook(QStringLiteral("books.xlsx"));
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    QCOMPARE(workbook.read(4), QByteArray("PK\x03\x04"));
 }
 
 void CatalogueMenuTest::closingBacksUpOnlyAfterAChange()

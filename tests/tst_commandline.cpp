@@ -85,7 +85,9 @@ void CommandLineTest::exitCodesAndMessages_data()
     QTest::newRow("export with a pipe") << QStringList{"--export", "out", "--delimiter", "|"} << 0 << "books.csv" << "" << QStringList{"out/books.csv"};
     QTest::newRow("import with a delimiter") << QStringList{"--import", "pipe.csv", "--delimiter", "|"} << 0 << "Books imported: 1." << "" << QStringList{};
     QTest::newRow("import with a problem row") << QStringList{"--import", "bad.csv"} << 4 << "Rows skipped for problems: 1." << "" << QStringList{};
-    QTest::newRow("export without a folder") << QStringList{"--export"} << 2 << "" << "--export needs DIR." << QStringList{};
+    QTest::newRow("export to a workbook") << QStringList{"--export", "sheets/Books.XLSX"} << 0
+                                          << "Exported the catalogue to " << "" << QStringList{"sheets/Books.XLSX"};
+    QTest::newRow("export without a folder") << QStringList{"--export"} << 2 << "" << "--export needs DIR|FILE.xlsx." << QStringList{};
     QTest::newRow("a long delimiter") << QStringList{"--export", "out", "--delimiter", ";;"} << 2 << "" << "The delimiter must be one character" << QStringList{};
     QTest::newRow("a quote as delimiter") << QStringList{"--export", "out", "--delimiter", "\""} << 2 << "" << "The delimiter must be one character" << QStringList{};
     QTest::newRow("delimiter without export") << QStringList{"--backup", "--delimiter", ";"} << 2 << "" << "--delimiter goes only with --export or --import." << QStringList{};

@@ -32,36 +32,6 @@ const char *const ReaderScript =
     "    out.append([[v[1:] if formula.match(v) else v for v in row] for row in rows])\n"
     "json.dump(out, sys.stdout)\n";
 
-QStringList hostileValues()
-{
-    return {QStringLiteral("semi;colon"),
-            QStringLiteral("com,ma"),
-            QStringLiteral("tab\there"),
-            QStringLiteral("say \"hi\""),
-            QStringLiteral("\""),
-            QStringLiteral("\"\""),
-            QStringLiteral("cr\ronly"),
-            QStringLiteral("lf\nonly"),
-            QStringLiteral("crlf\r\nline"),
-            QStringLiteral("\r\n"),
-            QStringLiteral("=1+2"),
-            QStringLiteral("+48 600 100 200"),
-            QStringLiteral("-5"),
-            QStringLiteral("@SUM(A1:A2)"),
-            QStringLiteral("'=already quoted"),
-            QStringLiteral("''+two"),
-            QStringLiteral("'plain apostrophe"),
-            QStringLiteral("0012345"),
-            QStringLiteral("0306406152"),
-            QStringLiteral("9.78E+12"),
-            QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"),
-            QStringLiteral("日本語 العربية Ελληνικά עברית 🙂"),
-            QString(),
-            QStringLiteral(" leading blank"),
-            QStringLiteral("trailing blank "),
-            QString(65536, QLatin1Char('d')) + QStringLiteral("\r\nend")};
-}
-
 // What the reader got back, by file.
 QList<QList<QStringList>> readBack(const QString &folder, QChar delimiter)
 {
@@ -128,22 +98,8 @@ void CsvExportTest::everyValueReadsBackExactly()
     QFETCH(QChar, delimiter);
     ScratchDir dir;
     Fixture::createCatalogue();
-    const QStringList values = hostileValues();
+    Fixture::addHostileBooks(Fixture::hostileValues());
     const QStringList columns = Fixture::bookColumns();
-    // Each value once in every book field, shifted so each field meets each value.
-    for (int b = 0; b < values.size(); ++b) {
-        QMap<QString, QString> fields;
-        for (int c = 0; c < columns.size(); ++c)
-            fields[columns[c]] = values[(b + c) % values.size()];
-        const int id = Fixture::addBook(fields);
-        Fixture::addAuthor(id, {values[b], values[(b + 1) % values.size()], values[(b + 2) % values.size()], values[(b + 3) % values.size()]});
-        if (b % 2)
-            Fixture::addAuthor(id, {values[(b + 4) % values.size()], QString(), QString(), QString()});
-        Fixture::addEdition(id, values.mid(b % 20, 5));
-        Fixture::addBorrow(id, values.mid((b + 3) % 20, 5));
-    }
-    // A book without authors, and a NULL stored where the program stores empty strings.
-    Fixture::exec(QStringLiteral("INSERT INTO qmrmain (tytul) VALUES ('no authors')"));
 
     const CsvExport::Result result = CsvExport::exportCatalogue(QStringLiteral("out"), delimiter);
     QVERIFY2(result.ok, qPrintable(result.error));

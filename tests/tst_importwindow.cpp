@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,6 +111,7 @@ class TestImportWindow : public QObject
 
 private slots:
     void goodreadsFile();
+    void workbookSavedByASpreadsheet();
     void polishSpreadsheetMappedByHand();
     void cancelHalfway();
     void nothingHappensWithoutAFileOrAnImport();
@@ -162,6 +164,38 @@ void TestImportWindow::goodreadsFile()
     QCOMPARE(child<QLineEdit>(&window, "lineEdit_RecCount")->text(), QStringLiteral("3"));
     QCOMPARE(Fixture::rows("SELECT imie_nazw FROM qmra WHERE id_m = 3 ORDER BY id"),
              (QList<QVariantList>{{"Terry Pratchett"}, {"Neil Gaiman"}, {"Stephen Briggs"}}));
+}
+
+// An .ods LibreOffice saved from a CSV file, its ISBNs numbers: no encoding or delimiter to
+// choose, and the ISBN-10 shows and comes in with its leading zero.
+void TestImportWindow::workbookSavedByASpreadsheet()
+{
+    const QString file = QStringLiteral(QUILLMERE_TEST_DATA_DIR "/calc-books.ods");
+    QVERIFY(QFileInfo(file).isFile());
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Quillmere window;
+    ImportDriver driver;
+    driver.file = file;
+    QString format;
+    QStringList disabled;
+    QString isbn;
+    driver.preview = [&](ImportPreview &dialog) {
+        format = child<QLabel>(&dialog, "label_Format")->text();
+        for (const char *name : {"comboBox_Encoding", "comboBox_Delimiter"})
+            if (!child<QWidget>(&dialog, name)->isEnabled())
+                disabled << QLatin1String(name);
+        isbn = child<QTableWidget>(&dialog, "tableWidget_Preview")->item(1, 1)->text();
+        child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        return dialog.result() == QDialog::Accepted;
+    };
+    triggerImport(window);
+    QCOMPARE(format, QStringLiteral("headers named after the fields"));
+    QCOMPARE(disabled, QStringList({"comboBox_Encoding", "comboBox_Delimiter"}));
+    QCOMPARE(isbn, QStringLiteral("0441172717"));
+    QCOMPARE(driver.summaries, QStringList{"Books imported: 3."});
+    QCOMPARE(child<QLineEdit>(&window, "lineEdit_Tytul")->text(), QStringLiteral("Lalka"));
+    QCOMPARE(child<QLineEdit>(&window, "lineEdit_ISBN")->text(), QStringLiteral("0441172717"));
 }
 
 // A spreadsheet saved by Polish Windows: Windows-1250, ";" and headers nobody recognises.

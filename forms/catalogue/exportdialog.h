@@ -5,20 +5,26 @@
 
 #include <QDialog>
 
-// Chooses where the spreadsheet files go and their delimiter (by default the one the
-// locale's spreadsheets expect).
+// Chooses the export's format, where it goes, and for CSV the delimiter (by default the one
+// the locale's spreadsheets expect). CSV writes four files into a folder, the workbook is one
+// .xlsx file.
 class ExportDialog : public QDialog
 {
     Q_OBJECT
 
 public:
+    enum Format { Csv, Workbook };
+
     explicit ExportDialog(QWidget *parent = nullptr);
+    Format format() const;
+    // The folder of the CSV files, or the workbook's file.
     QString folder() const;
     QChar delimiter() const;
 
 private slots:
     void chooseFolder();
     void folderChanged();
+    void formatChanged();
 
 private:
     Ui::ExportDialog ui;

@@ -100,6 +100,11 @@ ImportPreview::ImportPreview(const ImportSource &source, QWidget *parent)
         ui.lineEdit_Delimiter->setEnabled(true);
     }
     ui.checkBox_Header->setChecked(m_source.firstRowHeader);
+    // A workbook's cells need no encoding or delimiter.
+    const bool workbook = m_source.sheet >= 0;
+    for (QWidget *reading : {static_cast<QWidget *>(ui.comboBox_Encoding), static_cast<QWidget *>(ui.comboBox_Delimiter),
+                             static_cast<QWidget *>(ui.label_3), static_cast<QWidget *>(ui.label_4)})
+        reading->setEnabled(!workbook);
     ui.checkBox_Duplicates->setChecked(m_source.importDuplicates);
     readRows();
     fillTable();
@@ -169,7 +174,9 @@ void ImportPreview::fillTable()
     const QStringList first = m_records.value(0);
     const int columns = first.size();
     m_source.mapping.columns.resize(columns);
-    ui.label_Format->setText(ImportFormats::name(m_source.mapping.format));
+    ui.label_Format->setText(m_source.note.isEmpty()
+                                 ? ImportFormats::name(m_source.mapping.format)
+                                 : ImportFormats::name(m_source.mapping.format) + QLatin1String(". ") + m_source.note);
 
     table->clear();
     table->setColumnCount(columns);

@@ -38,9 +38,11 @@ QString ImportSeams::chooseFile(QWidget *parent)
     if (fileChooser())
         return fileChooser()(parent);
     return QFileDialog::getOpenFileName(
-        parent, QCoreApplication::translate("ImportSeams", "Import books from a CSV file"),
+        parent, QCoreApplication::translate("ImportSeams", "Import books from a spreadsheet"),
         QString(),
-        QCoreApplication::translate("ImportSeams", "CSV files (*.csv *.txt);;All files (*)"));
+        QCoreApplication::translate("ImportSeams", "Spreadsheets (*.csv *.txt *.xlsx *.ods);;"
+                                                   "CSV files (*.csv *.txt);;"
+                                                   "Workbooks (*.xlsx *.ods);;All files (*)"));
 }
 
 void ImportSeams::setFileChooser(FileChooser chooser)

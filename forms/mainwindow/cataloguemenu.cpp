@@ -8,6 +8,7 @@
 #include "core/backupsettings.h"
 #include "core/catalogue.h"
 #include "core/csvexport.h"
+#include "core/xlsxexport.h"
 #include "core/restore.h"
 #include "forms/catalogue/exportdialog.h"
 #include "forms/catalogue/noticebox.h"
@@ -97,6 +98,20 @@ void Quillmere::ActionExport()
             return;
     }
     const QString folder = dialog.folder();
+    if (dialog.format() == ExportDialog::Workbook) {
+        XlsxExport::Result result;
+        runWithProgress(this, tr("Exporting the catalogue…"),
+                        [&] { result = XlsxExport::exportCatalogue(folder); });
+        if (!result.ok) {
+            FailureBox::show(this, tr("Export failed"), result.error);
+            return;
+        }
+        QString text = tr("The catalogue was exported to %1.").arg(QDir::toNativeSeparators(result.file));
+        if (!result.cut.isEmpty())
+            text += QLatin1String("\n\n") + result.cutText();
+        NoticeBox::show(this, tr("Export"), text);
+        return;
+    }
     const QChar delimiter = dialog.delimiter();
     CsvExport::Result result;
     runWithProgress(this, tr("Exporting the catalogue…"),

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <zip.h>
+
 #include "core/catalogue.h"
 
 #include <QDeadlineTimer>
@@ -231,4 +233,71 @@ QMap<QString, QString> Fixture::book(int id)
             result.insert(record.fieldName(i), query.value(i).toString());
     }
     return result;
+}
+
+QStringList Fixture::hostileValues()
+{
+    return {QStringLiteral("semi;colon"),
+            QStringLiteral("com,ma"),
+            QStringLiteral("tab\there"),
+            QStringLiteral("say \"hi\""),
+            QStringLiteral("\""),
+            QStringLiteral("\"\""),
+            QStringLiteral("cr\ronly"),
+            QStringLiteral("lf\nonly"),
+            QStringLiteral("crlf\r\nline"),
+            QStringLiteral("\r\n"),
+            QStringLiteral("=1+2"),
+            QStringLiteral("+48 600 100 200"),
+            QStringLiteral("-5"),
+            QStringLiteral("@SUM(A1:A2)"),
+            QStringLiteral("'=already quoted"),
+            QStringLiteral("''+two"),
+            QStringLiteral("'plain apostrophe"),
+            QStringLiteral("0012345"),
+            QStringLiteral("0306406152"),
+            QStringLiteral("9.78E+12"),
+            QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"),
+            QStringLiteral("日本語 العربية Ελληνικά עברית 🙂"),
+            QString(),
+            QStringLiteral(" leading blank"),
+            QStringLiteral("trailing blank "),
+            QString(65536, QLatin1Char('d')) + QStringLiteral("\r\nend")};
+}
+
+void Fixture::addHostileBooks(const QStringList &values)
+{
+    const QStringList columns = bookColumns();
+    // Each value once in every book field, shifted so each field meets each value.
+    for (int b = 0; b < values.size(); ++b) {
+        QMap<QString, QString> fields;
+        for (int c = 0; c < columns.size(); ++c)
+            fields[columns[c]] = values[(b + c) % values.size()];
+        const int id = addBook(fields);
+        addAuthor(id, {values[b], values[(b + 1) % values.size()], values[(b + 2) % values.size()], values[(b + 3) % values.size()]});
+        if (b % 2)
+            addAuthor(id, {values[(b + 4) % values.size()], QString(), QString(), QString()});
+        addEdition(id, values.mid(b % 20, 5));
+        addBorrow(id, values.mid((b + 3) % 20, 5));
+    }
+    // A book without authors, and a NULL stored where the program stores empty strings.
+    exec(QStringLiteral("INSERT INTO qmrmain (tytul) VALUES ('no authors')"));
+}
+
+bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts)
+{
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!zip)
+        return false;
+    for (const auto &part : parts) {
+        // libzip reads the data when the file is closed: it stays alive in `parts` till then.
+        zip_source_t *source = zip_source_buffer(zip, part.second.constData(), zip_uint64_t(part.second.size()), 0);
+        if (!source || zip_file_add(zip, part.first.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            return false;
+        }
+    }
+    return zip_close(zip) == 0;
 }

@@ -161,6 +161,16 @@ QVariant value(const QString &sql, const QVariantList &values = {});
 // One book as a column name -> value map (empty when missing).
 QMap<QString, QString> book(int id);
 
+// Values that spreadsheet files and their readers get wrong: delimiters, quotes, line
+// breaks, formula starts, leading zeros, blanks, letters of many scripts, a long value.
+QStringList hostileValues();
+// A book per value, each field of it holding another value, with authors, editions and
+// loans made of them too; then a book without authors and NULLs where empty strings go.
+void addHostileBooks(const QStringList &values);
+
 } // namespace Fixture
+
+// Writes a zip file of the parts given, in their order (a workbook made by hand).
+bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts);
 
 #endif

@@ -1,0 +1,251 @@
+// Workbooks through the import: the program's own .xlsx export comes back whole into an
+// empty catalogue (values over a cell's limit as their first 32,767 characters); workbooks
+// LibreOffice saved from CSV files, with the ISBN typed as a number, give the ISBN's digits
+// back; a file that is no workbook, is cut short or has no header row is refused with a
+// clear message, and the catalogue is as it was.
+#include "core/bookfields.h"
+#include "core/bookimport.h"
+#include "app/importcommand.h"
+#include "core/xlsxexport.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <QtTest>
+
+namespace {
+
+QList<QStringList> textRows(const QString &sql)
+{
+    QList<QStringList> rows;
+    for (const QVariantList &row : Fixture::rows(sql)) {
+        QStringList fields;
+        for (const QVariant &value : row)
+            fields << XlsxExport::cut(value.toString());
+        rows << fields;
+    }
+    return rows;
+}
+
+// Every book and detail row of the catalogue in the working directory, ids left out but
+// each detail row's book named by its place among the books.
+QList<QList<QStringList>> catalogueRows()
+{
+    const QString columns = Fixture::bookColumns().join(QLatin1String(", "));
+    QList<QList<QStringList>> tables{textRows(QStringLiteral("SELECT %1 FROM qmrmain ORDER BY id").arg(columns))};
+    for (int table = 0; table < DetailTableCount; ++table) {
+        QStringList fields;
+        for (int f = 0; f < DetailSchemas[table].fieldCount; ++f)
+            fields << QLatin1String(DetailSchemas[table].fields[f].column);
+        tables << textRows(QStringLiteral("SELECT (SELECT count(*) FROM qmrmain b WHERE b.id <= d.id_m), %1 "
+                                          "FROM %2 d ORDER BY id")
+                               .arg(fields.join(QLatin1String(", ")), QLatin1String(DetailSchemas[table].table)));
+    }
+    return tables;
+}
+
+QString testData(const char *name)
+{
+    return QStringLiteral(QUILLMERE_TEST_DATA_DIR "/") + QLatin1String(name);
+}
+
+} // namespace
+
+class WorkbookImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ownExportComesBackWhole();
+    void savedByLibreOffice_data();
+    void savedByLibreOffice();
+    void goodreadsSavedAsWorkbook();
+    void refused_data();
+    void refused();
+    void partsLeftOut();
+};
+
+void WorkbookImportTest::ownExportComesBackWhole()
+{
+    ScratchDir dir;
+    QDir().mkpath(QStringLiteral("from"));
+    QDir().mkpath(QStringLiteral("to"));
+    QList<QList<QStringList>> expected;
+    {
+        QDir::setCurrent(dir.filePath(QStringLiteral("from")));
+        Fixture::createCatalogue();
+        Fixture::addHostileBooks(Fixture::hostileValues() << QStringLiteral("_x0041_ escape")
+                                                          << QStringLiteral("bell\x07") << QStringLiteral("0441172717"));
+        const XlsxExport::Result result = XlsxExport::exportCatalogue(QStringLiteral("../catalogue.xlsx"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(!result.cut.isEmpty());
+        expected = catalogueRows();
+    }
+    QDir::setCurrent(dir.filePath(QStringLiteral("to")));
+    Fixture::createCatalogue();
+    ImportSource source;
+    QString error;
+    QVERIFY2(BookImport::inspect(dir.filePath(QStringLiteral("catalogue.xlsx")), source, error), qPrintable(error));
+    QCOMPARE(source.mapping.format, ImportFormat::OwnExport);
+    QCOMPARE(source.sheet, 0);
+    QCOMPARE(QVector<int>({source.detailSheets[0], source.detailSheets[1], source.detailSheets[2]}), QVector<int>({1, 2, 3}));
+    QCOMPARE(source.note, QString());
+    // Some of the hostile books are one book to the duplicate check: all are to come back.
+    source.importDuplicates = true;
+    const ImportSummary summary = BookImport::run(source);
+    QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
+    QCOMPARE(summary.text(-1), QStringLiteral("Books imported: %1.").arg(expected.first().size()));
+    const QList<QList<QStringList>> imported = catalogueRows();
+    QCOMPARE(imported.size(), expected.size());
+    for (int table = 0; table < expected.size(); ++table) {
+        QCOMPARE(imported[table].size(), expected[table].size());
+        for (int row = 0; row < expected[table].size(); ++row)
+            QCOMPARE(imported[table][row], expected[table][row]);
+    }
+}
+
+void WorkbookImportTest::savedByLibreOffice_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xlsx") << testData("calc-books.xlsx");
+    QTest::newRow("ods") << testData("calc-books.ods");
+}
+
+void WorkbookImportTest::savedByLibreOffice()
+{
+    QFETCH(QString, file);
+    QVERIFY(QFile::exists(file));
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    ImportSource source;
+    QString error;
+    QVERIFY2(BookImport::inspect(file, source, error), qPrintable(error));
+    QCOMPARE(source.mapping.format, ImportFormat::Captions);
+    QVector<QStringList> preview;
+    QVERIFY(BookImport::preview(source, preview, error));
+    QCOMPARE(preview.size(), 4);
+    // The preview shows the ISBN as it will be stored.
+    QCOMPARE(preview[1], QStringList({"Lalka", "0441172717", "Bolesław Prus", "1890", "680"}));
+    const ImportSummary summary = BookImport::run(source);
+    QCOMPARE(summary.text(-1), QStringLiteral("Books imported: 3."));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, ISBN, rok_wyd, INFO_IloscStr FROM qmrmain ORDER BY id")),
+             QList<QVariantList>({{"Lalka", "0441172717", "1890", "680"},
+                                  {"Diuna", "9780141439518", "1965", "412"},
+                                  {"Zażółć gęślą jaźń", "0306406152", "2001-05-03", "99"}}));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT id_m, imie_nazw FROM qmra ORDER BY id")),
+             QList<QVariantList>({{1, "Bolesław Prus"}, {2, "Frank Herbert"}, {3, "Anna Nowak"}, {3, "Jan Kowalski"}}));
+}
+
+void WorkbookImportTest::goodreadsSavedAsWorkbook()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    ImportSource source;
+    QString error;
+    QVERIFY2(BookImport::inspect(testData("calc-goodreads.xlsx"), source, error), qPrintable(error));
+    QCOMPARE(source.mapping.format, ImportFormat::Goodreads);
+    const ImportSummary summary = BookImport::run(source);
+    QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, ISBN, wydawnictwo, INFO_IloscStr, rok_wyd FROM qmrmain")),
+             QList<QVariantList>({{"The Hunger Games (The Hunger Games, #1)", "9780439023481", "Scholastic Press", "374", "2008"}}));
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT imie_nazw FROM qmra")).toString(), QStringLiteral("Suzanne Collins"));
+}
+
+void WorkbookImportTest::refused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zip of no workbook") << "zip" << "books.xlsx is not a workbook: it is neither an Excel workbook (.xlsx) nor an OpenDocument spreadsheet (.ods).";
+    QTest::newRow("cut short") << "cut" << "books.xlsx is damaged or incomplete: ";
+    QTest::newRow("no header row") << "empty" << "The first sheet of %1/books.xlsx (Books) is empty: there is no header row to read the columns from.";
+}
+
+void WorkbookImportTest::refused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Already here"));
+    const QString path = dir.filePath(QStringLiteral("books.xlsx"));
+    if (kind == QLatin1String("zip")) {
+        QVERIFY(writeZip(path, {{"notes.txt", "hello"}}));
+    } else {
+        // An export of an empty catalogue has a header row; a workbook with none is made
+        // from an export by emptying its first sheet.
+        QVERIFY(XlsxExport::exportCatalogue(path).ok);
+        if (kind == QLatin1String("cut")) {
+            QFile file(path);
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QVERIFY(writeZip(path, {{"[Content_Types].xml", "<Types/>"},
+                                    {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Books\" r:id=\"rId1\"/></sheets></workbook>"},
+                                    {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"worksheet\"/></Relationships>"},
+                                    {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"/></sheetData></worksheet>"}}));
+        }
+    }
+    const QByteArray before = [] {
+        QFile catalogue(QStringLiteral("qmrmain.db"));
+        return catalogue.open(QIODevice::ReadOnly) ? catalogue.readAll() : QByteArray();
+    }();
+    const QString expected = message.contains(QLatin1String("%1")) ? message.arg(dir.path())
+                                                                    : dir.filePath(message);
+    ImportSource source;
+    QString error;
+    QVERIFY(!BookImport::inspect(path, source, error));
+    QVERIFY2(error.startsWith(expected), qPrintable(error));
+
+    // The command says the same in one line, and exits with the status of an unreadable file.
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    QCOMPARE(ImportCommand::run(path, QString(), outStream, errStream), int(ImportCommand::Unreadable));
+    errStream.flush();
+    QVERIFY2(err.startsWith(expected), qPrintable(err));
+    QFile catalogue(QStringLiteral("qmrmain.db"));
+    QVERIFY(catalogue.open(QIODevice::ReadOnly));
+    QCOMPARE(catalogue.readAll(), before);
+}
+
+// A sheet follows the import's row rules as a CSV file does: a blank row is skipped and
+// counted, a column nobody knows and a row too wide are left out and named, and the
+// command says "imported with parts left out".
+void WorkbookImportTest::partsLeftOut()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const auto cell = [](const char *ref, const char *text) {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    const QByteArray sheet =
+        "<worksheet><sheetData>"
+        "<row r=\"1\">" + cell("A1", "Title") + cell("B1", "ISBN") + cell("C1", "Mood") + "</row>"
+        "<row r=\"2\">" + cell("A2", "Lalka") + cell("B2", "8301000001") + cell("C2", "calm") + "</row>"
+        "<row r=\"3\">" + cell("A3", " ") + "</row>"
+        "<row r=\"4\">" + cell("A4", "Faraon") + cell("E4", "stray") + "</row>"
+        "</sheetData></worksheet>";
+    const QString path = dir.filePath(QStringLiteral("mine.xlsx"));
+    QVERIFY(writeZip(path, {{"[Content_Types].xml", "<Types/>"},
+                            {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Books\" r:id=\"rId1\"/></sheets></workbook>"},
+                            {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"worksheet\"/></Relationships>"},
+                            {"xl/worksheets/sheet1.xml", sheet}}));
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    QCOMPARE(ImportCommand::run(path, QString(), outStream, errStream),
+             int(ImportCommand::PartlyImported));
+    outStream.flush();
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    for (const char *line : {"Books imported: 1.", "Blank rows skipped: 1.",
+                             "Columns not recognised, left out: Mood.",
+                             "Rows skipped for problems: 1."})
+        QVERIFY2(lines.contains(QLatin1String(line)), qPrintable(out));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, ISBN FROM qmrmain")),
+             (QList<QVariantList>{{"Lalka", "8301000001"}}));
+}
+
+QTEST_GUILESS_MAIN(WorkbookImportTest)
+#include "tst_workbookimport.moc"
