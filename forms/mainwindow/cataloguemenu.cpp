@@ -70,6 +70,10 @@ void Quillmere::ActionRestore()
     // A new file: nothing read from the old one holds.
     bookList.invalidate();
     editing.forget();
+    // The steps described the catalogue that is gone.
+    const bool hadSteps = history.canUndo() || history.canRedo();
+    history.clear();
+    updateUndoActions();
     ui.pushButton_NEW->setEnabled(true);
     ReadStartRec();
     FillBooksList();
@@ -79,6 +83,9 @@ void Quillmere::ActionRestore()
     if (!result.previousCopy.isEmpty())
         text += QLatin1Char('\n') + tr("The catalogue it replaced was backed up to %1")
                                         .arg(QDir::toNativeSeparators(result.previousCopy));
+    if (hadSteps)
+        text += QLatin1Char('\n') + tr("What Undo and Redo could take back belonged to the "
+                                        "catalogue replaced: they start anew.");
     NoticeBox::show(this, tr("Restore"), text);
 }
 
