@@ -5,6 +5,10 @@
 #include "core/catalogueschema.h"
 #include "core/cataloguewrite.h"
 
+#include "core/booklistcache.h"
+
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -107,15 +111,44 @@ UndoHistory::Rows UndoHistory::readBook(int bookId)
     return rows;
 }
 
+UndoHistory::Rows UndoHistory::readAddedAfter(const QVector<qlonglong> &lastIds)
+{
+    Rows rows;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return rows;
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        QSqlQuery query(catalogue.database());
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT * FROM %1 WHERE id > ? ORDER BY id")
+                               .arg(tableName(selector))))
+            return Rows();
+        query.addBindValue(lastIds.value(selector));
+        if (!query.exec())
+            return Rows();
+        while (query.next()) {
+            Row row;
+            row.selector = selector;
+            row.record = query.record();
+            row.id = row.record.value(QStringLiteral("id")).toLongLong();
+            row.present = true;
+            rows << row;
+        }
+    }
+    return rows;
+}
+
 void UndoHistory::record(const QString &name, int bookId, const Rows &before, const Rows &after)
 {
     Step step;
     step.name = name;
     step.bookId = bookId;
     auto find = [](const Rows &rows, int selector, qlonglong id) -> Row {
-        for (const Row &row : rows) {
-            if (row.selector == selector && row.id == id)
-                return row;
+        if (!rows.isEmpty()) {
+            for (const Row &row : rows) {
+                if (row.selector == selector && row.id == id)
+                    return row;
+            }
         }
         Row absent;
         absent.selector = selector;
@@ -212,15 +245,23 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         outcome.error = write.errorText();
         return outcome;
     }
-    // Under the lock: every row must still be stored as the step left it.
-    for (const Change &change : step.changes) {
-        const Row &expected = backwards ? change.after : change.before;
-        QSqlQuery query(catalogue.database());
-        query.setForwardOnly(true);
-        if (!query.prepare(readRowSql(expected.selector))) {
-            outcome.error = query.lastError().text();
+    // Under the lock: every row must still be stored as the step left it. The statements
+    // are prepared once per table: an import's step holds thousands of rows.
+    QVector<QSqlQuery> reads;
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        reads << QSqlQuery(catalogue.database());
+        reads.last().setForwardOnly(true);
+        if (!reads.last().prepare(readRowSql(selector))) {
+            outcome.error = reads.last().lastError().text();
             return outcome;
         }
+    }
+    QSet<int> books;
+    for (const Change &change : step.changes) {
+        const Row &expected = backwards ? change.after : change.before;
+        if (expected.selector == 0)
+            books.insert(int(expected.id));
+        QSqlQuery &query = reads[expected.selector];
         query.addBindValue(expected.id);
         if (!query.exec()) {
             outcome.error = query.lastError().text();
@@ -230,28 +271,34 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         stored.present = query.next();
         if (stored.present)
             stored.record = query.record();
+        query.finish();
         if (!sameRow(stored, expected)) {
             outcome.result = Result::Refused;
             return outcome; // the write rolls back as it ends
         }
     }
+    QHash<QString, QSqlQuery> prepared;
     for (const Change &change : step.changes) {
         const Row &from = backwards ? change.after : change.before;
         const Row &to = backwards ? change.before : change.after;
-        QSqlQuery query(catalogue.database());
-        if (!to.present) {
-            if (!query.prepare(deleteRowSql(from.selector))) {
-                outcome.error = query.lastError().text();
+        if (!from.present && !to.present)
+            continue;
+        const QString sql = !to.present ? deleteRowSql(from.selector)
+                            : !from.present ? insertRowSql(to.selector, to.record)
+                                            : updateRowSql(to.selector, to.record);
+        if (!prepared.contains(sql)) {
+            QSqlQuery made(catalogue.database());
+            if (!made.prepare(sql)) {
+                outcome.error = made.lastError().text();
                 return outcome;
             }
+            prepared.insert(sql, made);
+        }
+        QSqlQuery &query = prepared[sql];
+        if (!to.present) {
             query.addBindValue(from.id);
         } else {
             const bool insert = !from.present;
-            if (!query.prepare(insert ? insertRowSql(to.selector, to.record)
-                                      : updateRowSql(to.selector, to.record))) {
-                outcome.error = query.lastError().text();
-                return outcome;
-            }
             for (int i = 0; i < to.record.count(); ++i)
                 query.addBindValue(to.record.value(i));
             if (!insert)
@@ -262,11 +309,15 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
             return outcome;
         }
         write.changed(query.numRowsAffected());
+        query.finish();
     }
     if (!write.commit()) {
         outcome.error = write.errorText();
         return outcome;
     }
+    // The list knows of one book's change; a step over several books is read anew.
+    if (m_cache && books.size() > 1)
+        m_cache->invalidate();
     outcome.result = Result::Done;
     return outcome;
 }

@@ -41,6 +41,10 @@ public:
     // The book's rows as stored now; empty when the catalogue could not be read.
     static Rows readBook(int bookId);
 
+    // Every row added to the four tables after the ids given (the highest of each table, in
+    // selector order, before the rows were added).
+    static Rows readAddedAfter(const QVector<qlonglong> &lastIds);
+
     // A step named `name` (for example "Delete «Pan Tadeusz»") that changed the rows from
     // `before` to `after` (both as readBook() gave them). Rows equal on both sides are
     // left out; a step that changed nothing is not kept. Clears what could be redone.

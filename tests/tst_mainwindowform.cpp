@@ -347,8 +347,15 @@ void MainWindowFormTest::menus()
     QMenuBar *bar = m_window->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("menubar"));
     QCOMPARE(actionNames(bar->actions()),
-             QStringList({"menuPlik", "menuRekord", "menuKatalog", "menuPomoc"}));
-    QCOMPARE(actionTexts(bar->actions()), QStringList({"&File", "&Record", "&Catalogue", "&Help"}));
+             QStringList({"menuPlik", "menuEdit", "menuRekord", "menuKatalog", "menuPomoc"}));
+    QCOMPARE(actionTexts(bar->actions()),
+             QStringList({"&File", "&Edit", "&Record", "&Catalogue", "&Help"}));
+    // Undo and Redo have nothing to act on before a write.
+    auto *edit = child<QMenu>("menuEdit");
+    QCOMPARE(actionNames(edit->actions()), QStringList({"actionUndo", "actionRedo"}));
+    QCOMPARE(actionTexts(edit->actions()), QStringList({"&Undo", "&Redo"}));
+    for (QAction *entry : edit->actions())
+        QVERIFY(!entry->isEnabled());
 
     auto *file = child<QMenu>("menuPlik");
     auto *record = child<QMenu>("menuRekord");
@@ -375,11 +382,14 @@ void MainWindowFormTest::menus()
              QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec", "actionO_programie",
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
-                          "actionBackup", "actionRestore", "actionExport", "actionImport"}));
+                          "actionUndo", "actionRedo", "actionBackup", "actionRestore", "actionExport",
+                          "actionImport"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
-        QCOMPARE(action->isEnabled(), action->objectName() != QLatin1String("actionNowy")
-                                          || !m_window->isNewRecordMode());
+        const bool undo = action->objectName() == QLatin1String("actionUndo")
+                          || action->objectName() == QLatin1String("actionRedo");
+        QCOMPARE(action->isEnabled(), !undo && (action->objectName() != QLatin1String("actionNowy")
+                                                || !m_window->isNewRecordMode()));
         QVERIFY(action->icon().isNull());
         QCOMPARE(action->statusTip(), QString());
         QCOMPARE(action->toolTip(), QString(action->text()).remove(QLatin1Char('&')));
@@ -527,7 +537,8 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "BTN_W_SAVE_CLICKED()", "BTN_B_NEW_CLICKED()",  "BTN_B_DEL_CLICKED()", "BTN_B_SAVE_CLICKED()",
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
-        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()", "ActionImport()"};
+        "BooksListClicked(QTableWidgetItem*)", "ActionBackup()", "ActionRestore()", "ActionImport()",
+        "ActionUndo()", "ActionRedo()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

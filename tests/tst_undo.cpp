@@ -5,6 +5,10 @@
 
 #include "recordformtest.h"
 
+#include "forms/import/importpreview.h"
+#include "forms/import/importseams.h"
+
+#include <QDialogButtonBox>
 #include <QStatusBar>
 
 using namespace RecordForm;
@@ -59,6 +63,7 @@ private slots:
     void deleteComesBackWithIds();
     void refusedAfterOtherProgram();
     void ctrlZInAFieldIsTheField();
+    void importIsOneStep();
 };
 
 void TestUndo::undoRedo_data()
@@ -217,6 +222,48 @@ void TestUndo::ctrlZInAFieldIsTheField()
     save->setFocus();
     QTest::keyClick(save, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Fixture::book(1).value("tytul"), QStringLiteral("typed"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// An import of 10,000 books with their authors is one step: Undo leaves every row as before
+// it, Redo as after it.
+void TestUndo::importIsOneStep()
+{
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    QFile file(dir.filePath(QStringLiteral("many.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Title,Authors\n");
+    for (int i = 0; i < 10000; ++i)
+        file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
+    file.close();
+    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
+    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
+    const QList<QVariantList> before = dump();
+    action(w, "actionImport")->trigger();
+    ImportSeams::setFileChooser({});
+    ImportSeams::setPreviewRunner({});
+    ImportSeams::setSummaryBox({});
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 10002);
+    const QList<QVariantList> after = dump();
+    QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Import «many.csv»"));
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(dump(), before);
+    QCOMPARE(booksList(w)->rowCount(), 2);
+    QVERIFY(!action(w, "actionUndo")->isEnabled());
+    action(w, "actionRedo")->trigger();
+    QCOMPARE(dump(), after);
+    QCOMPARE(booksList(w)->rowCount(), 10002);
     QCOMPARE(boxes.titles(), QStringList());
 }
 

@@ -1649,6 +1649,81 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Drop it</source>
         <translation>Porzuć go</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edycja</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Cofnij</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Ponów</translation>
+    </message>
+    <message>
+        <source>What Undo and Redo could take back belonged to the catalogue replaced: they start anew.</source>
+        <translation>To, co Cofnij i Ponów mogły cofnąć, dotyczyło zastąpionego katalogu: zaczynają od nowa.</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Cofnij</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>%1 cannot be undone: another program has changed the book since. Nothing was changed.</source>
+        <translation>Nie można cofnąć: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be redone: another program has changed the book since. Nothing was changed.</source>
+        <translation>Nie można ponowić: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
+    </message>
+    <message>
+        <source>Undone: %1</source>
+        <translation>Cofnięto: %1</translation>
+    </message>
+    <message>
+        <source>Redone: %1</source>
+        <translation>Ponowiono: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Cofnij %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Ponów %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecordEditing</name>
+    <message>
+        <source>%1 «%2»</source>
+        <translation>%1 «%2»</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>New row</source>
+        <translation>Nowy wiersz</translation>
+    </message>
+    <message>
+        <source>Delete row</source>
+        <translation>Usuń wiersz</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nowy</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Usuń</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>
@@ -1771,16 +1846,20 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <translation>Zapisano nową książkę</translation>
     </message>
     <message>
-        <source>Deleted</source>
-        <translation>Usunięto</translation>
-    </message>
-    <message>
         <source>Nothing found</source>
         <translation>Nic nie znaleziono</translation>
     </message>
     <message>
         <source>Books found: %1</source>
         <translation>Znaleziono książek: %1</translation>
+    </message>
+    <message>
+        <source>Deleted. Undo: Ctrl+Z</source>
+        <translation>Usunięto. Cofnij: Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Deleted «%1». Undo: Ctrl+Z</source>
+        <translation>Usunięto «%1». Cofnij: Ctrl+Z</translation>
     </message>
 </context>
 <context>

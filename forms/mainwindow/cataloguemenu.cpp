@@ -80,12 +80,12 @@ void Quillmere::ActionRestore()
     QString text = tr("The catalogue was restored from %1 (books: %2).")
                        .arg(QDir::toNativeSeparators(file))
                        .arg(result.books);
-    if (!result.previousCopy.isEmpty())
-        text += QLatin1Char('\n') + tr("The catalogue it replaced was backed up to %1")
-                                        .arg(QDir::toNativeSeparators(result.previousCopy));
     if (hadSteps)
         text += QLatin1Char('\n') + tr("What Undo and Redo could take back belonged to the "
                                         "catalogue replaced: they start anew.");
+    if (!result.previousCopy.isEmpty())
+        text += QLatin1Char('\n') + tr("The catalogue it replaced was backed up to %1")
+                                        .arg(QDir::toNativeSeparators(result.previousCopy));
     NoticeBox::show(this, tr("Restore"), text);
 }
 
