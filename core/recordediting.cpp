@@ -1,5 +1,7 @@
 #include "core/recordediting.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -141,6 +143,18 @@ void RecordEditing::report(const CatalogueFailure &failure) const
 RecordEditing::Left RecordEditing::leave(const BookEdit &edit, Way way, bool reportUnopened)
 {
     Left left;
+    // Whatever one way out stores is one step.
+    if (m_history)
+        m_history->beginGroup();
+    struct GroupEnd
+    {
+        UndoHistory *history;
+        ~GroupEnd()
+        {
+            if (history)
+                history->endGroup();
+        }
+    } groupEnd{m_history};
     Stored stored = Stored::Yes;
     if (way == Way::Delete) {
         // The book goes with what was typed into it (or, in a new entry, nothing is stored):
@@ -302,11 +316,37 @@ bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
 
 // ---- The writes -------------------------------------------------------------------------------
 
+UndoHistory::Rows RecordEditing::rowsBefore() const
+{
+    return m_history && m_bookId > 0 ? UndoHistory::readBook(m_bookId) : UndoHistory::Rows();
+}
+
+void RecordEditing::recordStep(const QString &name, const UndoHistory::Rows &before) const
+{
+    if (m_history)
+        m_history->record(name, m_bookId, before, UndoHistory::readBook(m_bookId));
+}
+
+// "Save «Pan Tadeusz»"; "Save" alone for an untitled book.
+QString RecordEditing::titled(const QString &what, const QString &title) const
+{
+    const QString line = title.simplified();
+    return line.isEmpty() ? what
+                          : QCoreApplication::translate("RecordEditing", "%1 «%2»").arg(what, line);
+}
+
 Outcome<BookStore::GuardedWrite> RecordEditing::saveFields(const QStringList &loaded,
                                                           const QStringList &values,
                                                           const QList<int> &cells)
 {
-    return m_store.updateBookCells(m_bookId, loaded, values, cells);
+    const UndoHistory::Rows before = rowsBefore();
+    Outcome<BookStore::GuardedWrite> written =
+        m_store.updateBookCells(m_bookId, loaded, values, cells);
+    if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
+                          values.value(TitleField)),
+                   before);
+    return written;
 }
 
 Outcome<BookStore::GuardedWrite> RecordEditing::saveRowCells(int table, qlonglong rowId,
@@ -314,17 +354,34 @@ Outcome<BookStore::GuardedWrite> RecordEditing::saveRowCells(int table, qlonglon
                                                             const QStringList &texts,
                                                             const QList<int> &cells)
 {
-    return m_store.updateDetailCells(table, rowId, loaded, texts, cells);
+    const UndoHistory::Rows before = rowsBefore();
+    Outcome<BookStore::GuardedWrite> written =
+        m_store.updateDetailCells(table, rowId, loaded, texts, cells);
+    if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
+                          m_loadedFields.value(TitleField)),
+                   before);
+    return written;
 }
 
 std::optional<CatalogueFailure> RecordEditing::insertRow(int table, const QStringList &texts)
 {
-    return m_store.addDetailRow(table, m_bookId, texts);
+    const UndoHistory::Rows before = rowsBefore();
+    std::optional<CatalogueFailure> failure = m_store.addDetailRow(table, m_bookId, texts);
+    if (!failure)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "New row"),
+                          m_loadedFields.value(TitleField)),
+                   before);
+    return failure;
 }
 
 void RecordEditing::deleteRow(int table, qlonglong rowId)
 {
+    const UndoHistory::Rows before = rowsBefore();
     m_store.deleteDetailRow(table, rowId);
+    recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete row"),
+                      m_loadedFields.value(TitleField)),
+               before);
 }
 
 bool RecordEditing::insertBook(const BookEdit &edit)
@@ -335,6 +392,12 @@ bool RecordEditing::insertBook(const BookEdit &edit)
         return false;
     }
     m_bookId = added.value();
+    // The book and its rows are one step.
+    if (m_history)
+        m_history->beginGroup();
+    recordStep(titled(QCoreApplication::translate("RecordEditing", "New"),
+                      edit.fields.value(TitleField)),
+               UndoHistory::Rows());
     for (int table = 0; table < DetailTableCount; ++table) {
         for (const EditedRow &row : edit.rows[table]) {
             if (!hasText(row.texts))
@@ -343,10 +406,16 @@ bool RecordEditing::insertBook(const BookEdit &edit)
                 report(*failure);
         }
     }
+    if (m_history)
+        m_history->endGroup();
     return true;
 }
 
 void RecordEditing::deleteBook()
 {
+    const UndoHistory::Rows before = rowsBefore();
     m_store.deleteBook(m_bookId);
+    recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete"),
+                      m_loadedFields.value(TitleField)),
+               before);
 }

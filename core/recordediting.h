@@ -2,6 +2,7 @@
 #define QUILLMERE_RECORDEDITING_H
 
 #include "core/bookstore.h"
+#include "core/undohistory.h"
 
 #include <QStringList>
 #include <QVector>
@@ -79,6 +80,8 @@ public:
 
     void setAsker(Asker asker) { m_ask = std::move(asker); }
     void setReporter(Reporter reporter) { m_report = std::move(reporter); }
+    // Where each write is recorded as a step that can be undone (none: not recorded).
+    void setHistory(UndoHistory *history) { m_history = history; }
 
     // ---- The book shown ---------------------------------------------------------------
 
@@ -136,10 +139,15 @@ private:
     const DetailRow *loadedRow(int table, qlonglong id) const;
     int ask(Question question, int table, const QString &name) const;
     void report(const CatalogueFailure &failure) const;
+    // The book's rows before a write, to record the write as a step once it was made.
+    UndoHistory::Rows rowsBefore() const;
+    void recordStep(const QString &name, const UndoHistory::Rows &before) const;
+    QString titled(const QString &what, const QString &title) const;
 
     BookStore &m_store;
     Asker m_ask;
     Reporter m_report;
+    UndoHistory *m_history = nullptr;
     int m_bookId = 0;
     bool m_newEntry = false;
     QStringList m_loadedFields;                    // as stored

@@ -98,7 +98,7 @@ void CatalogueMenuTest::menuBetweenFileAndHelp()
 {
     ScratchDir dir;
     Quillmere window;
-    QCOMPARE(menuTexts(window.menuBar()), QStringList({"&File", "&Record", "&Catalogue", "&Help"}));
+    QCOMPARE(menuTexts(window.menuBar()), QStringList({"&File", "&Edit", "&Record", "&Catalogue", "&Help"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPlik"))),
              QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),

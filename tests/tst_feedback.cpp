@@ -111,11 +111,11 @@ void FeedbackTest::notes_data()
     QTest::newRow("Save") << false << "save" << "Saved: Lalka 2";
     QTest::newRow("New and Save") << false << "new" << "New book stored: Faraon";
     QTest::newRow("New and a move") << false << "new then next" << "New book stored: Faraon";
-    QTest::newRow("Delete") << false << "delete" << "Deleted: Lalka 2";
+    QTest::newRow("Delete") << false << "delete" << "Deleted «Lalka 2». Undo: Ctrl+Z";
     QTest::newRow("Save, untitled") << false << "save untitled" << "Saved";
     QTest::newRow("Save, Polish") << true << "save" << "Zapisano: Lalka 2";
     QTest::newRow("New and Save, Polish") << true << "new" << "Zapisano nową książkę: Faraon";
-    QTest::newRow("Delete, Polish") << true << "delete" << "Usunięto: Lalka 2";
+    QTest::newRow("Delete, Polish") << true << "delete" << "Usunięto «Lalka 2». Cofnij: Ctrl+Z";
 }
 
 void FeedbackTest::notes()

@@ -353,8 +353,15 @@ void MainWindowFormTest::menus()
     QMenuBar *bar = m_window->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("menubar"));
     QCOMPARE(actionNames(bar->actions()),
-             QStringList({"menuPlik", "menuRekord", "menuKatalog", "menuPomoc"}));
-    QCOMPARE(actionTexts(bar->actions()), QStringList({"&File", "&Record", "&Catalogue", "&Help"}));
+             QStringList({"menuPlik", "menuEdit", "menuRekord", "menuKatalog", "menuPomoc"}));
+    QCOMPARE(actionTexts(bar->actions()),
+             QStringList({"&File", "&Edit", "&Record", "&Catalogue", "&Help"}));
+    // Undo and Redo have nothing to act on before a write.
+    auto *edit = child<QMenu>("menuEdit");
+    QCOMPARE(actionNames(edit->actions()), QStringList({"actionUndo", "actionRedo"}));
+    QCOMPARE(actionTexts(edit->actions()), QStringList({"&Undo", "&Redo"}));
+    for (QAction *entry : edit->actions())
+        QVERIFY(!entry->isEnabled());
 
     auto *file = child<QMenu>("menuPlik");
     auto *record = child<QMenu>("menuRekord");
@@ -383,12 +390,14 @@ void MainWindowFormTest::menus()
              QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec", "actionO_programie",
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
-                          "actionBackup", "actionRestore", "actionExport", "actionImport",
+                          "actionUndo", "actionRedo", "actionBackup", "actionRestore", "actionExport", "actionImport",
                           "actionLoans", "actionLend", "actionReturned"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
-        QCOMPARE(action->isEnabled(), action->objectName() != QLatin1String("actionNowy")
-                                          || !m_window->isNewRecordMode());
+        const bool undo = action->objectName() == QLatin1String("actionUndo")
+                          || action->objectName() == QLatin1String("actionRedo");
+        QCOMPARE(action->isEnabled(), !undo && (action->objectName() != QLatin1String("actionNowy")
+                                                || !m_window->isNewRecordMode()));
         QVERIFY(action->icon().isNull());
         QCOMPARE(action->statusTip(), QString());
         QCOMPARE(action->toolTip(), QString(action->text()).remove(QLatin1Char('&')));
@@ -539,7 +548,8 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
         "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
-        "ActionLoans()",        "ActionLend()",         "ActionReturned()"};
+        "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionUndo()",
+        "ActionRedo()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

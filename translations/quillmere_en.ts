@@ -465,6 +465,10 @@
             <source>The backup was not made: %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Cannot write in %1: %2</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>CatalogueFile</name>
@@ -611,6 +615,18 @@
             <source>%1 is the catalogue itself; there is nothing to restore.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Cannot write beside the catalogue: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The catalogue cannot be opened: %1</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>CatalogueTitle</name>
@@ -722,6 +738,14 @@
             <source>Exported the catalogue to %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>The export's delimiter: one character, or "tab" (default: ";" where decimals are written with a comma, "," elsewhere).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>--delimiter goes only with --export.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>CommandProgress</name>
@@ -777,6 +801,10 @@
         </message>
         <message>
             <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>a field longer than %1 MB</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -2129,6 +2157,81 @@ Keep your version as a new row, or drop it?</source>
             <source>The catalogue was exported to %1.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>&amp;Edit</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Undo</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Redo</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>What Undo and Redo could take back belonged to the catalogue replaced: they start anew.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Redo</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 cannot be undone: another program has changed the book since. Nothing was changed.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 cannot be redone: another program has changed the book since. Nothing was changed.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Undone: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Redone: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Undo %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&amp;Redo %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>RecordEditing</name>
+        <message>
+            <source>%1 «%2»</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Save</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>New row</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delete row</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>New</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>RestoreDialog</name>
@@ -2300,6 +2403,14 @@ Keep your version as a new row, or drop it?</source>
         </message>
         <message>
             <source>Books found: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Deleted. Undo: Ctrl+Z</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Deleted «%1». Undo: Ctrl+Z</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -465,6 +465,10 @@
             <source>The backup was not made: %1</source>
             <translation>Kopia zapasowa nie została utworzona: %1</translation>
         </message>
+        <message>
+            <source>Cannot write in %1: %2</source>
+            <translation>Nie można zapisywać w %1: %2</translation>
+        </message>
     </context>
     <context>
         <name>CatalogueFile</name>
@@ -611,6 +615,18 @@
             <source>%1 is the catalogue itself; there is nothing to restore.</source>
             <translation>%1 to sam katalog; nie ma czego przywracać.</translation>
         </message>
+        <message>
+            <source>Cannot write beside the catalogue: %1</source>
+            <translation>Nie można zapisywać obok katalogu: %1</translation>
+        </message>
+        <message>
+            <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
+            <translation>Inny program używa katalogu; nic nie zostało zmienione. Zamknij go i spróbuj ponownie.</translation>
+        </message>
+        <message>
+            <source>The catalogue cannot be opened: %1</source>
+            <translation>Nie można otworzyć katalogu: %1</translation>
+        </message>
     </context>
     <context>
         <name>CatalogueTitle</name>
@@ -722,6 +738,14 @@
             <source>Exported the catalogue to %1</source>
             <translation>Wyeksportowano katalog do %1</translation>
         </message>
+        <message>
+            <source>The export's delimiter: one character, or "tab" (default: ";" where decimals are written with a comma, "," elsewhere).</source>
+            <translation>Separator eksportu: jeden znak albo „tab” (domyślnie „;” tam, gdzie ułamki zapisuje się z przecinkiem, gdzie indziej „,”).</translation>
+        </message>
+        <message>
+            <source>--delimiter goes only with --export.</source>
+            <translation>--delimiter działa tylko z --export.</translation>
+        </message>
     </context>
     <context>
         <name>CommandProgress</name>
@@ -778,6 +802,10 @@
         <message>
             <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
             <translation>cudzysłów otwarty w wierszu %1 nie jest nigdy zamknięty, więc każdy następny wiersz byłby częścią jednej wartości (wiersze odczytane przed nim: %2)</translation>
+        </message>
+        <message>
+            <source>a field longer than %1 MB</source>
+            <translation>pole dłuższe niż %1 MB</translation>
         </message>
     </context>
     <context>
@@ -2139,6 +2167,81 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
             <source>The catalogue was exported to %1.</source>
             <translation>Katalog wyeksportowano do %1.</translation>
         </message>
+        <message>
+            <source>&amp;Edit</source>
+            <translation>&amp;Edycja</translation>
+        </message>
+        <message>
+            <source>&amp;Undo</source>
+            <translation>&amp;Cofnij</translation>
+        </message>
+        <message>
+            <source>&amp;Redo</source>
+            <translation>&amp;Ponów</translation>
+        </message>
+        <message>
+            <source>What Undo and Redo could take back belonged to the catalogue replaced: they start anew.</source>
+            <translation>To, co Cofnij i Ponów mogły cofnąć, dotyczyło zastąpionego katalogu: zaczynają od nowa.</translation>
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation>Cofnij</translation>
+        </message>
+        <message>
+            <source>Redo</source>
+            <translation>Ponów</translation>
+        </message>
+        <message>
+            <source>%1 cannot be undone: another program has changed the book since. Nothing was changed.</source>
+            <translation>Nie można cofnąć: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
+        </message>
+        <message>
+            <source>%1 cannot be redone: another program has changed the book since. Nothing was changed.</source>
+            <translation>Nie można ponowić: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
+        </message>
+        <message>
+            <source>Undone: %1</source>
+            <translation>Cofnięto: %1</translation>
+        </message>
+        <message>
+            <source>Redone: %1</source>
+            <translation>Ponowiono: %1</translation>
+        </message>
+        <message>
+            <source>&amp;Undo %1</source>
+            <translation>&amp;Cofnij %1</translation>
+        </message>
+        <message>
+            <source>&amp;Redo %1</source>
+            <translation>&amp;Ponów %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordEditing</name>
+        <message>
+            <source>%1 «%2»</source>
+            <translation>%1 «%2»</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Zapisz</translation>
+        </message>
+        <message>
+            <source>New row</source>
+            <translation>Nowy wiersz</translation>
+        </message>
+        <message>
+            <source>Delete row</source>
+            <translation>Usuń wiersz</translation>
+        </message>
+        <message>
+            <source>New</source>
+            <translation>Nowy</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Usuń</translation>
+        </message>
     </context>
     <context>
         <name>RestoreDialog</name>
@@ -2311,6 +2414,14 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <message>
             <source>Books found: %1</source>
             <translation>Znaleziono książek: %1</translation>
+        </message>
+        <message>
+            <source>Deleted. Undo: Ctrl+Z</source>
+            <translation>Usunięto. Cofnij: Ctrl+Z</translation>
+        </message>
+        <message>
+            <source>Deleted «%1». Undo: Ctrl+Z</source>
+            <translation>Usunięto «%1». Cofnij: Ctrl+Z</translation>
         </message>
     </context>
     <context>

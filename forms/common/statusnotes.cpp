@@ -44,7 +44,15 @@ void StatusNotes::newBookStored(QStatusBar *bar, const QString &title)
 
 void StatusNotes::deleted(QStatusBar *bar, const QString &title)
 {
-    show(bar, withTitle(tr("Deleted"), title));
+    // The way back is named at once.
+    const QString shown = shortTitle(title);
+    show(bar, shown.isEmpty() ? tr("Deleted. Undo: Ctrl+Z")
+                              : tr("Deleted «%1». Undo: Ctrl+Z").arg(shown));
+}
+
+void StatusNotes::done(QStatusBar *bar, const QString &text)
+{
+    show(bar, text);
 }
 
 void StatusNotes::searchResult(QStatusBar *bar, int count)

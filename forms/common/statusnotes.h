@@ -18,6 +18,8 @@ public:
     static void saved(QStatusBar *bar, const QString &title);
     static void newBookStored(QStatusBar *bar, const QString &title);
     static void deleted(QStatusBar *bar, const QString &title);
+    // "Undone: Delete «Title»" and the like, as given.
+    static void done(QStatusBar *bar, const QString &text);
     // The number of books a search found; "Nothing found" for none.
     static void searchResult(QStatusBar *bar, int count);
     // Any other note, already translated (a backup's or an export's path, for example).

@@ -72,6 +72,10 @@ void Quillmere::ActionRestore()
     // A new file: nothing read from the old one holds.
     bookList.invalidate();
     editing.forget();
+    // The steps described the catalogue that is gone.
+    const bool hadSteps = history.canUndo() || history.canRedo();
+    history.clear();
+    updateUndoActions();
     ui.pushButton_NEW->setEnabled(true);
     ReadStartRec();
     FillBooksList();
@@ -80,6 +84,9 @@ void Quillmere::ActionRestore()
     QString text = tr("The catalogue was restored from %1 (books: %2).")
                        .arg(QDir::toNativeSeparators(file))
                        .arg(result.books);
+    if (hadSteps)
+        text += QLatin1Char('\n') + tr("What Undo and Redo could take back belonged to the "
+                                        "catalogue replaced: they start anew.");
     if (!result.previousCopy.isEmpty())
         text += QLatin1Char('\n') + tr("The catalogue it replaced was backed up to %1")
                                         .arg(QDir::toNativeSeparators(result.previousCopy));

@@ -6,6 +6,8 @@
 #include "forms/import/importprogress.h"
 #include "forms/import/importseams.h"
 
+#include <QFileInfo>
+
 // Catalogue, Import...: a file, its preview, the import with its progress, the summary.
 // The window then shows the first book imported and the refilled books list.
 void Quillmere::ActionImport()
@@ -33,11 +35,17 @@ void Quillmere::ActionImport()
         if (!leaveBook(RecordEditing::Way::Move, true).goOn)
             return;
     }
+    // The whole import is one step of Undo: the rows past the highest ids before it.
+    QVector<qlonglong> lastIds;
+    for (int selector = 0; selector <= DetailTableCount; ++selector)
+        lastIds << store.lastId(selector);
     {
         ImportProgress progress(this, tr("Importing books…"));
         summary = BookImport::run(source, progress.callback());
     }
     if (summary.firstBookId > 0) {
+        history.record(tr("Import «%1»").arg(QFileInfo(path).fileName()), summary.firstBookId,
+                       UndoHistory::Rows(), UndoHistory::readAddedAfter(lastIds));
         FillBooksList();
         if (!loadBook(summary.firstBookId))
             ShowRecPos();

@@ -18,6 +18,7 @@ void Quillmere::changeEvent(QEvent *event)
         }
         ui.retranslateUi(this);
         CatalogueTitle::addFolder(this);
+        updateUndoActions();
         for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                     ui.tableWidget_BIBLIO_WypoIN})
             FormLook::widenHeaderSections(table->horizontalHeader());

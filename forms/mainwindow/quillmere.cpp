@@ -39,6 +39,12 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
         return askAbout(question, table, name);
     });
     editing.setReporter([this](const CatalogueFailure &failure) { showFailure(failure); });
+    editing.setHistory(&history);
+    history.setOnChange([this] { updateUndoActions(); });
+    // Ctrl+Y besides the desktop's Ctrl+Shift+Z. A line or text edit keeps both keys and
+    // Ctrl+Z for its own typing (it claims them before a window shortcut).
+    ui.actionRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Y)});
     if (!DatabaseFileExists()) {
         for (const CatalogueFailure &failure : CreateDatabase())
             FailureBox::show(this, failure.title, failure.text);

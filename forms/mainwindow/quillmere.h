@@ -72,6 +72,9 @@ public slots:
     void ActionLoans();
     void ActionLend();
     void ActionReturned();
+    // The Edit menu: the catalogue writes made here, taken back and made again.
+    void ActionUndo();
+    void ActionRedo();
 
 protected:
     // The texts follow a change of language made in Settings.
@@ -148,6 +151,9 @@ private:
     QString editedTitle() const;
 
     void showFailure(const CatalogueFailure &failure);
+    void undoOrRedo(bool undo);
+    // The Edit menu's entries name the step they would take back or make again.
+    void updateUndoActions();
     void backUpOnClosing();
 
     Ui::Quillmere ui;
@@ -162,6 +168,8 @@ private:
     Qt::SortOrder listSortOrder = Qt::AscendingOrder;
     // Every read and write of the catalogue's books and detail rows.
     BookStore store{&bookList};
+    // The steps the window wrote, while it is open.
+    UndoHistory history{&bookList};
     // The book shown, as loaded, and the rule of leaving it.
     RecordEditing editing{store};
     // The description as last loaded into the form, and as the text edit then showed it.

@@ -1,0 +1,323 @@
+#include "core/undohistory.h"
+
+#include "core/bookfields.h"
+#include "core/catalogue.h"
+#include "core/catalogueschema.h"
+#include "core/cataloguewrite.h"
+
+#include "core/booklistcache.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+using CatalogueSchema::tableName;
+
+namespace {
+
+// "SELECT * FROM qmrmain WHERE id = ?", and for a detail table "... WHERE id_m = ?".
+QString readRowsSql(int selector)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id")
+        .arg(tableName(selector), QLatin1String(selector == 0 ? "id" : "id_m"));
+}
+
+QString readRowSql(int selector)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(tableName(selector));
+}
+
+QString deleteRowSql(int selector)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tableName(selector));
+}
+
+QStringList names(const QSqlRecord &record)
+{
+    QStringList list;
+    for (int i = 0; i < record.count(); ++i)
+        list << record.fieldName(i);
+    return list;
+}
+
+// "INSERT INTO qmra (id, id_m, ...) VALUES (?, ?, ...)": the row with its own id again.
+QString insertRowSql(int selector, const QSqlRecord &record)
+{
+    const QStringList columns = names(record);
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(tableName(selector), columns.join(QLatin1String(", ")),
+             marks.join(QLatin1String(", ")));
+}
+
+// "UPDATE qmra SET id_m = ?, ... WHERE id = ?"
+QString updateRowSql(int selector, const QSqlRecord &record)
+{
+    QStringList assigned;
+    for (const QString &column : names(record))
+        assigned << column + QLatin1String(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+        .arg(tableName(selector), assigned.join(QLatin1String(", ")));
+}
+
+// Two rows are the same when every column holds the same value, of the same kind
+// (NULL is not an empty text).
+bool sameRecord(const QSqlRecord &a, const QSqlRecord &b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        if (a.fieldName(i) != b.fieldName(i) || a.isNull(i) != b.isNull(i)
+            || a.value(i) != b.value(i))
+            return false;
+    }
+    return true;
+}
+
+bool sameRow(const UndoHistory::Row &a, const UndoHistory::Row &b)
+{
+    return a.present == b.present && (!a.present || sameRecord(a.record, b.record));
+}
+
+} // namespace
+
+UndoHistory::Rows UndoHistory::readBook(int bookId)
+{
+    Rows rows;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen() || bookId <= 0)
+        return rows;
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        QSqlQuery query(catalogue.database());
+        query.setForwardOnly(true);
+        if (!query.prepare(readRowsSql(selector)))
+            return Rows();
+        query.addBindValue(bookId);
+        if (!query.exec())
+            return Rows();
+        while (query.next()) {
+            Row row;
+            row.selector = selector;
+            row.record = query.record();
+            row.id = row.record.value(QStringLiteral("id")).toLongLong();
+            row.present = true;
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+UndoHistory::Rows UndoHistory::readAddedAfter(const QVector<qlonglong> &lastIds)
+{
+    Rows rows;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return rows;
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        QSqlQuery query(catalogue.database());
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT * FROM %1 WHERE id > ? ORDER BY id")
+                               .arg(tableName(selector))))
+            return Rows();
+        query.addBindValue(lastIds.value(selector));
+        if (!query.exec())
+            return Rows();
+        while (query.next()) {
+            Row row;
+            row.selector = selector;
+            row.record = query.record();
+            row.id = row.record.value(QStringLiteral("id")).toLongLong();
+            row.present = true;
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+void UndoHistory::record(const QString &name, int bookId, const Rows &before, const Rows &after)
+{
+    Step step;
+    step.name = name;
+    step.bookId = bookId;
+    auto find = [](const Rows &rows, int selector, qlonglong id) -> Row {
+        if (!rows.isEmpty()) {
+            for (const Row &row : rows) {
+                if (row.selector == selector && row.id == id)
+                    return row;
+            }
+        }
+        Row absent;
+        absent.selector = selector;
+        absent.id = id;
+        return absent;
+    };
+    for (const Row &was : before) {
+        const Row now = find(after, was.selector, was.id);
+        if (!sameRow(was, now))
+            step.changes << Change{was, now};
+    }
+    for (const Row &now : after) {
+        const Row was = find(before, now.selector, now.id);
+        if (!was.present)
+            step.changes << Change{was, now};
+    }
+    if (step.changes.isEmpty())
+        return;
+    if (m_groupDepth > 0 && m_groupOpen && !m_undo.isEmpty()) {
+        // The rows meet the group's step: the first before and the last after stand.
+        Step &last = m_undo.last();
+        for (const Change &change : qAsConst(step.changes)) {
+            bool merged = false;
+            for (Change &held : last.changes) {
+                if (held.after.selector == change.before.selector
+                    && held.after.id == change.before.id) {
+                    held.after = change.after;
+                    merged = true;
+                }
+            }
+            if (!merged)
+                last.changes << change;
+        }
+        m_redo.clear();
+        changed();
+        return;
+    }
+    m_groupOpen = m_groupDepth > 0;
+    m_undo << step;
+    while (m_undo.size() > Depth)
+        m_undo.removeFirst();
+    m_redo.clear();
+    changed();
+}
+
+void UndoHistory::clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+    changed();
+}
+
+void UndoHistory::changed() const
+{
+    if (m_onChange)
+        m_onChange();
+}
+
+UndoHistory::Outcome UndoHistory::undo()
+{
+    if (m_undo.isEmpty())
+        return Outcome();
+    const Outcome outcome = apply(m_undo.last(), true);
+    if (outcome.result == Result::Done)
+        m_redo << m_undo.takeLast();
+    changed();
+    return outcome;
+}
+
+UndoHistory::Outcome UndoHistory::redo()
+{
+    if (m_redo.isEmpty())
+        return Outcome();
+    const Outcome outcome = apply(m_redo.last(), false);
+    if (outcome.result == Result::Done)
+        m_undo << m_redo.takeLast();
+    changed();
+    return outcome;
+}
+
+UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
+{
+    Outcome outcome;
+    outcome.bookId = step.bookId;
+    outcome.name = step.name;
+    outcome.result = Result::Failed;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen()) {
+        outcome.error = catalogue.errorText();
+        return outcome;
+    }
+    CatalogueWrite write(catalogue.database(), m_cache, step.bookId);
+    if (!write.begin()) {
+        outcome.error = write.errorText();
+        return outcome;
+    }
+    // Under the lock: every row must still be stored as the step left it. The statements
+    // are prepared once per table: an import's step holds thousands of rows.
+    QVector<QSqlQuery> reads;
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        reads << QSqlQuery(catalogue.database());
+        reads.last().setForwardOnly(true);
+        if (!reads.last().prepare(readRowSql(selector))) {
+            outcome.error = reads.last().lastError().text();
+            return outcome;
+        }
+    }
+    QSet<int> books;
+    for (const Change &change : step.changes) {
+        const Row &expected = backwards ? change.after : change.before;
+        if (expected.selector == 0)
+            books.insert(int(expected.id));
+        QSqlQuery &query = reads[expected.selector];
+        query.addBindValue(expected.id);
+        if (!query.exec()) {
+            outcome.error = query.lastError().text();
+            return outcome;
+        }
+        Row stored = expected;
+        stored.present = query.next();
+        if (stored.present)
+            stored.record = query.record();
+        query.finish();
+        if (!sameRow(stored, expected)) {
+            outcome.result = Result::Refused;
+            return outcome; // the write rolls back as it ends
+        }
+    }
+    QHash<QString, QSqlQuery> prepared;
+    for (const Change &change : step.changes) {
+        const Row &from = backwards ? change.after : change.before;
+        const Row &to = backwards ? change.before : change.after;
+        if (!from.present && !to.present)
+            continue;
+        const QString sql = !to.present ? deleteRowSql(from.selector)
+                            : !from.present ? insertRowSql(to.selector, to.record)
+                                            : updateRowSql(to.selector, to.record);
+        if (!prepared.contains(sql)) {
+            QSqlQuery made(catalogue.database());
+            if (!made.prepare(sql)) {
+                outcome.error = made.lastError().text();
+                return outcome;
+            }
+            prepared.insert(sql, made);
+        }
+        QSqlQuery &query = prepared[sql];
+        if (!to.present) {
+            query.addBindValue(from.id);
+        } else {
+            const bool insert = !from.present;
+            for (int i = 0; i < to.record.count(); ++i)
+                query.addBindValue(to.record.value(i));
+            if (!insert)
+                query.addBindValue(to.id);
+        }
+        if (!query.exec()) {
+            outcome.error = query.lastError().text();
+            return outcome;
+        }
+        write.changed(query.numRowsAffected());
+        query.finish();
+    }
+    if (!write.commit()) {
+        outcome.error = write.errorText();
+        return outcome;
+    }
+    // The list knows of one book's change; a step over several books is read anew.
+    if (m_cache && books.size() > 1)
+        m_cache->invalidate();
+    outcome.result = Result::Done;
+    return outcome;
+}

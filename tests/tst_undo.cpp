@@ -1,0 +1,271 @@
+// Undo and Redo of the catalogue writes the window makes: each step taken back leaves the
+// catalogue as it was before it, row for row and with the same ids, and made again as it
+// was after it; a step whose rows another program changed since is refused with a box and
+// changes nothing; Ctrl+Z inside a field stays the field's own undo.
+
+#include "recordformtest.h"
+
+#include "forms/import/importpreview.h"
+#include "forms/import/importseams.h"
+
+#include <QDialogButtonBox>
+#include <QStatusBar>
+
+using namespace RecordForm;
+
+namespace {
+
+enum class Step { Save, SaveByMove, NewSave, Delete, RowNew, RowSave, RowDelete };
+
+// Every row of the four tables, ids included.
+QList<QVariantList> dump()
+{
+    QList<QVariantList> all;
+    for (const char *table : {"qmrmain", "qmra", "qmrp", "qmrb"}) {
+        all << QVariantList{QString::fromLatin1(table)};
+        all << Fixture::rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
+    }
+    return all;
+}
+
+QAction *action(const Quillmere &w, const char *name)
+{
+    auto *found = w.findChild<QAction *>(QLatin1String(name));
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+// Two books with an author, an edition and a loan each.
+void twoBooks()
+{
+    Fixture::createCatalogue();
+    for (int id : {1, 2}) {
+        const QString tag = QString::number(id);
+        Fixture::addBook(bookFields(tag), id);
+        Fixture::addAuthor(id, {"author " + tag, "nation " + tag, "role " + tag, "part " + tag});
+        Fixture::addEdition(id, {"1834", "publisher " + tag, "pl", "1", "PL"});
+        Fixture::addBorrow(id, {"reader " + tag, "2020-01-01", "", "good", ""});
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void undoRedo_data();
+    void undoRedo();
+    void deleteComesBackWithIds();
+    void refusedAfterOtherProgram();
+    void ctrlZInAFieldIsTheField();
+    void importIsOneStep();
+};
+
+void TestUndo::undoRedo_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("undoText");
+    QTest::newRow("Save") << Step::Save << "&Undo Save «typed»";
+    QTest::newRow("Save by a move") << Step::SaveByMove << "&Undo Save «typed»";
+    QTest::newRow("New and Save") << Step::NewSave << "&Undo New «typed»";
+    QTest::newRow("Delete") << Step::Delete << "&Undo Delete «tytul 1»";
+    QTest::newRow("author New") << Step::RowNew << "&Undo New row «tytul 1»";
+    QTest::newRow("author Save") << Step::RowSave << "&Undo Save «tytul 1»";
+    QTest::newRow("author Delete") << Step::RowDelete << "&Undo Delete row «tytul 1»";
+}
+
+void TestUndo::undoRedo()
+{
+    QFETCH(Step, step);
+    QFETCH(QString, undoText);
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    QCOMPARE(w.currentRecordId(), 1);
+    QVERIFY(!action(w, "actionUndo")->isEnabled());
+    const QList<QVariantList> before = dump();
+
+    QTableWidget *authors = table(w, "tableWidget_Autorzy");
+    switch (step) {
+    case Step::Save:
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+        click(w, "pushButton_SAVE");
+        break;
+    case Step::SaveByMove:
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+        click(w, "pushButton_NEXT");
+        break;
+    case Step::NewSave:
+        click(w, "pushButton_NEW");
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+        click(w, "pushButton_SAVE");
+        break;
+    case Step::Delete:
+        click(w, "pushButton_DEL");
+        break;
+    case Step::RowNew:
+        click(w, DetailTables[0].newButton);
+        break;
+    case Step::RowSave:
+        authors->item(0, authors->columnCount() - 1)->setText("typed part");
+        click(w, DetailTables[0].saveButton);
+        break;
+    case Step::RowDelete:
+        authors->selectRow(0);
+        click(w, DetailTables[0].deleteButton);
+        break;
+    }
+    const QList<QVariantList> after = dump();
+    QVERIFY(after != before);
+    QVERIFY(action(w, "actionUndo")->isEnabled());
+    QCOMPARE(action(w, "actionUndo")->text(), undoText);
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(dump(), before);
+    QVERIFY(!action(w, "actionUndo")->isEnabled());
+    QCOMPARE(action(w, "actionRedo")->text(), undoText.replace("&Undo", "&Redo"));
+
+    action(w, "actionRedo")->trigger();
+    QCOMPARE(dump(), after);
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(dump(), before);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+void TestUndo::deleteComesBackWithIds()
+{
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    click(w, "pushButton_NEXT");
+    QCOMPARE(w.currentRecordId(), 2);
+    const QList<QStringList> authorsShown = tableRows(table(w, "tableWidget_Autorzy"));
+    const QList<QVariantList> before = dump();
+    click(w, "pushButton_DEL");
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Deleted «tytul 2». Undo: Ctrl+Z"));
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmra WHERE id_m = 2").toInt(), 0);
+    QCOMPARE(booksList(w)->rowCount(), 1);
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(dump(), before);
+    QCOMPARE(w.currentRecordId(), 2);
+    QCOMPARE(formValues(w), fieldValues("2"));
+    QCOMPARE(tableRows(table(w, "tableWidget_Autorzy")), authorsShown);
+    QCOMPARE(recNo(w), QStringLiteral("2"));
+    QCOMPARE(recCount(w), QStringLiteral("2"));
+    QCOMPARE(listIds(w), (QStringList{"1", "2"}));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Undone: Delete «tytul 2»"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+void TestUndo::refusedAfterOtherProgram()
+{
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    lineEdit(w, "lineEdit_Tytul")->setText("typed");
+    click(w, "pushButton_SAVE");
+    Fixture::exec("UPDATE qmrmain SET tytul = 'other program' WHERE id = 1");
+    const QList<QVariantList> changed = dump();
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Undo"));
+    QCOMPARE(boxes.boxes[0].text,
+             QStringLiteral("Save «typed» cannot be undone: another program has changed the "
+                            "book since. Nothing was changed."));
+    QCOMPARE(dump(), changed);
+    // The step stays, should the user put the book back as it was.
+    QVERIFY(action(w, "actionUndo")->isEnabled());
+}
+
+void TestUndo::ctrlZInAFieldIsTheField()
+{
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    lineEdit(w, "lineEdit_Tytul")->setText("typed");
+    click(w, "pushButton_SAVE");
+    const QList<QVariantList> saved = dump();
+
+    QLineEdit *genre = lineEdit(w, "lineEdit_Gatunek");
+    genre->setFocus();
+    genre->end(false);
+    QTest::keyClicks(genre, "xyz");
+    QCOMPARE(genre->text(), QStringLiteral("gatunek 1xyz"));
+    QTest::keyClick(genre, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(genre->text(), QStringLiteral("gatunek 1"));
+    QCOMPARE(dump(), saved);
+    QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QStringLiteral("typed"));
+
+    // Away from the editors the same keys take back the Save, and make it again.
+    QPushButton *save = button(w, "pushButton_SAVE");
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QStringLiteral("tytul 1"));
+    QCOMPARE(Fixture::book(1).value("tytul"), QStringLiteral("tytul 1"));
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Fixture::book(1).value("tytul"), QStringLiteral("typed"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// An import of 10,000 books with their authors is one step: Undo leaves every row as before
+// it, Redo as after it.
+void TestUndo::importIsOneStep()
+{
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    QFile file(dir.filePath(QStringLiteral("many.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Title,Authors\n");
+    for (int i = 0; i < 10000; ++i)
+        file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
+    file.close();
+    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
+    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
+    const QList<QVariantList> before = dump();
+    action(w, "actionImport")->trigger();
+    ImportSeams::setFileChooser({});
+    ImportSeams::setPreviewRunner({});
+    ImportSeams::setSummaryBox({});
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 10002);
+    const QList<QVariantList> after = dump();
+    QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Import «many.csv»"));
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(dump(), before);
+    QCOMPARE(booksList(w)->rowCount(), 2);
+    QVERIFY(!action(w, "actionUndo")->isEnabled());
+    action(w, "actionRedo")->trigger();
+    QCOMPARE(dump(), after);
+    QCOMPARE(booksList(w)->rowCount(), 10002);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
