@@ -153,7 +153,7 @@ void TestUndo::deleteComesBackWithIds()
     click(w, "pushButton_DEL");
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Deleted «tytul 2». Undo: Ctrl+Z"));
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmra WHERE id_m = 2").toInt(), 0);
-    QCOMPARE(booksList(w)->rowCount(), 1);
+    QCOMPARE(booksList(w)->model()->rowCount(), 1);
 
     action(w, "actionUndo")->trigger();
     QCOMPARE(dump(), before);
@@ -259,11 +259,11 @@ void TestUndo::importIsOneStep()
 
     action(w, "actionUndo")->trigger();
     QCOMPARE(dump(), before);
-    QCOMPARE(booksList(w)->rowCount(), 2);
+    QCOMPARE(booksList(w)->model()->rowCount(), 2);
     QVERIFY(!action(w, "actionUndo")->isEnabled());
     action(w, "actionRedo")->trigger();
     QCOMPARE(dump(), after);
-    QCOMPARE(booksList(w)->rowCount(), 10002);
+    QCOMPARE(booksList(w)->model()->rowCount(), 10002);
     QCOMPARE(boxes.titles(), QStringList());
 }
 

@@ -1,2548 +1,2492 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
-    <context>
-        <name>About</name>
-        <message>
-            <source>QMR - About</source>
-            <translation>O programie</translation>
-        </message>
-        <message>
-            <source>Quillmere</source>
-            <translation>Quillmere</translation>
-        </message>
-        <message>
-            <source>This program uses Qt 5 Library licensed under terms of GNU LGPL 2.1 License</source>
-            <translation>Ten program korzysta z biblioteki Qt 5 udostępnianej na warunkach licencji GNU LGPL 2.1</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>Version %1</source>
-            <translation>Wersja %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>BackupSettingsPage</name>
-        <message>
-            <source>Backups</source>
-            <translation>Kopie zapasowe</translation>
-        </message>
-        <message>
-            <source>Folder:</source>
-            <translation>Folder:</translation>
-        </message>
-        <message>
-            <source>backups beside the catalogue</source>
-            <translation>backups obok katalogu</translation>
-        </message>
-        <message>
-            <source>Choose…</source>
-            <translation>Wybierz…</translation>
-        </message>
-        <message>
-            <source>Back up automatically when the window closes, if the catalogue changed</source>
-            <translation>Twórz kopię automatycznie przy zamykaniu okna, jeśli katalog się zmienił</translation>
-        </message>
-        <message>
-            <source>Automatic backups to keep:</source>
-            <translation>Liczba zachowanych kopii automatycznych:</translation>
-        </message>
-        <message>
-            <source>Backup folder</source>
-            <translation>Folder kopii zapasowych</translation>
-        </message>
-    </context>
-    <context>
-        <name>BookFields</name>
-        <message>
-            <source>Title</source>
-            <translation>Tytuł</translation>
-        </message>
-        <message>
-            <source>Original title</source>
-            <translation>Tytuł oryginalny</translation>
-        </message>
-        <message>
-            <source>Genre</source>
-            <translation>Gatunek</translation>
-        </message>
-        <message>
-            <source>Amount</source>
-            <translation>Ilość</translation>
-        </message>
-        <message>
-            <source>Publication date</source>
-            <translation>Rok wydania</translation>
-        </message>
-        <message>
-            <source>Publisher</source>
-            <translation>Wydawca</translation>
-        </message>
-        <message>
-            <source>Publication language</source>
-            <translation>Język wydania</translation>
-        </message>
-        <message>
-            <source>Description</source>
-            <translation>Opis</translation>
-        </message>
-        <message>
-            <source>Owner's name</source>
-            <translation>Imię i nazwisko właściciela</translation>
-        </message>
-        <message>
-            <source>Owner's address</source>
-            <translation>Adres właściciela</translation>
-        </message>
-        <message>
-            <source>Shop name</source>
-            <translation>Nazwa sklepu</translation>
-        </message>
-        <message>
-            <source>Shop address</source>
-            <translation>Adres sklepu</translation>
-        </message>
-        <message>
-            <source>Shop website</source>
-            <translation>Strona WWW sklepu</translation>
-        </message>
-        <message>
-            <source>Page count</source>
-            <translation>Liczba stron</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>Format</translation>
-        </message>
-        <message>
-            <source>Binding</source>
-            <translation>Oprawa</translation>
-        </message>
-        <message>
-            <source>Price</source>
-            <translation>Cena</translation>
-        </message>
-        <message>
-            <source>ISBN</source>
-            <translation>ISBN</translation>
-        </message>
-        <message>
-            <source>Authors</source>
-            <translation>Autorzy</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Imię i nazwisko</translation>
-        </message>
-        <message>
-            <source>Nationality</source>
-            <translation>Narodowość</translation>
-        </message>
-        <message>
-            <source>Interests</source>
-            <translation>Dziedzina</translation>
-        </message>
-        <message>
-            <source>Chapters</source>
-            <translation>Napisane rozdziały</translation>
-        </message>
-        <message>
-            <source>Editions</source>
-            <translation>Wydania</translation>
-        </message>
-        <message>
-            <source>Edition date</source>
-            <translation>Data wydania</translation>
-        </message>
-        <message>
-            <source>Edition publisher</source>
-            <translation>Wydawca</translation>
-        </message>
-        <message>
-            <source>Edition language</source>
-            <translation>Język tego wydania</translation>
-        </message>
-        <message>
-            <source>Edition number</source>
-            <translation>Numer wydania</translation>
-        </message>
-        <message>
-            <source>Edition country</source>
-            <translation>Kraj wydania</translation>
-        </message>
-        <message>
-            <source>Loans</source>
-            <translation>Wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Borrower</source>
-            <translation>Osoba wypożyczająca</translation>
-        </message>
-        <message>
-            <source>Date lent</source>
-            <translation>Data wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Date returned</source>
-            <translation>Data oddania</translation>
-        </message>
-        <message>
-            <source>Condition when lent</source>
-            <translation>Stan przed wypożyczeniem</translation>
-        </message>
-        <message>
-            <source>Condition when returned</source>
-            <translation>Stan po oddaniu</translation>
-        </message>
-        <message>
-            <source>Id</source>
-            <translation>Id</translation>
-        </message>
-        <message>
-            <source>Book id</source>
-            <translation>Id książki</translation>
-        </message>
-    </context>
-    <context>
-        <name>BookImport</name>
-        <message>
-            <source>and %1 more</source>
-            <translation>i %1 więcej</translation>
-        </message>
-        <message>
-            <source>too many fields (%1 where the header has %2)</source>
-            <translation>za dużo pól (%1, a nagłówek ma %2)</translation>
-        </message>
-        <message>
-            <source>too few fields (%1 where the header has %2)</source>
-            <translation>za mało pól (%1, a nagłówek ma %2)</translation>
-        </message>
-        <message>
-            <source>%1 could not be read: %2</source>
-            <translation>Nie udało się odczytać pliku %1: %2</translation>
-        </message>
-        <message>
-            <source>The catalogue could not be opened: %1</source>
-            <translation>Nie udało się otworzyć katalogu: %1</translation>
-        </message>
-        <message>
-            <source>The catalogue could not be written: %1</source>
-            <translation>Nie udało się zapisać katalogu: %1</translation>
-        </message>
-        <message>
-            <source>The catalogue could not be read: %1</source>
-            <translation>Nie udało się odczytać katalogu: %1</translation>
-        </message>
-        <message>
-            <source>Cannot open %1: %2</source>
-            <translation>Nie można otworzyć pliku %1: %2</translation>
-        </message>
-        <message>
-            <source>%1 holds a header and no rows below it.</source>
-            <translation>Plik %1 ma tylko nagłówek, bez wierszy pod nim.</translation>
-        </message>
-        <message>
-            <source>%1 holds no rows.</source>
-            <translation>Plik %1 nie ma żadnych wierszy.</translation>
-        </message>
-        <message>
-            <source>a second book with id %1</source>
-            <translation>druga książka o id %1</translation>
-        </message>
-        <message>
-            <source>no column names the book</source>
-            <translation>żadna kolumna nie wskazuje książki</translation>
-        </message>
-        <message>
-            <source>no book with id %1</source>
-            <translation>brak książki o id %1</translation>
-        </message>
-        <message>
-            <source>The import was cancelled. The catalogue is as it was.</source>
-            <translation>Import przerwano. Katalog pozostał bez zmian.</translation>
-        </message>
-        <message>
-            <source>Nothing was imported.</source>
-            <translation>Nic nie zaimportowano.</translation>
-        </message>
-        <message>
-            <source>Books imported: %1.</source>
-            <translation>Zaimportowane książki: %1.</translation>
-        </message>
-        <message>
-            <source>Duplicates skipped: %1 (rows %2).</source>
-            <translation>Pominięte duplikaty: %1 (wiersze %2).</translation>
-        </message>
-        <message>
-            <source>Rows skipped for problems: %1.</source>
-            <translation>Wiersze pominięte z powodu błędów: %1.</translation>
-        </message>
-        <message>
-            <source>row %1: %2</source>
-            <translation>wiersz %1: %2</translation>
-        </message>
-        <message>
-            <source>%1, row %2: %3</source>
-            <translation>%1, wiersz %2: %3</translation>
-        </message>
-        <message>
-            <source>%1 is empty.</source>
-            <translation>Plik %1 jest pusty.</translation>
-        </message>
-        <message>
-            <source>%1 is not a text file: it cannot be a spreadsheet saved as CSV.</source>
-            <translation>Plik %1 nie jest plikiem tekstowym: nie może to być arkusz zapisany jako CSV.</translation>
-        </message>
-        <message>
-            <source>The first row of %1 cannot be read: %2</source>
-            <translation>Nie można odczytać pierwszego wiersza pliku %1: %2</translation>
-        </message>
-        <message>
-            <source>No column of %1 goes to a field.</source>
-            <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
-        </message>
-        <message>
-            <source>The catalogue is busy: another program has been writing to it for more than %1 seconds. Try again when it has finished.</source>
-            <translation>Katalog jest zajęty: inny program zapisuje w nim dłużej niż %1 s. Spróbuj ponownie, gdy skończy.</translation>
-        </message>
-        <message>
-            <source>%1 (not found beside %2)</source>
-            <translation>%1 (nie ma go obok %2)</translation>
-        </message>
-        <message>
-            <source>%1 (could not be read: %2)</source>
-            <translation>%1 (nie udało się go odczytać: %2)</translation>
-        </message>
-        <message>
-            <source>Blank rows skipped: %1.</source>
-            <translation>Pominięte puste wiersze: %1.</translation>
-        </message>
-        <message>
-            <source>Columns not recognised, left out: %1.</source>
-            <translation>Nierozpoznane kolumny, pominięte: %1.</translation>
-        </message>
-        <message>
-            <source>Files left out: %1.</source>
-            <translation>Pominięte pliki: %1.</translation>
-        </message>
-        <message>
-            <source>The first sheet of %1 (%2) is empty: there is no header row to read the columns from.</source>
-            <translation>Pierwszy arkusz pliku %1 (%2) jest pusty: nie ma wiersza nagłówków, z którego można odczytać kolumny.</translation>
-        </message>
-        <message>
-            <source>Only the first sheet, %1, is read; the other sheets of the workbook are left out: %2.</source>
-            <translation>Wczytywany jest tylko pierwszy arkusz, %1; pozostałe arkusze skoroszytu są pomijane: %2.</translation>
-        </message>
-        <message>
-            <source>Sheets of the workbook left out: %1.</source>
-            <translation>Pominięte arkusze skoroszytu: %1.</translation>
-        </message>
-        <message>
-            <source>%1 (no such sheet in %2)</source>
-            <translation>%1 (nie ma takiego arkusza w %2)</translation>
-        </message>
-    </context>
-    <context>
-        <name>BookSearch</name>
-        <message>
-            <source>Title</source>
-            <translation>Tytuł</translation>
-        </message>
-        <message>
-            <source>Original Title</source>
-            <translation>Tytuł oryginalny</translation>
-        </message>
-        <message>
-            <source>Genre</source>
-            <translation>Gatunek</translation>
-        </message>
-        <message>
-            <source>Count</source>
-            <translation>Ilość</translation>
-        </message>
-        <message>
-            <source>Date Published</source>
-            <translation>Data wydania</translation>
-        </message>
-        <message>
-            <source>Publisher</source>
-            <translation>Wydawnictwo</translation>
-        </message>
-        <message>
-            <source>Published in Language</source>
-            <translation>Język wydania</translation>
-        </message>
-        <message>
-            <source>Description</source>
-            <translation>Opis</translation>
-        </message>
-        <message>
-            <source>Owner - Name &amp; Lastname</source>
-            <translation>Właściciel - Imię i nazwisko</translation>
-        </message>
-        <message>
-            <source>Owner - Adress</source>
-            <translation>Właściciel - Adres</translation>
-        </message>
-        <message>
-            <source>Shop - Name</source>
-            <translation>Sklep - Nazwa</translation>
-        </message>
-        <message>
-            <source>Shop - Adress</source>
-            <translation>Sklep - Adres</translation>
-        </message>
-        <message>
-            <source>Shop - WWW</source>
-            <translation>Sklep - WWW</translation>
-        </message>
-        <message>
-            <source>Pages Count</source>
-            <translation>Liczba stron</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>Format</translation>
-        </message>
-        <message>
-            <source>Binding</source>
-            <translation>Oprawa</translation>
-        </message>
-        <message>
-            <source>Price</source>
-            <translation>Cena</translation>
-        </message>
-        <message>
-            <source>ISBN</source>
-            <translation>ISBN</translation>
-        </message>
-        <message>
-            <source>Author</source>
-            <translation>Autor</translation>
-        </message>
-        <message>
-            <source>Borrower</source>
-            <translation>Wypożyczający</translation>
-        </message>
-        <message>
-            <source>Lent out</source>
-            <translation>Wypożyczone</translation>
-        </message>
-    </context>
-    <context>
-        <name>BookStore</name>
-        <message>
-            <source>Book %1 is not in the catalogue.</source>
-            <translation>Książki %1 nie ma w katalogu.</translation>
-        </message>
-        <message>
-            <source>Lend failed</source>
-            <translation>Nie udało się wypożyczyć</translation>
-        </message>
-        <message>
-            <source>Return failed</source>
-            <translation>Nie udało się zapisać zwrotu</translation>
-        </message>
-    </context>
-    <context>
-        <name>CatalogueBackup</name>
-        <message>
-            <source>There is no catalogue (%1) in %2.</source>
-            <translation>W %2 nie ma katalogu (%1).</translation>
-        </message>
-        <message>
-            <source>Cannot make the folder %1.</source>
-            <translation>Nie można utworzyć folderu %1.</translation>
-        </message>
-        <message>
-            <source>The backup failed: %1</source>
-            <translation>Kopia zapasowa nie powiodła się: %1</translation>
-        </message>
-        <message>
-            <source>The backup was not made: %1</source>
-            <translation>Kopia zapasowa nie została utworzona: %1</translation>
-        </message>
-        <message>
-            <source>Cannot write in %1: %2</source>
-            <translation>Nie można zapisywać w %1: %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>CatalogueFile</name>
-        <message>
-            <source>%1 is the catalogue itself; a backup must be another file.</source>
-            <translation>%1 to sam katalog; kopia zapasowa musi być innym plikiem.</translation>
-        </message>
-        <message>
-            <source>%1 is not a file.</source>
-            <translation>%1 nie jest plikiem.</translation>
-        </message>
-        <message>
-            <source>%1 is a database another program has open; it was not overwritten. Choose another file.</source>
-            <translation>%1 to baza danych otwarta przez inny program; nie została nadpisana. Wybierz inny plik.</translation>
-        </message>
-        <message>
-            <source>Cannot write in %1: %2</source>
-            <translation>Nie można zapisywać w %1: %2</translation>
-        </message>
-        <message>
-            <source>The catalogue %1 is a link to a file that does not exist; nothing was changed.</source>
-            <translation>Katalog %1 jest dowiązaniem do pliku, który nie istnieje; nic nie zostało zmienione.</translation>
-        </message>
-        <message>
-            <source>Cannot make the catalogue %1: %2</source>
-            <translation>Nie można utworzyć katalogu %1: %2</translation>
-        </message>
-        <message>
-            <source>The disk is full. Make room on it and try again.</source>
-            <translation>Dysk jest pełny. Zwolnij na nim miejsce i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
-            <translation>Inny program używa katalogu; nic nie zostało zmienione. Zamknij go i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>The file or its folder is read-only. Change its permissions and try again.</source>
-            <translation>Plik lub jego folder jest tylko do odczytu. Zmień uprawnienia i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>The file is damaged or is not an SQLite database.</source>
-            <translation>Plik jest uszkodzony lub nie jest bazą danych SQLite.</translation>
-        </message>
-        <message>
-            <source>The file cannot be opened: it or its folder is missing or not readable.</source>
-            <translation>Nie można otworzyć pliku: on lub jego folder nie istnieje albo nie można go odczytać.</translation>
-        </message>
-        <message>
-            <source>Reading or writing the disk failed (%1).</source>
-            <translation>Odczyt lub zapis dysku nie powiódł się (%1).</translation>
-        </message>
-    </context>
-    <context>
-        <name>CatalogueRestore</name>
-        <message>
-            <source>The file %1 does not exist.</source>
-            <translation>Plik %1 nie istnieje.</translation>
-        </message>
-        <message>
-            <source>%1 is not a file.</source>
-            <translation>%1 nie jest plikiem.</translation>
-        </message>
-        <message>
-            <source>The file %1 cannot be read: %2</source>
-            <translation>Nie można odczytać pliku %1: %2</translation>
-        </message>
-        <message>
-            <source>The file %1 is empty.</source>
-            <translation>Plik %1 jest pusty.</translation>
-        </message>
-        <message>
-            <source>The file %1 is not an SQLite database.</source>
-            <translation>Plik %1 nie jest bazą danych SQLite.</translation>
-        </message>
-        <message>
-            <source>The file %1 cannot be opened: %2</source>
-            <translation>Nie można otworzyć pliku %1: %2</translation>
-        </message>
-        <message>
-            <source>The file %1 is not a Quillmere catalogue: it has no table %2.</source>
-            <translation>Plik %1 nie jest katalogiem Quillmere: brak w nim tabeli %2.</translation>
-        </message>
-        <message>
-            <source>The file %1 is not a Quillmere catalogue: its table %2 has no column %3.</source>
-            <translation>Plik %1 nie jest katalogiem Quillmere: jego tabela %2 nie ma kolumny %3.</translation>
-        </message>
-        <message>
-            <source>The file %1 is damaged: %2</source>
-            <translation>Plik %1 jest uszkodzony: %2</translation>
-        </message>
-        <message>
-            <source>The restore failed: %1</source>
-            <translation>Przywracanie nie powiodło się: %1</translation>
-        </message>
-        <message>
-            <source>The catalogue was not replaced, since it could not be backed up first. %1</source>
-            <translation>Katalog nie został zastąpiony, ponieważ nie udało się najpierw utworzyć jego kopii. %1</translation>
-        </message>
-        <message>
-            <source>The backup holds a trigger named %1; it was not restored.</source>
-            <translation>Kopia zawiera wyzwalacz o nazwie %1; nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The backup holds a view named %1; it was not restored.</source>
-            <translation>Kopia zawiera widok o nazwie %1; nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The backup holds a table named %1, which is not part of a catalogue; it was not restored.</source>
-            <translation>Kopia zawiera tabelę o nazwie %1, która nie należy do katalogu; nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The backup's column %1 of table %2 is declared "%3" instead of "%4"; it was not restored.</source>
-            <translation>Kolumna %1 tabeli %2 w kopii jest zadeklarowana jako „%3” zamiast „%4”; kopia nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The backup's table %1 has a column %2, which a catalogue does not have; it was not restored.</source>
-            <translation>Tabela %1 w kopii ma kolumnę %2, której katalog nie ma; kopia nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The backup's table %1 is not declared as a catalogue's is; it was not restored.</source>
-            <translation>Tabela %1 w kopii jest zadeklarowana inaczej niż w katalogu; kopia nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The backup holds an index named %1, which is not the program's; it was not restored.</source>
-            <translation>Kopia zawiera indeks o nazwie %1, który nie pochodzi od programu; nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The backup's index %1 is not the program's; it was not restored.</source>
-            <translation>Indeks %1 w kopii nie jest indeksem programu; kopia nie została przywrócona.</translation>
-        </message>
-        <message>
-            <source>The file %1 is cut short or damaged: it is not a whole SQLite database. Take another backup.</source>
-            <translation>Plik %1 jest obcięty lub uszkodzony: nie jest całą bazą danych SQLite. Wybierz inną kopię.</translation>
-        </message>
-        <message>
-            <source>The file %1 has %2 beside it: changes that are not in the file itself, or a program that still has it open. Close that program (or open the file once with the sqlite3 shell) and try again.</source>
-            <translation>Obok pliku %1 jest %2: zmiany, których nie ma w samym pliku, albo program, który wciąż go używa. Zamknij ten program (lub otwórz plik raz powłoką sqlite3) i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>The file %1 cannot be checked safely with this SQLite library; it was not restored.</source>
-            <translation>Pliku %1 nie można bezpiecznie sprawdzić tą biblioteką SQLite; nie został przywrócony.</translation>
-        </message>
-        <message>
-            <source>%1 is the catalogue itself; there is nothing to restore.</source>
-            <translation>%1 to sam katalog; nie ma czego przywracać.</translation>
-        </message>
-        <message>
-            <source>Cannot write beside the catalogue: %1</source>
-            <translation>Nie można zapisywać obok katalogu: %1</translation>
-        </message>
-        <message>
-            <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
-            <translation>Inny program używa katalogu; nic nie zostało zmienione. Zamknij go i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>The catalogue cannot be opened: %1</source>
-            <translation>Nie można otworzyć katalogu: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>CatalogueTitle</name>
-        <message>
-            <source>%1 — %2</source>
-            <extracomment>The main window's title: the program's title, then the catalogue's folder.</extracomment>
-            <translation>%1 – %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>CommandLine</name>
-        <message>
-            <source>Backed up the catalogue to %1</source>
-            <translation>Kopia zapasowa katalogu zapisana w %1</translation>
-        </message>
-        <message>
-            <source>Restored the catalogue from %1 (books: %2).</source>
-            <translation>Przywrócono katalog z %1 (książek: %2).</translation>
-        </message>
-        <message>
-            <source>The catalogue it replaced was backed up to %1</source>
-            <translation>Kopia zastąpionego katalogu zapisana w %1</translation>
-        </message>
-        <message>
-            <source>Back up the catalogue to FILE, or into the backup folder of the settings (by default backups/ beside the catalogue).</source>
-            <translation>Zapisz kopię zapasową katalogu do pliku FILE albo do folderu kopii z ustawień (domyślnie backups/ obok katalogu).</translation>
-        </message>
-        <message>
-            <source>Replace the catalogue with the backup FILE, after checking it and backing up the catalogue it replaces.</source>
-            <translation>Zastąp katalog kopią FILE, po jej sprawdzeniu i zapisaniu kopii zastępowanego katalogu.</translation>
-        </message>
-        <message>
-            <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR.</source>
-            <translation>Zapisz books.csv, authors.csv, editions.csv i loans.csv w folderze DIR.</translation>
-        </message>
-        <message>
-            <source>Show this help.</source>
-            <translation>Pokaż tę pomoc.</translation>
-        </message>
-        <message>
-            <source>Show the version.</source>
-            <translation>Pokaż wersję.</translation>
-        </message>
-        <message>
-            <source>The folder of the catalogue qmrmain.db (default: the current directory).</source>
-            <translation>Folder katalogu qmrmain.db (domyślnie: bieżący katalog).</translation>
-        </message>
-        <message>
-            <source>Exported the catalogue to %1: %2</source>
-            <translation>Wyeksportowano katalog do %1: %2</translation>
-        </message>
-        <message>
-            <source>Usage: quillmere [COMMAND] [--catalogue DIR]</source>
-            <translation>Użycie: quillmere [POLECENIE] [--catalogue DIR]</translation>
-        </message>
-        <message>
-            <source>Without a command, the window starts.</source>
-            <translation>Bez polecenia otwiera się okno programu.</translation>
-        </message>
-        <message>
-            <source>%1 and %2 cannot be given together.</source>
-            <translation>Nie można podać razem %1 i %2.</translation>
-        </message>
-        <message>
-            <source>%1 takes no value.</source>
-            <translation>%1 nie przyjmuje wartości.</translation>
-        </message>
-        <message>
-            <source>%1 needs %2.</source>
-            <translation>%1 wymaga %2.</translation>
-        </message>
-        <message>
-            <source>The delimiter must be one character other than a quote or a line break, or "tab".</source>
-            <translation>Separator musi być jednym znakiem innym niż cudzysłów lub koniec wiersza albo słowem „tab”.</translation>
-        </message>
-        <message>
-            <source>There is no folder %1.</source>
-            <translation>Nie ma folderu %1.</translation>
-        </message>
-        <message>
-            <source>Import the books of the CSV file FILE: our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
-            <translation>Importuje książki z pliku CSV PLIK: z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
-        </message>
-        <message>
-            <source>The delimiter: one character, or "tab". The export's default is ";" where decimals are written with a comma and "," elsewhere; the import's is guessed from the file.</source>
-            <translation>Separator: jeden znak albo „tab”. Domyślny separator eksportu to „;” tam, gdzie ułamki zapisuje się z przecinkiem, a gdzie indziej „,”; import rozpoznaje go z pliku.</translation>
-        </message>
-        <message>
-            <source>--delimiter goes only with --export or --import.</source>
-            <translation>--delimiter działa tylko z --export albo --import.</translation>
-        </message>
-        <message>
-            <source>unknown option %1 (see --help)</source>
-            <translation>nieznana opcja %1 (zobacz --help)</translation>
-        </message>
-        <message>
-            <source>Unknown argument %1 (see quillmere --help).</source>
-            <translation>Nieznany argument %1 (zobacz quillmere --help).</translation>
-        </message>
-        <message>
-            <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR, or, for a name ending in .xlsx, one Excel workbook of four sheets.</source>
-            <translation>Zapisz books.csv, authors.csv, editions.csv i loans.csv w folderze DIR albo, dla nazwy kończącej się na .xlsx, jeden skoroszyt Excela z czterema arkuszami.</translation>
-        </message>
-        <message>
-            <source>Import the books of FILE (CSV, .xlsx or .ods): our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
-            <translation>Importuje książki z pliku PLIK (CSV, .xlsx lub .ods): z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
-        </message>
-        <message>
-            <source>Exported the catalogue to %1</source>
-            <translation>Wyeksportowano katalog do %1</translation>
-        </message>
-        <message>
-            <source>The export's delimiter: one character, or "tab" (default: ";" where decimals are written with a comma, "," elsewhere).</source>
-            <translation>Separator eksportu: jeden znak albo „tab” (domyślnie „;” tam, gdzie ułamki zapisuje się z przecinkiem, gdzie indziej „,”).</translation>
-        </message>
-        <message>
-            <source>--delimiter goes only with --export.</source>
-            <translation>--delimiter działa tylko z --export.</translation>
-        </message>
-    </context>
-    <context>
-        <name>CommandProgress</name>
-        <message>
-            <source>%1… %2 %</source>
-            <translation>%1… %2 %</translation>
-        </message>
-        <message>
-            <source>%1… %2</source>
-            <translation>%1… %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>CsvExport</name>
-        <message>
-            <source>There is no catalogue (%1) in %2.</source>
-            <translation>W %2 nie ma katalogu (%1).</translation>
-        </message>
-        <message>
-            <source>Cannot make the folder %1.</source>
-            <translation>Nie można utworzyć folderu %1.</translation>
-        </message>
-        <message>
-            <source>The export failed: %1</source>
-            <translation>Eksport nie powiódł się: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>CsvReader</name>
-        <message>
-            <source>text that is not valid %1</source>
-            <translation>tekst niezgodny z kodowaniem %1</translation>
-        </message>
-        <message>
-            <source>binary data, which no spreadsheet writes, after row %1</source>
-            <translation>dane binarne, których arkusz nie zapisuje, po wierszu %1</translation>
-        </message>
-        <message>
-            <source>an unterminated quote</source>
-            <translation>niezamknięty cudzysłów</translation>
-        </message>
-        <message>
-            <source>text after a closing quote</source>
-            <translation>tekst po zamykającym cudzysłowie</translation>
-        </message>
-        <message>
-            <source>a row longer than %1 million characters</source>
-            <translation>wiersz dłuższy niż %1 mln znaków</translation>
-        </message>
-        <message>
-            <source>more than %1 fields</source>
-            <translation>więcej niż %1 pól</translation>
-        </message>
-        <message>
-            <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
-            <translation>cudzysłów otwarty w wierszu %1 nie jest nigdy zamknięty, więc każdy następny wiersz byłby częścią jednej wartości (wiersze odczytane przed nim: %2)</translation>
-        </message>
-        <message>
-            <source>a field longer than %1 MB</source>
-            <translation>pole dłuższe niż %1 MB</translation>
-        </message>
-    </context>
-    <context>
-        <name>Drukuj</name>
-        <message>
-            <source>QMR - Drukuj</source>
-            <translation>Drukuj</translation>
-        </message>
-        <message>
-            <source>Select how many book records to print</source>
-            <translation>Które książki wydrukować</translation>
-        </message>
-        <message>
-            <source>All</source>
-            <translation>Wszystkie</translation>
-        </message>
-        <message>
-            <source>Current record</source>
-            <translation>Bieżący rekord</translation>
-        </message>
-        <message>
-            <source>Select what data to print</source>
-            <translation>Co wydrukować</translation>
-        </message>
-        <message>
-            <source>Basic information</source>
-            <translation>Informacje podstawowe</translation>
-        </message>
-        <message>
-            <source>Borrows register</source>
-            <translation>Wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Authors</source>
-            <translation>Autorzy</translation>
-        </message>
-        <message>
-            <source>Publishings</source>
-            <translation>Wydania</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Anuluj</translation>
-        </message>
-        <message>
-            <source>Print</source>
-            <translation>Drukuj</translation>
-        </message>
-        <message>
-            <source>Oryginalny tytuł</source>
-            <translation>Oryginalny tytuł</translation>
-        </message>
-        <message>
-            <source>Gatunek</source>
-            <translation>Gatunek</translation>
-        </message>
-        <message>
-            <source>Ilość</source>
-            <translation>Ilość</translation>
-        </message>
-        <message>
-            <source>Rok wydania</source>
-            <translation>Rok wydania</translation>
-        </message>
-        <message>
-            <source>Wydawnictwo</source>
-            <translation>Wydawnictwo</translation>
-        </message>
-        <message>
-            <source>Język wydania</source>
-            <translation>Język wydania</translation>
-        </message>
-        <message>
-            <source>Opis</source>
-            <translation>Opis</translation>
-        </message>
-        <message>
-            <source>Właściciel - Imię i nazwisko</source>
-            <translation>Właściciel - Imię i nazwisko</translation>
-        </message>
-        <message>
-            <source>Właściciel - Adres</source>
-            <translation>Właściciel - Adres</translation>
-        </message>
-        <message>
-            <source>Miejsce zakupu - Nazwa</source>
-            <translation>Miejsce zakupu - Nazwa</translation>
-        </message>
-        <message>
-            <source>Miejsce zakupu - Adres</source>
-            <translation>Miejsce zakupu - Adres</translation>
-        </message>
-        <message>
-            <source>Miejsce zakupu - WWW</source>
-            <translation>Miejsce zakupu - WWW</translation>
-        </message>
-        <message>
-            <source>Ilość stron</source>
-            <translation>Ilość stron</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>Format</translation>
-        </message>
-        <message>
-            <source>Oprawa</source>
-            <translation>Oprawa</translation>
-        </message>
-        <message>
-            <source>Ocena książki</source>
-            <translation>Ocena książki</translation>
-        </message>
-        <message>
-            <source>ISBN</source>
-            <translation>ISBN</translation>
-        </message>
-        <message>
-            <source>Imie i Nazwisko</source>
-            <translation>Imie i Nazwisko</translation>
-        </message>
-        <message>
-            <source>Narodowość</source>
-            <translation>Narodowość</translation>
-        </message>
-        <message>
-            <source>Specjalność</source>
-            <translation>Specjalność</translation>
-        </message>
-        <message>
-            <source>Napisane rozdziały</source>
-            <translation>Napisane rozdziały</translation>
-        </message>
-        <message>
-            <source>Data Wydania</source>
-            <translation>Data Wydania</translation>
-        </message>
-        <message>
-            <source>Wydawca</source>
-            <translation>Wydawca</translation>
-        </message>
-        <message>
-            <source>Numer Wydania</source>
-            <translation>Numer Wydania</translation>
-        </message>
-        <message>
-            <source>Kraj Wydania</source>
-            <translation>Kraj Wydania</translation>
-        </message>
-        <message>
-            <source>Osoba wypożyczająca</source>
-            <translation>Osoba wypożyczająca</translation>
-        </message>
-        <message>
-            <source>Data wypożyczenia</source>
-            <translation>Data wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Data oddania</source>
-            <translation>Data oddania</translation>
-        </message>
-        <message>
-            <source>Stan przed wypożyczeniem</source>
-            <translation>Stan przed wypożyczeniem</translation>
-        </message>
-        <message>
-            <source>Stan po oddaniu</source>
-            <translation>Stan po oddaniu</translation>
-        </message>
-        <message>
-            <source>Quillmere Printing from database - </source>
-            <translation>Quillmere Wydruk z bazy danych - </translation>
-        </message>
-        <message>
-            <source>Choose what to print</source>
-            <translation>Wybierz, co wydrukować</translation>
-        </message>
-        <message>
-            <source>Preview</source>
-            <translation>Podgląd</translation>
-        </message>
-        <message>
-            <source>Writing the report: book %1 of %2</source>
-            <translation>Zapisywanie raportu: książka %1 z %2</translation>
-        </message>
-        <message>
-            <source>Printing book %1 of %2</source>
-            <translation>Drukowanie książki %1 z %2</translation>
-        </message>
-        <message>
-            <source>QMR - Preview</source>
-            <translation>QMR - Podgląd</translation>
-        </message>
-        <message>
-            <source>The report of %1 books takes about %2 pages, too many to preview. Print it instead?</source>
-            <translation>Liczba książek w raporcie: %1. Zajmie on około %2 stron, zbyt wiele na podgląd. Wydrukować go zamiast tego?</translation>
-        </message>
-        <message>
-            <source>Do not print</source>
-            <translation>Nie drukuj</translation>
-        </message>
-    </context>
-    <context>
-        <name>ExportDialog</name>
-        <message>
-            <source>Export to a spreadsheet (CSV)</source>
-            <translation>Eksport do arkusza kalkulacyjnego (CSV)</translation>
-        </message>
-        <message>
-            <source>The catalogue is written as books.csv, authors.csv, editions.csv and loans.csv into the folder.</source>
-            <translation>Katalog zostanie zapisany w folderze jako books.csv, authors.csv, editions.csv i loans.csv.</translation>
-        </message>
-        <message>
-            <source>Folder:</source>
-            <translation>Folder:</translation>
-        </message>
-        <message>
-            <source>Choose…</source>
-            <translation>Wybierz…</translation>
-        </message>
-        <message>
-            <source>Delimiter:</source>
-            <translation>Separator:</translation>
-        </message>
-        <message>
-            <source>Export</source>
-            <translation>Eksportuj</translation>
-        </message>
-        <message>
-            <source>; (semicolon)</source>
-            <translation>; (średnik)</translation>
-        </message>
-        <message>
-            <source>, (comma)</source>
-            <translation>, (przecinek)</translation>
-        </message>
-        <message>
-            <source>Tab</source>
-            <translation>Tabulator</translation>
-        </message>
-        <message>
-            <source>Export to a spreadsheet</source>
-            <translation>Eksport do arkusza kalkulacyjnego</translation>
-        </message>
-        <message>
-            <source>Format:</source>
-            <translation>Format:</translation>
-        </message>
-        <message>
-            <source>CSV files (a folder of four files)</source>
-            <translation>Pliki CSV (folder z czterema plikami)</translation>
-        </message>
-        <message>
-            <source>Excel workbook (.xlsx)</source>
-            <translation>Skoroszyt Excela (.xlsx)</translation>
-        </message>
-        <message>
-            <source>Excel workbook (*.xlsx)</source>
-            <translation>Skoroszyt Excela (*.xlsx)</translation>
-        </message>
-        <message>
-            <source>The catalogue is written as one workbook with the sheets Books, Authors, Editions and Loans; every value is a text cell, exactly as stored.</source>
-            <translation>Katalog zostanie zapisany jako jeden skoroszyt z arkuszami Książki, Autorzy, Wydania i Wypożyczenia; każda wartość jest komórką tekstową, dokładnie taką, jak jest przechowywana.</translation>
-        </message>
-        <message>
-            <source>File:</source>
-            <translation>Plik:</translation>
-        </message>
-    </context>
-    <context>
-        <name>FailureBox</name>
-        <message>
-            <source>FAIL</source>
-            <comment>title</comment>
-            <translation>Nie można utworzyć katalogu</translation>
-        </message>
-        <message>
-            <source>Fail</source>
-            <comment>title</comment>
-            <translation>Nie można przygotować katalogu</translation>
-        </message>
-        <message>
-            <source>FAIL read rec</source>
-            <comment>title</comment>
-            <translation>Nie można wyświetlić książki</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmrmain qry </source>
-            <comment>title</comment>
-            <translation>Nie można wyświetlić książki</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmra qry </source>
-            <comment>title</comment>
-            <translation>Nie można wyświetlić autorów</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmrp qry </source>
-            <comment>title</comment>
-            <translation>Nie można wyświetlić wydań</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmrb qry </source>
-            <comment>title</comment>
-            <translation>Nie można wyświetlić wypożyczeń</translation>
-        </message>
-        <message>
-            <source>FAIL read start rec</source>
-            <comment>title</comment>
-            <translation>Nie można otworzyć katalogu</translation>
-        </message>
-        <message>
-            <source>Fail REC qmrmain SAVE</source>
-            <comment>title</comment>
-            <translation>Nie można zapisać książki</translation>
-        </message>
-        <message>
-            <source>Fail Add new rec</source>
-            <comment>title</comment>
-            <translation>Nie można dodać książki</translation>
-        </message>
-        <message>
-            <source>Fail new rec qmra</source>
-            <comment>title</comment>
-            <translation>Nie można dodać autora</translation>
-        </message>
-        <message>
-            <source>Fail new rec qmrp</source>
-            <comment>title</comment>
-            <translation>Nie można dodać wydania</translation>
-        </message>
-        <message>
-            <source>Fail new rec qmrb</source>
-            <comment>title</comment>
-            <translation>Nie można dodać wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Fail qmra update</source>
-            <comment>title</comment>
-            <translation>Nie można zapisać autora</translation>
-        </message>
-        <message>
-            <source>Fail qmrp update</source>
-            <comment>title</comment>
-            <translation>Nie można zapisać wydania</translation>
-        </message>
-        <message>
-            <source>Fail qmrb update</source>
-            <comment>title</comment>
-            <translation>Nie można zapisać wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Fail Search index</source>
-            <comment>title</comment>
-            <translation>Nie można wyszukać</translation>
-        </message>
-        <message>
-            <source>Fail settings save</source>
-            <comment>title</comment>
-            <translation>Nie można zachować ustawień</translation>
-        </message>
-        <message>
-            <source>FAIL</source>
-            <comment>explanation</comment>
-            <translation>W bieżącym folderze nie udało się utworzyć nowego pliku katalogu. Sprawdź, czy folder istnieje i czy masz prawo w nim zapisywać, a potem uruchom program ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail</source>
-            <comment>explanation</comment>
-            <translation>Części nowego katalogu nie udało się przygotować. Plik qmrmain.db może być uszkodzony, tylko do odczytu albo otwarty w innym programie.</translation>
-        </message>
-        <message>
-            <source>FAIL read rec</source>
-            <comment>explanation</comment>
-            <translation>Nie udało się otworzyć katalogu. Sprawdź, czy plik qmrmain.db jest w folderze programu i czy masz prawo go czytać.</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmrmain qry </source>
-            <comment>explanation</comment>
-            <translation>Nie udało się odczytać książki z katalogu. Katalog może być otwarty w innym programie albo plik może być uszkodzony. Spróbuj ponownie za chwilę.</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmra qry </source>
-            <comment>explanation</comment>
-            <translation>Nie udało się odczytać autorów książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmrp qry </source>
-            <comment>explanation</comment>
-            <translation>Nie udało się odczytać wydań książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
-        </message>
-        <message>
-            <source>FAIL read rec qmrb qry </source>
-            <comment>explanation</comment>
-            <translation>Nie udało się odczytać wypożyczeń książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
-        </message>
-        <message>
-            <source>FAIL read start rec</source>
-            <comment>explanation</comment>
-            <translation>Nie udało się odczytać pierwszej książki. Katalog może być otwarty w innym programie albo plik qmrmain.db może być uszkodzony lub nie być katalogiem.</translation>
-        </message>
-        <message>
-            <source>Fail REC qmrmain SAVE</source>
-            <comment>explanation</comment>
-            <translation>Zmiany w książce nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail Add new rec</source>
-            <comment>explanation</comment>
-            <translation>Nowa książka nie została dodana do katalogu. Katalog może być otwarty w innym programie albo dysk może być pełny lub tylko do odczytu. Zamknij tamten program i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail new rec qmra</source>
-            <comment>explanation</comment>
-            <translation>Nowy autor nie został dodany. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail new rec qmrp</source>
-            <comment>explanation</comment>
-            <translation>Nowe wydanie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail new rec qmrb</source>
-            <comment>explanation</comment>
-            <translation>Nowe wypożyczenie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail qmra update</source>
-            <comment>explanation</comment>
-            <translation>Zmiany u jednego z autorów nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail qmrp update</source>
-            <comment>explanation</comment>
-            <translation>Zmiany w jednym z wydań nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail qmrb update</source>
-            <comment>explanation</comment>
-            <translation>Zmiany w jednym z wypożyczeń nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
-        </message>
-        <message>
-            <source>Fail Search index</source>
-            <comment>explanation</comment>
-            <translation>Nie udało się przeszukać katalogu. Katalog może być otwarty w innym programie: spróbuj ponownie za chwilę.</translation>
-        </message>
-        <message>
-            <source>Fail settings save</source>
-            <comment>explanation</comment>
-            <translation>Ustawienia obowiązują do zamknięcia programu, ale nie udało się ich zapisać w pliku podanym niżej. Sprawdź, czy masz prawo zapisu w swoim folderze konfiguracji.</translation>
-        </message>
-        <message>
-            <source>Fail conn not established</source>
-            <comment>detail</comment>
-            <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
-        </message>
-        <message>
-            <source>DB OPEN FAILED</source>
-            <comment>detail</comment>
-            <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
-        </message>
-        <message>
-            <source>Fail cant open db</source>
-            <comment>detail</comment>
-            <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
-        </message>
-        <message>
-            <source>Cant open db</source>
-            <comment>detail</comment>
-            <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
-        </message>
-        <message>
-            <source>query to qmrmain failed</source>
-            <comment>detail</comment>
-            <translation>Katalog nie odpowiedział na zapytanie o książkę.</translation>
-        </message>
-        <message>
-            <source>query to qmra failed</source>
-            <comment>detail</comment>
-            <translation>Katalog nie odpowiedział na zapytanie o autorów.</translation>
-        </message>
-        <message>
-            <source>query to qmrp failed</source>
-            <comment>detail</comment>
-            <translation>Katalog nie odpowiedział na zapytanie o wydania.</translation>
-        </message>
-        <message>
-            <source>query to qmrb failed</source>
-            <comment>detail</comment>
-            <translation>Katalog nie odpowiedział na zapytanie o wypożyczenia.</translation>
-        </message>
-    </context>
-    <context>
-        <name>HelpWindow</name>
-        <message>
-            <source>Quillmere Help</source>
-            <translation>Pomoc programu Quillmere</translation>
-        </message>
-        <message>
-            <source>&amp;Contents</source>
-            <translation>&amp;Spis treści</translation>
-        </message>
-        <message>
-            <source>&amp;Back</source>
-            <translation>&amp;Wstecz</translation>
-        </message>
-        <message>
-            <source>C&amp;lose</source>
-            <translation>&amp;Zamknij</translation>
-        </message>
-        <message>
-            <source>en</source>
-            <comment>language code of the manual to show</comment>
-            <translation>pl</translation>
-        </message>
-        <message>
-            <source>Help</source>
-            <translation>Pomoc</translation>
-        </message>
-        <message>
-            <source>The manual is not installed, so it cannot be shown. Reinstall Quillmere to get it back.
+<context>
+    <name>About</name>
+    <message>
+        <source>QMR - About</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>Quillmere</source>
+        <translation>Quillmere</translation>
+    </message>
+    <message>
+        <source>This program uses Qt 5 Library licensed under terms of GNU LGPL 2.1 License</source>
+        <translation>Ten program korzysta z biblioteki Qt 5 udostępnianej na warunkach licencji GNU LGPL 2.1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Wersja %1</translation>
+    </message>
+</context>
+<context>
+    <name>BackupSettingsPage</name>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>backups beside the catalogue</source>
+        <translation>backups obok katalogu</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Wybierz…</translation>
+    </message>
+    <message>
+        <source>Back up automatically when the window closes, if the catalogue changed</source>
+        <translation>Twórz kopię automatycznie przy zamykaniu okna, jeśli katalog się zmienił</translation>
+    </message>
+    <message>
+        <source>Automatic backups to keep:</source>
+        <translation>Liczba zachowanych kopii automatycznych:</translation>
+    </message>
+    <message>
+        <source>Backup folder</source>
+        <translation>Folder kopii zapasowych</translation>
+    </message>
+</context>
+<context>
+    <name>BookFields</name>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Original title</source>
+        <translation>Tytuł oryginalny</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Publication date</source>
+        <translation>Rok wydania</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Publication language</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s name</source>
+        <translation>Imię i nazwisko właściciela</translation>
+    </message>
+    <message>
+        <source>Owner&apos;s address</source>
+        <translation>Adres właściciela</translation>
+    </message>
+    <message>
+        <source>Shop name</source>
+        <translation>Nazwa sklepu</translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation>Adres sklepu</translation>
+    </message>
+    <message>
+        <source>Shop website</source>
+        <translation>Strona WWW sklepu</translation>
+    </message>
+    <message>
+        <source>Page count</source>
+        <translation>Liczba stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autorzy</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Narodowość</translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation>Dziedzina</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Napisane rozdziały</translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation>Wydania</translation>
+    </message>
+    <message>
+        <source>Edition date</source>
+        <translation>Data wydania</translation>
+    </message>
+    <message>
+        <source>Edition publisher</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Edition language</source>
+        <translation>Język tego wydania</translation>
+    </message>
+    <message>
+        <source>Edition number</source>
+        <translation>Numer wydania</translation>
+    </message>
+    <message>
+        <source>Edition country</source>
+        <translation>Kraj wydania</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation>Osoba wypożyczająca</translation>
+    </message>
+    <message>
+        <source>Date lent</source>
+        <translation>Data wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Date returned</source>
+        <translation>Data oddania</translation>
+    </message>
+    <message>
+        <source>Condition when lent</source>
+        <translation>Stan przed wypożyczeniem</translation>
+    </message>
+    <message>
+        <source>Condition when returned</source>
+        <translation>Stan po oddaniu</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Book id</source>
+        <translation>Id książki</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>i %1 więcej</translation>
+    </message>
+    <message>
+        <source>too many fields (%1 where the header has %2)</source>
+        <translation>za dużo pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>too few fields (%1 where the header has %2)</source>
+        <translation>za mało pól (%1, a nagłówek ma %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>Nie udało się odczytać pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be opened: %1</source>
+        <translation>Nie udało się otworzyć katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be written: %1</source>
+        <translation>Nie udało się zapisać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read: %1</source>
+        <translation>Nie udało się odczytać katalogu: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds a header and no rows below it.</source>
+        <translation>Plik %1 ma tylko nagłówek, bez wierszy pod nim.</translation>
+    </message>
+    <message>
+        <source>%1 holds no rows.</source>
+        <translation>Plik %1 nie ma żadnych wierszy.</translation>
+    </message>
+    <message>
+        <source>a second book with id %1</source>
+        <translation>druga książka o id %1</translation>
+    </message>
+    <message>
+        <source>no column names the book</source>
+        <translation>żadna kolumna nie wskazuje książki</translation>
+    </message>
+    <message>
+        <source>no book with id %1</source>
+        <translation>brak książki o id %1</translation>
+    </message>
+    <message>
+        <source>The import was cancelled. The catalogue is as it was.</source>
+        <translation>Import przerwano. Katalog pozostał bez zmian.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Nic nie zaimportowano.</translation>
+    </message>
+    <message>
+        <source>Books imported: %1.</source>
+        <translation>Zaimportowane książki: %1.</translation>
+    </message>
+    <message>
+        <source>Duplicates skipped: %1 (rows %2).</source>
+        <translation>Pominięte duplikaty: %1 (wiersze %2).</translation>
+    </message>
+    <message>
+        <source>Rows skipped for problems: %1.</source>
+        <translation>Wiersze pominięte z powodu błędów: %1.</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>wiersz %1: %2</translation>
+    </message>
+    <message>
+        <source>%1, row %2: %3</source>
+        <translation>%1, wiersz %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>Plik %1 jest pusty.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file: it cannot be a spreadsheet saved as CSV.</source>
+        <translation>Plik %1 nie jest plikiem tekstowym: nie może to być arkusz zapisany jako CSV.</translation>
+    </message>
+    <message>
+        <source>The first row of %1 cannot be read: %2</source>
+        <translation>Nie można odczytać pierwszego wiersza pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>No column of %1 goes to a field.</source>
+        <translation>Żadna kolumna pliku %1 nie trafia do pola.</translation>
+    </message>
+    <message>
+        <source>The catalogue is busy: another program has been writing to it for more than %1 seconds. Try again when it has finished.</source>
+        <translation>Katalog jest zajęty: inny program zapisuje w nim dłużej niż %1 s. Spróbuj ponownie, gdy skończy.</translation>
+    </message>
+    <message>
+        <source>%1 (not found beside %2)</source>
+        <translation>%1 (nie ma go obok %2)</translation>
+    </message>
+    <message>
+        <source>%1 (could not be read: %2)</source>
+        <translation>%1 (nie udało się go odczytać: %2)</translation>
+    </message>
+    <message>
+        <source>Blank rows skipped: %1.</source>
+        <translation>Pominięte puste wiersze: %1.</translation>
+    </message>
+    <message>
+        <source>Columns not recognised, left out: %1.</source>
+        <translation>Nierozpoznane kolumny, pominięte: %1.</translation>
+    </message>
+    <message>
+        <source>Files left out: %1.</source>
+        <translation>Pominięte pliki: %1.</translation>
+    </message>
+    <message>
+        <source>The first sheet of %1 (%2) is empty: there is no header row to read the columns from.</source>
+        <translation>Pierwszy arkusz pliku %1 (%2) jest pusty: nie ma wiersza nagłówków, z którego można odczytać kolumny.</translation>
+    </message>
+    <message>
+        <source>Only the first sheet, %1, is read; the other sheets of the workbook are left out: %2.</source>
+        <translation>Wczytywany jest tylko pierwszy arkusz, %1; pozostałe arkusze skoroszytu są pomijane: %2.</translation>
+    </message>
+    <message>
+        <source>Sheets of the workbook left out: %1.</source>
+        <translation>Pominięte arkusze skoroszytu: %1.</translation>
+    </message>
+    <message>
+        <source>%1 (no such sheet in %2)</source>
+        <translation>%1 (nie ma takiego arkusza w %2)</translation>
+    </message>
+</context>
+<context>
+    <name>BookSearch</name>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>Tytuł oryginalny</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Date Published</source>
+        <translation>Data wydania</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawnictwo</translation>
+    </message>
+    <message>
+        <source>Published in Language</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Owner - Name &amp; Lastname</source>
+        <translation>Właściciel - Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Owner - Adress</source>
+        <translation>Właściciel - Adres</translation>
+    </message>
+    <message>
+        <source>Shop - Name</source>
+        <translation>Sklep - Nazwa</translation>
+    </message>
+    <message>
+        <source>Shop - Adress</source>
+        <translation>Sklep - Adres</translation>
+    </message>
+    <message>
+        <source>Shop - WWW</source>
+        <translation>Sklep - WWW</translation>
+    </message>
+    <message>
+        <source>Pages Count</source>
+        <translation>Liczba stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Borrower</source>
+        <translation>Wypożyczający</translation>
+    </message>
+    <message>
+        <source>Lent out</source>
+        <translation>Wypożyczone</translation>
+    </message>
+</context>
+<context>
+    <name>BookStore</name>
+    <message>
+        <source>Book %1 is not in the catalogue.</source>
+        <translation>Książki %1 nie ma w katalogu.</translation>
+    </message>
+    <message>
+        <source>Lend failed</source>
+        <translation>Nie udało się wypożyczyć</translation>
+    </message>
+    <message>
+        <source>Return failed</source>
+        <translation>Nie udało się zapisać zwrotu</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueBackup</name>
+    <message>
+        <source>There is no catalogue (%1) in %2.</source>
+        <translation>W %2 nie ma katalogu (%1).</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Nie można utworzyć folderu %1.</translation>
+    </message>
+    <message>
+        <source>The backup failed: %1</source>
+        <translation>Kopia zapasowa nie powiodła się: %1</translation>
+    </message>
+    <message>
+        <source>The backup was not made: %1</source>
+        <translation>Kopia zapasowa nie została utworzona: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueFile</name>
+    <message>
+        <source>%1 is the catalogue itself; a backup must be another file.</source>
+        <translation>%1 to sam katalog; kopia zapasowa musi być innym plikiem.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file.</source>
+        <translation>%1 nie jest plikiem.</translation>
+    </message>
+    <message>
+        <source>%1 is a database another program has open; it was not overwritten. Choose another file.</source>
+        <translation>%1 to baza danych otwarta przez inny program; nie została nadpisana. Wybierz inny plik.</translation>
+    </message>
+    <message>
+        <source>Cannot write in %1: %2</source>
+        <translation>Nie można zapisywać w %1: %2</translation>
+    </message>
+    <message>
+        <source>The catalogue %1 is a link to a file that does not exist; nothing was changed.</source>
+        <translation>Katalog %1 jest dowiązaniem do pliku, który nie istnieje; nic nie zostało zmienione.</translation>
+    </message>
+    <message>
+        <source>Cannot make the catalogue %1: %2</source>
+        <translation>Nie można utworzyć katalogu %1: %2</translation>
+    </message>
+    <message>
+        <source>The disk is full. Make room on it and try again.</source>
+        <translation>Dysk jest pełny. Zwolnij na nim miejsce i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Another program is using the catalogue; nothing was changed. Close it and try again.</source>
+        <translation>Inny program używa katalogu; nic nie zostało zmienione. Zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The file or its folder is read-only. Change its permissions and try again.</source>
+        <translation>Plik lub jego folder jest tylko do odczytu. Zmień uprawnienia i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or is not an SQLite database.</source>
+        <translation>Plik jest uszkodzony lub nie jest bazą danych SQLite.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened: it or its folder is missing or not readable.</source>
+        <translation>Nie można otworzyć pliku: on lub jego folder nie istnieje albo nie można go odczytać.</translation>
+    </message>
+    <message>
+        <source>Reading or writing the disk failed (%1).</source>
+        <translation>Odczyt lub zapis dysku nie powiódł się (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueRestore</name>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>Plik %1 nie istnieje.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file.</source>
+        <translation>%1 nie jest plikiem.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>Nie można odczytać pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is empty.</source>
+        <translation>Plik %1 jest pusty.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not an SQLite database.</source>
+        <translation>Plik %1 nie jest bazą danych SQLite.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Quillmere catalogue: it has no table %2.</source>
+        <translation>Plik %1 nie jest katalogiem Quillmere: brak w nim tabeli %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Quillmere catalogue: its table %2 has no column %3.</source>
+        <translation>Plik %1 nie jest katalogiem Quillmere: jego tabela %2 nie ma kolumny %3.</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: %2</source>
+        <translation>Plik %1 jest uszkodzony: %2</translation>
+    </message>
+    <message>
+        <source>The restore failed: %1</source>
+        <translation>Przywracanie nie powiodło się: %1</translation>
+    </message>
+    <message>
+        <source>The catalogue was not replaced, since it could not be backed up first. %1</source>
+        <translation>Katalog nie został zastąpiony, ponieważ nie udało się najpierw utworzyć jego kopii. %1</translation>
+    </message>
+    <message>
+        <source>The backup holds a trigger named %1; it was not restored.</source>
+        <translation>Kopia zawiera wyzwalacz o nazwie %1; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup holds a view named %1; it was not restored.</source>
+        <translation>Kopia zawiera widok o nazwie %1; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup holds a table named %1, which is not part of a catalogue; it was not restored.</source>
+        <translation>Kopia zawiera tabelę o nazwie %1, która nie należy do katalogu; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s column %1 of table %2 is declared &quot;%3&quot; instead of &quot;%4&quot;; it was not restored.</source>
+        <translation>Kolumna %1 tabeli %2 w kopii jest zadeklarowana jako „%3” zamiast „%4”; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s table %1 has a column %2, which a catalogue does not have; it was not restored.</source>
+        <translation>Tabela %1 w kopii ma kolumnę %2, której katalog nie ma; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s table %1 is not declared as a catalogue&apos;s is; it was not restored.</source>
+        <translation>Tabela %1 w kopii jest zadeklarowana inaczej niż w katalogu; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup holds an index named %1, which is not the program&apos;s; it was not restored.</source>
+        <translation>Kopia zawiera indeks o nazwie %1, który nie pochodzi od programu; nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s index %1 is not the program&apos;s; it was not restored.</source>
+        <translation>Indeks %1 w kopii nie jest indeksem programu; kopia nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The file %1 is cut short or damaged: it is not a whole SQLite database. Take another backup.</source>
+        <translation>Plik %1 jest obcięty lub uszkodzony: nie jest całą bazą danych SQLite. Wybierz inną kopię.</translation>
+    </message>
+    <message>
+        <source>The file %1 has %2 beside it: changes that are not in the file itself, or a program that still has it open. Close that program (or open the file once with the sqlite3 shell) and try again.</source>
+        <translation>Obok pliku %1 jest %2: zmiany, których nie ma w samym pliku, albo program, który wciąż go używa. Zamknij ten program (lub otwórz plik raz powłoką sqlite3) i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be checked safely with this SQLite library; it was not restored.</source>
+        <translation>Pliku %1 nie można bezpiecznie sprawdzić tą biblioteką SQLite; nie został przywrócony.</translation>
+    </message>
+    <message>
+        <source>%1 is the catalogue itself; there is nothing to restore.</source>
+        <translation>%1 to sam katalog; nie ma czego przywracać.</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueTitle</name>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>The main window&apos;s title: the program&apos;s title, then the catalogue&apos;s folder.</extracomment>
+        <translation>%1 – %2</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Backed up the catalogue to %1</source>
+        <translation>Kopia zapasowa katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Restored the catalogue from %1 (books: %2).</source>
+        <translation>Przywrócono katalog z %1 (książek: %2).</translation>
+    </message>
+    <message>
+        <source>The catalogue it replaced was backed up to %1</source>
+        <translation>Kopia zastąpionego katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Back up the catalogue to FILE, or into the backup folder of the settings (by default backups/ beside the catalogue).</source>
+        <translation>Zapisz kopię zapasową katalogu do pliku FILE albo do folderu kopii z ustawień (domyślnie backups/ obok katalogu).</translation>
+    </message>
+    <message>
+        <source>Replace the catalogue with the backup FILE, after checking it and backing up the catalogue it replaces.</source>
+        <translation>Zastąp katalog kopią FILE, po jej sprawdzeniu i zapisaniu kopii zastępowanego katalogu.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Pokaż tę pomoc.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Pokaż wersję.</translation>
+    </message>
+    <message>
+        <source>The folder of the catalogue qmrmain.db (default: the current directory).</source>
+        <translation>Folder katalogu qmrmain.db (domyślnie: bieżący katalog).</translation>
+    </message>
+    <message>
+        <source>Exported the catalogue to %1: %2</source>
+        <translation>Wyeksportowano katalog do %1: %2</translation>
+    </message>
+    <message>
+        <source>Usage: quillmere [COMMAND] [--catalogue DIR]</source>
+        <translation>Użycie: quillmere [POLECENIE] [--catalogue DIR]</translation>
+    </message>
+    <message>
+        <source>Without a command, the window starts.</source>
+        <translation>Bez polecenia otwiera się okno programu.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot be given together.</source>
+        <translation>Nie można podać razem %1 i %2.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 nie przyjmuje wartości.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2.</source>
+        <translation>%1 wymaga %2.</translation>
+    </message>
+    <message>
+        <source>The delimiter must be one character other than a quote or a line break, or &quot;tab&quot;.</source>
+        <translation>Separator musi być jednym znakiem innym niż cudzysłów lub koniec wiersza albo słowem „tab”.</translation>
+    </message>
+    <message>
+        <source>There is no folder %1.</source>
+        <translation>Nie ma folderu %1.</translation>
+    </message>
+    <message>
+        <source>The delimiter: one character, or &quot;tab&quot;. The export&apos;s default is &quot;;&quot; where decimals are written with a comma and &quot;,&quot; elsewhere; the import&apos;s is guessed from the file.</source>
+        <translation>Separator: jeden znak albo „tab”. Domyślny separator eksportu to „;” tam, gdzie ułamki zapisuje się z przecinkiem, a gdzie indziej „,”; import rozpoznaje go z pliku.</translation>
+    </message>
+    <message>
+        <source>--delimiter goes only with --export or --import.</source>
+        <translation>--delimiter działa tylko z --export albo --import.</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (see --help)</source>
+        <translation>nieznana opcja %1 (zobacz --help)</translation>
+    </message>
+    <message>
+        <source>Write books.csv, authors.csv, editions.csv and loans.csv into the folder DIR, or, for a name ending in .xlsx, one Excel workbook of four sheets.</source>
+        <translation>Zapisz books.csv, authors.csv, editions.csv i loans.csv w folderze DIR albo, dla nazwy kończącej się na .xlsx, jeden skoroszyt Excela z czterema arkuszami.</translation>
+    </message>
+    <message>
+        <source>Import the books of FILE (CSV, .xlsx or .ods): our own export, a Goodreads library export, or a file whose headers are the field captions. Duplicates are skipped.</source>
+        <translation>Importuje książki z pliku PLIK (CSV, .xlsx lub .ods): z naszego eksportu, z eksportu biblioteki Goodreads albo z pliku, którego nagłówki są nazwami pól. Duplikaty są pomijane.</translation>
+    </message>
+    <message>
+        <source>Exported the catalogue to %1</source>
+        <translation>Wyeksportowano katalog do %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandProgress</name>
+    <message>
+        <source>%1… %2 %</source>
+        <translation>%1… %2 %</translation>
+    </message>
+    <message>
+        <source>%1… %2</source>
+        <translation>%1… %2</translation>
+    </message>
+</context>
+<context>
+    <name>CsvExport</name>
+    <message>
+        <source>There is no catalogue (%1) in %2.</source>
+        <translation>W %2 nie ma katalogu (%1).</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Nie można utworzyć folderu %1.</translation>
+    </message>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>Eksport nie powiódł się: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>text that is not valid %1</source>
+        <translation>tekst niezgodny z kodowaniem %1</translation>
+    </message>
+    <message>
+        <source>binary data, which no spreadsheet writes, after row %1</source>
+        <translation>dane binarne, których arkusz nie zapisuje, po wierszu %1</translation>
+    </message>
+    <message>
+        <source>an unterminated quote</source>
+        <translation>niezamknięty cudzysłów</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>tekst po zamykającym cudzysłowie</translation>
+    </message>
+    <message>
+        <source>a row longer than %1 million characters</source>
+        <translation>wiersz dłuższy niż %1 mln znaków</translation>
+    </message>
+    <message>
+        <source>more than %1 fields</source>
+        <translation>więcej niż %1 pól</translation>
+    </message>
+    <message>
+        <source>the quote opened in row %1 is never closed, so every line after it would be part of one value (rows read before it: %2)</source>
+        <translation>cudzysłów otwarty w wierszu %1 nie jest nigdy zamknięty, więc każdy następny wiersz byłby częścią jednej wartości (wiersze odczytane przed nim: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>Drukuj</name>
+    <message>
+        <source>QMR - Drukuj</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>Select how many book records to print</source>
+        <translation>Które książki wydrukować</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>Current record</source>
+        <translation>Bieżący rekord</translation>
+    </message>
+    <message>
+        <source>Select what data to print</source>
+        <translation>Co wydrukować</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation>Informacje podstawowe</translation>
+    </message>
+    <message>
+        <source>Borrows register</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autorzy</translation>
+    </message>
+    <message>
+        <source>Publishings</source>
+        <translation>Wydania</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>Oryginalny tytuł</source>
+        <translation>Oryginalny tytuł</translation>
+    </message>
+    <message>
+        <source>Gatunek</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Ilość</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Rok wydania</source>
+        <translation>Rok wydania</translation>
+    </message>
+    <message>
+        <source>Wydawnictwo</source>
+        <translation>Wydawnictwo</translation>
+    </message>
+    <message>
+        <source>Język wydania</source>
+        <translation>Język wydania</translation>
+    </message>
+    <message>
+        <source>Opis</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Właściciel - Imię i nazwisko</source>
+        <translation>Właściciel - Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Właściciel - Adres</source>
+        <translation>Właściciel - Adres</translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - Nazwa</source>
+        <translation>Miejsce zakupu - Nazwa</translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - Adres</source>
+        <translation>Miejsce zakupu - Adres</translation>
+    </message>
+    <message>
+        <source>Miejsce zakupu - WWW</source>
+        <translation>Miejsce zakupu - WWW</translation>
+    </message>
+    <message>
+        <source>Ilość stron</source>
+        <translation>Ilość stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Oprawa</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Ocena książki</source>
+        <translation>Ocena książki</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Imie i Nazwisko</source>
+        <translation>Imie i Nazwisko</translation>
+    </message>
+    <message>
+        <source>Narodowość</source>
+        <translation>Narodowość</translation>
+    </message>
+    <message>
+        <source>Specjalność</source>
+        <translation>Specjalność</translation>
+    </message>
+    <message>
+        <source>Napisane rozdziały</source>
+        <translation>Napisane rozdziały</translation>
+    </message>
+    <message>
+        <source>Data Wydania</source>
+        <translation>Data Wydania</translation>
+    </message>
+    <message>
+        <source>Wydawca</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Numer Wydania</source>
+        <translation>Numer Wydania</translation>
+    </message>
+    <message>
+        <source>Kraj Wydania</source>
+        <translation>Kraj Wydania</translation>
+    </message>
+    <message>
+        <source>Osoba wypożyczająca</source>
+        <translation>Osoba wypożyczająca</translation>
+    </message>
+    <message>
+        <source>Data wypożyczenia</source>
+        <translation>Data wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Data oddania</source>
+        <translation>Data oddania</translation>
+    </message>
+    <message>
+        <source>Stan przed wypożyczeniem</source>
+        <translation>Stan przed wypożyczeniem</translation>
+    </message>
+    <message>
+        <source>Stan po oddaniu</source>
+        <translation>Stan po oddaniu</translation>
+    </message>
+    <message>
+        <source>Quillmere Printing from database - </source>
+        <translation>Quillmere Wydruk z bazy danych - </translation>
+    </message>
+    <message>
+        <source>Choose what to print</source>
+        <translation>Wybierz, co wydrukować</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>Writing the report: book %1 of %2</source>
+        <translation>Zapisywanie raportu: książka %1 z %2</translation>
+    </message>
+    <message>
+        <source>Printing book %1 of %2</source>
+        <translation>Drukowanie książki %1 z %2</translation>
+    </message>
+    <message>
+        <source>QMR - Preview</source>
+        <translation>QMR - Podgląd</translation>
+    </message>
+    <message>
+        <source>The report of %1 books takes about %2 pages, too many to preview. Print it instead?</source>
+        <translation>Liczba książek w raporcie: %1. Zajmie on około %2 stron, zbyt wiele na podgląd. Wydrukować go zamiast tego?</translation>
+    </message>
+    <message>
+        <source>Do not print</source>
+        <translation>Nie drukuj</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>The catalogue is written as books.csv, authors.csv, editions.csv and loans.csv into the folder.</source>
+        <translation>Katalog zostanie zapisany w folderze jako books.csv, authors.csv, editions.csv i loans.csv.</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Wybierz…</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Eksportuj</translation>
+    </message>
+    <message>
+        <source>; (semicolon)</source>
+        <translation>; (średnik)</translation>
+    </message>
+    <message>
+        <source>, (comma)</source>
+        <translation>, (przecinek)</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>Export to a spreadsheet</source>
+        <translation>Eksport do arkusza kalkulacyjnego</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>CSV files (a folder of four files)</source>
+        <translation>Pliki CSV (folder z czterema plikami)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (.xlsx)</source>
+        <translation>Skoroszyt Excela (.xlsx)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Skoroszyt Excela (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>The catalogue is written as one workbook with the sheets Books, Authors, Editions and Loans; every value is a text cell, exactly as stored.</source>
+        <translation>Katalog zostanie zapisany jako jeden skoroszyt z arkuszami Książki, Autorzy, Wydania i Wypożyczenia; każda wartość jest komórką tekstową, dokładnie taką, jak jest przechowywana.</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
+    </message>
+</context>
+<context>
+    <name>FailureBox</name>
+    <message>
+        <source>FAIL</source>
+        <comment>title</comment>
+        <translation>Nie można utworzyć katalogu</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>title</comment>
+        <translation>Nie można przygotować katalogu</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić książki</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić książki</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić autorów</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić wydań</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>title</comment>
+        <translation>Nie można wyświetlić wypożyczeń</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>title</comment>
+        <translation>Nie można otworzyć katalogu</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać książki</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>title</comment>
+        <translation>Nie można dodać książki</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>title</comment>
+        <translation>Nie można dodać autora</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>title</comment>
+        <translation>Nie można dodać wydania</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>title</comment>
+        <translation>Nie można dodać wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać autora</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać wydania</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>title</comment>
+        <translation>Nie można zapisać wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>title</comment>
+        <translation>Nie można wyszukać</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>title</comment>
+        <translation>Nie można zachować ustawień</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <comment>explanation</comment>
+        <translation>W bieżącym folderze nie udało się utworzyć nowego pliku katalogu. Sprawdź, czy folder istnieje i czy masz prawo w nim zapisywać, a potem uruchom program ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <comment>explanation</comment>
+        <translation>Części nowego katalogu nie udało się przygotować. Plik qmrmain.db może być uszkodzony, tylko do odczytu albo otwarty w innym programie.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się otworzyć katalogu. Sprawdź, czy plik qmrmain.db jest w folderze programu i czy masz prawo go czytać.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrmain qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać książki z katalogu. Katalog może być otwarty w innym programie albo plik może być uszkodzony. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmra qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać autorów książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrp qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać wydań książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read rec qmrb qry </source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać wypożyczeń książki z katalogu. Katalog może być otwarty w innym programie. Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>FAIL read start rec</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się odczytać pierwszej książki. Katalog może być otwarty w innym programie albo plik qmrmain.db może być uszkodzony lub nie być katalogiem.</translation>
+    </message>
+    <message>
+        <source>Fail REC qmrmain SAVE</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w książce nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail Add new rec</source>
+        <comment>explanation</comment>
+        <translation>Nowa książka nie została dodana do katalogu. Katalog może być otwarty w innym programie albo dysk może być pełny lub tylko do odczytu. Zamknij tamten program i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmra</source>
+        <comment>explanation</comment>
+        <translation>Nowy autor nie został dodany. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrp</source>
+        <comment>explanation</comment>
+        <translation>Nowe wydanie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail new rec qmrb</source>
+        <comment>explanation</comment>
+        <translation>Nowe wypożyczenie nie zostało dodane. Katalog może być otwarty w innym programie: zamknij go i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmra update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany u jednego z autorów nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmrp update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w jednym z wydań nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail qmrb update</source>
+        <comment>explanation</comment>
+        <translation>Zmiany w jednym z wypożyczeń nie zostały zapisane. Katalog może być otwarty w innym programie: zamknij go i naciśnij Zapisz ponownie.</translation>
+    </message>
+    <message>
+        <source>Fail Search index</source>
+        <comment>explanation</comment>
+        <translation>Nie udało się przeszukać katalogu. Katalog może być otwarty w innym programie: spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>Fail settings save</source>
+        <comment>explanation</comment>
+        <translation>Ustawienia obowiązują do zamknięcia programu, ale nie udało się ich zapisać w pliku podanym niżej. Sprawdź, czy masz prawo zapisu w swoim folderze konfiguracji.</translation>
+    </message>
+    <message>
+        <source>Fail conn not established</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>DB OPEN FAILED</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>Fail cant open db</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>Cant open db</source>
+        <comment>detail</comment>
+        <translation>Nie udało się otworzyć pliku qmrmain.db.</translation>
+    </message>
+    <message>
+        <source>query to qmrmain failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o książkę.</translation>
+    </message>
+    <message>
+        <source>query to qmra failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o autorów.</translation>
+    </message>
+    <message>
+        <source>query to qmrp failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o wydania.</translation>
+    </message>
+    <message>
+        <source>query to qmrb failed</source>
+        <comment>detail</comment>
+        <translation>Katalog nie odpowiedział na zapytanie o wypożyczenia.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Quillmere Help</source>
+        <translation>Pomoc programu Quillmere</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Spis treści</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Wstecz</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Zamknij</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>language code of the manual to show</comment>
+        <translation>pl</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
+    <message>
+        <source>The manual is not installed, so it cannot be shown. Reinstall Quillmere to get it back.
 Looked in: %1</source>
-            <translation>Podręcznik nie jest zainstalowany, więc nie można go pokazać. Zainstaluj Quillmere ponownie, aby go przywrócić.
+        <translation>Podręcznik nie jest zainstalowany, więc nie można go pokazać. Zainstaluj Quillmere ponownie, aby go przywrócić.
 Sprawdzone foldery: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>ImportCommand</name>
-        <message>
-            <source>No column of %1 is recognised: give its columns the field captions as headers, or import it in the window and choose the fields there.</source>
-            <translation>Nie rozpoznano żadnej kolumny pliku %1: nadaj kolumnom nagłówki z nazwami pól albo zaimportuj go w oknie programu i tam wybierz pola.</translation>
-        </message>
-        <message>
-            <source>Cannot open the catalogue folder %1.</source>
-            <translation>Nie można otworzyć folderu katalogu %1.</translation>
-        </message>
-        <message>
-            <source>The catalogue could not be created: %1</source>
-            <translation>Nie udało się utworzyć katalogu: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>ImportFormats</name>
-        <message>
-            <source>Quillmere export</source>
-            <translation>eksport Quillmere</translation>
-        </message>
-        <message>
-            <source>Goodreads library export</source>
-            <translation>eksport biblioteki Goodreads</translation>
-        </message>
-        <message>
-            <source>headers named after the fields</source>
-            <translation>nagłówki z nazwami pól</translation>
-        </message>
-        <message>
-            <source>not recognised: choose the fields</source>
-            <translation>nie rozpoznano: wybierz pola</translation>
-        </message>
-    </context>
-    <context>
-        <name>ImportPreview</name>
-        <message>
-            <source>QMR - Import</source>
-            <translation>Import</translation>
-        </message>
-        <message>
-            <source>File:</source>
-            <translation>Plik:</translation>
-        </message>
-        <message>
-            <source>Recognised as:</source>
-            <translation>Rozpoznano jako:</translation>
-        </message>
-        <message>
-            <source>Encoding:</source>
-            <translation>Kodowanie:</translation>
-        </message>
-        <message>
-            <source>Delimiter:</source>
-            <translation>Separator:</translation>
-        </message>
-        <message>
-            <source>Comma (,)</source>
-            <translation>Przecinek (,)</translation>
-        </message>
-        <message>
-            <source>Semicolon (;)</source>
-            <translation>Średnik (;)</translation>
-        </message>
-        <message>
-            <source>Tab</source>
-            <translation>Tabulator</translation>
-        </message>
-        <message>
-            <source>First row is a header</source>
-            <translation>Pierwszy wiersz jest nagłówkiem</translation>
-        </message>
-        <message>
-            <source>Choose for each column the field it goes to (the first row of the table):</source>
-            <translation>Wybierz dla każdej kolumny pole, do którego trafi (pierwszy wiersz tabeli):</translation>
-        </message>
-        <message>
-            <source>Import duplicates too</source>
-            <translation>Importuj także duplikaty</translation>
-        </message>
-        <message>
-            <source>%1, when the other column leaves it empty</source>
-            <translation>%1, gdy druga kolumna go nie podaje</translation>
-        </message>
-        <message>
-            <source>Authors, separated by ";"</source>
-            <translation>Autorzy, rozdzieleni „;”</translation>
-        </message>
-        <message>
-            <source>First author</source>
-            <translation>Pierwszy autor</translation>
-        </message>
-        <message>
-            <source>More authors, separated by commas</source>
-            <translation>Dalsi autorzy, rozdzieleni przecinkami</translation>
-        </message>
-        <message>
-            <source>Id in the export (keeps detail rows with their book)</source>
-            <translation>Id w eksporcie (wiąże szczegóły z książką)</translation>
-        </message>
-        <message>
-            <source>(skip)</source>
-            <translation>(pomiń)</translation>
-        </message>
-        <message>
-            <source>Import</source>
-            <translation>Importuj</translation>
-        </message>
-        <message>
-            <source>Column %1</source>
-            <translation>Kolumna %1</translation>
-        </message>
-        <message>
-            <source>Choose a field for at least one column.</source>
-            <translation>Wybierz pole dla co najmniej jednej kolumny.</translation>
-        </message>
-        <message>
-            <source>Counting the rows…</source>
-            <translation>Liczenie wierszy…</translation>
-        </message>
-        <message>
-            <source>The rows were not counted.</source>
-            <translation>Wierszy nie policzono.</translation>
-        </message>
-        <message>
-            <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
-            <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
-        </message>
-        <message>
-            <source>Vertical bar (|)</source>
-            <translation>Pionowa kreska (|)</translation>
-        </message>
-        <message>
-            <source>Other character:</source>
-            <translation>Inny znak:</translation>
-        </message>
-    </context>
-    <context>
-        <name>ImportProgress</name>
-        <message>
-            <source>Cancel</source>
-            <translation>Anuluj</translation>
-        </message>
-        <message>
-            <source>QMR - Import</source>
-            <translation>Import</translation>
-        </message>
-    </context>
-    <context>
-        <name>ImportSeams</name>
-        <message>
-            <source>Import books from a CSV file</source>
-            <translation>Importuj książki z pliku CSV</translation>
-        </message>
-        <message>
-            <source>CSV files (*.csv *.txt);;All files (*)</source>
-            <translation>Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)</translation>
-        </message>
-        <message>
-            <source>Import books from a spreadsheet</source>
-            <translation>Import książek z arkusza kalkulacyjnego</translation>
-        </message>
-        <message>
-            <source>Spreadsheets (*.csv *.txt *.xlsx *.ods);;CSV files (*.csv *.txt);;Workbooks (*.xlsx *.ods);;All files (*)</source>
-            <translation>Arkusze kalkulacyjne (*.csv *.txt *.xlsx *.ods);;Pliki CSV (*.csv *.txt);;Skoroszyty (*.xlsx *.ods);;Wszystkie pliki (*)</translation>
-        </message>
-    </context>
-    <context>
-        <name>LendDialog</name>
-        <message>
-            <source>Lend</source>
-            <translation>Wypożyczenie</translation>
-        </message>
-        <message>
-            <source>&amp;Borrower:</source>
-            <translation>&amp;Osoba wypożyczająca:</translation>
-        </message>
-        <message>
-            <source>&amp;Date lent:</source>
-            <translation>&amp;Data wypożyczenia:</translation>
-        </message>
-        <message>
-            <source>&amp;Condition when lent:</source>
-            <translation>&amp;Stan przed wypożyczeniem:</translation>
-        </message>
-        <message>
-            <source>Lend “%1”</source>
-            <translation>Wypożycz „%1”</translation>
-        </message>
-    </context>
-    <context>
-        <name>LoanDateEdit</name>
-        <message>
-            <source>Choose the day in a calendar (Alt+Down)</source>
-            <translation>Wybierz dzień w kalendarzu (Alt+Strzałka w dół)</translation>
-        </message>
-    </context>
-    <context>
-        <name>LoanTable</name>
-        <message>
-            <source>Days out</source>
-            <translation>Dni poza domem</translation>
-        </message>
-    </context>
-    <context>
-        <name>LoansModel</name>
-        <message>
-            <source>(no borrower)</source>
-            <translation>(bez osoby)</translation>
-        </message>
-        <message>
-            <source>%1 (books: %2)</source>
-            <translation>%1 (książek: %2)</translation>
-        </message>
-        <message>
-            <source>Overdue: out longer than the loan period (days: %1)</source>
-            <translation>Po terminie: wypożyczona dłużej niż okres wypożyczenia (dni: %1)</translation>
-        </message>
-        <message>
-            <source>This date cannot be read: it is shown as typed and sorts last.</source>
-            <translation>Tej daty nie da się odczytać: jest pokazana tak, jak ją wpisano, i sortowana na końcu.</translation>
-        </message>
-        <message>
-            <source>%1 (books: %2, overdue: %3)</source>
-            <translation>%1 (książek: %2, po terminie: %3)</translation>
-        </message>
-    </context>
-    <context>
-        <name>LoansWindow</name>
-        <message>
-            <source>Loans</source>
-            <translation>Wypożyczenia</translation>
-        </message>
-        <message>
-            <source>&amp;Filter:</source>
-            <translation>&amp;Filtr:</translation>
-        </message>
-        <message>
-            <source>Borrower or title</source>
-            <translation>Osoba lub tytuł</translation>
-        </message>
-        <message>
-            <source>&amp;Group by borrower</source>
-            <translation>&amp;Grupuj według osób</translation>
-        </message>
-        <message>
-            <source>Marks the selected loans returned today (Enter)</source>
-            <translation>Zapisuje zwrot zaznaczonych wypożyczeń z dzisiejszą datą (Enter)</translation>
-        </message>
-        <message>
-            <source>&amp;Returned</source>
-            <translation>&amp;Zwrócona</translation>
-        </message>
-        <message>
-            <source>&amp;Print…</source>
-            <translation>&amp;Drukuj…</translation>
-        </message>
-        <message>
-            <source>&amp;Export…</source>
-            <translation>&amp;Eksportuj…</translation>
-        </message>
-        <message>
-            <source>&amp;Close</source>
-            <translation>Za&amp;mknij</translation>
-        </message>
-        <message>
-            <source>Export the loans shown</source>
-            <translation>Eksport pokazanych wypożyczeń</translation>
-        </message>
-        <message>
-            <source>Spreadsheet (CSV) (*.csv)</source>
-            <translation>Arkusz kalkulacyjny (CSV) (*.csv)</translation>
-        </message>
-        <message>
-            <source>Returned</source>
-            <translation>Zwrot</translation>
-        </message>
-        <message>
-            <source>Condition when returned (may stay empty):</source>
-            <translation>Stan po oddaniu (można zostawić puste):</translation>
-        </message>
-        <message>
-            <source>Condition of the %1 books when returned (may stay empty):</source>
-            <translation>Stan oddanych książek (%1) po oddaniu (można zostawić puste):</translation>
-        </message>
-        <message>
-            <source>The loans could not be read: %1</source>
-            <translation>Nie udało się odczytać wypożyczeń: %1</translation>
-        </message>
-        <message>
-            <source>Books lent: %1, overdue: %2 (loan period: %3 days)</source>
-            <translation>Wypożyczone książki: %1, po terminie: %2 (okres wypożyczenia: %3 dni)</translation>
-        </message>
-        <message>
-            <source>Books lent: %1 (overdue marking is off)</source>
-            <translation>Wypożyczone książki: %1 (oznaczanie po terminie wyłączone)</translation>
-        </message>
-        <message>
-            <source>shown: %1</source>
-            <translation>pokazane: %1</translation>
-        </message>
-        <message>
-            <source>Select the loans that came back first.</source>
-            <translation>Najpierw zaznacz wypożyczenia, które wróciły.</translation>
-        </message>
-        <message>
-            <source>Loans on %1</source>
-            <translation>Wypożyczenia na dzień %1</translation>
-        </message>
-        <message>
-            <source>overdue</source>
-            <translation>po terminie</translation>
-        </message>
-        <message>
-            <source>Export failed</source>
-            <translation>Eksport nie powiódł się</translation>
-        </message>
-        <message>
-            <source>Export</source>
-            <translation>Eksport</translation>
-        </message>
-        <message>
-            <source>The loans shown were exported to %1</source>
-            <translation>Pokazane wypożyczenia wyeksportowano do %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>LongValues</name>
-        <message>
-            <source>Whole value</source>
-            <translation>Cała wartość</translation>
-        </message>
-        <message>
-            <source>Shown in part: the value is %L1 characters long. Double-click to read it whole; it is stored unchanged.</source>
-            <translation>Pokazano część: wartość ma %L1 znaków. Kliknij dwukrotnie, aby przeczytać całą; zostaje zapisana bez zmian.</translation>
-        </message>
-    </context>
-    <context>
-        <name>OpenLoans</name>
-        <message>
-            <source>Loans</source>
-            <translation>Wypożyczenia</translation>
-        </message>
-    </context>
-    <context>
-        <name>PrintProgress</name>
-        <message>
-            <source>Cancel</source>
-            <translation>Anuluj</translation>
-        </message>
-    </context>
-    <context>
-        <name>Quillmere</name>
-        <message>
-            <source>Quillmere</source>
-            <translation>Quillmere</translation>
-        </message>
-        <message>
-            <source>Title</source>
-            <translation>Tytuł</translation>
-        </message>
-        <message>
-            <source>Orig. title</source>
-            <translation>Tytuł oryg.</translation>
-        </message>
-        <message>
-            <source>Genre</source>
-            <translation>Gatunek</translation>
-        </message>
-        <message>
-            <source>Amount</source>
-            <translation>Ilość</translation>
-        </message>
-        <message>
-            <source>Date Pub.</source>
-            <translation>Data wyd.</translation>
-        </message>
-        <message>
-            <source>Publisher</source>
-            <translation>Wydawca</translation>
-        </message>
-        <message>
-            <source>Pub. Lang.</source>
-            <translation>Język wyd.</translation>
-        </message>
-        <message>
-            <source>Description</source>
-            <translation>Opis</translation>
-        </message>
-        <message>
-            <source>Decription</source>
-            <translation>Opis</translation>
-        </message>
-        <message>
-            <source>ID</source>
-            <translation>ID</translation>
-        </message>
-        <message>
-            <source>IDM</source>
-            <translation>IDM</translation>
-        </message>
-        <message>
-            <source>Name &amp; Lastname</source>
-            <translation>Imię i nazwisko</translation>
-        </message>
-        <message>
-            <source>Nationality</source>
-            <translation>Narodowość</translation>
-        </message>
-        <message>
-            <source>Interests</source>
-            <translation>Dziedzina</translation>
-        </message>
-        <message>
-            <source>Chapters</source>
-            <translation>Rozdziały</translation>
-        </message>
-        <message>
-            <source>Authors</source>
-            <translation>Autorzy</translation>
-        </message>
-        <message>
-            <source>Delete</source>
-            <translation>Usuń</translation>
-        </message>
-        <message>
-            <source>New</source>
-            <translation>Nowy</translation>
-        </message>
-        <message>
-            <source>Editions</source>
-            <translation>Wydania</translation>
-        </message>
-        <message>
-            <source>Edition No.</source>
-            <translation>Nr wydania</translation>
-        </message>
-        <message>
-            <source>Edition Country</source>
-            <translation>Kraj wydania</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>Zapisz</translation>
-        </message>
-        <message>
-            <source>Info</source>
-            <translation>Informacje</translation>
-        </message>
-        <message>
-            <source>Owner Data</source>
-            <translation>Właściciel</translation>
-        </message>
-        <message>
-            <source>Adress</source>
-            <translation>Adres</translation>
-        </message>
-        <message>
-            <source>Shop Data</source>
-            <translation>Miejsce zakupu</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Nazwa</translation>
-        </message>
-        <message>
-            <source>WWW</source>
-            <translation>WWW</translation>
-        </message>
-        <message>
-            <source>Additional Info</source>
-            <translation>Więcej o książce</translation>
-        </message>
-        <message>
-            <source>Price</source>
-            <translation>Cena</translation>
-        </message>
-        <message>
-            <source>Pages count</source>
-            <translation>L. stron</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>Format</translation>
-        </message>
-        <message>
-            <source>Binding</source>
-            <translation>Oprawa</translation>
-        </message>
-        <message>
-            <source>Librarian</source>
-            <translation>Wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Borrows</source>
-            <translation>Wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Person</source>
-            <translation>Wypożyczający</translation>
-        </message>
-        <message>
-            <source>Date borrowed</source>
-            <translation>Data wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Date of return</source>
-            <translation>Data zwrotu</translation>
-        </message>
-        <message>
-            <source>Condition before borrowing</source>
-            <translation>Stan przed wypożyczeniem</translation>
-        </message>
-        <message>
-            <source>Condition after return</source>
-            <translation>Stan po zwrocie</translation>
-        </message>
-        <message>
-            <source>Record</source>
-            <translation>Rekord</translation>
-        </message>
-        <message>
-            <source>of</source>
-            <translation>z</translation>
-        </message>
-        <message>
-            <source>|&lt;</source>
-            <comment>|&lt;</comment>
-            <translation>|&lt;</translation>
-        </message>
-        <message>
-            <source>&lt;</source>
-            <translation>&lt;</translation>
-        </message>
-        <message>
-            <source>&gt;</source>
-            <translation>&gt;</translation>
-        </message>
-        <message>
-            <source>&gt;|</source>
-            <translation>&gt;|</translation>
-        </message>
-        <message>
-            <source>ISBN</source>
-            <translation>ISBN</translation>
-        </message>
-        <message>
-            <source>Lista książek</source>
-            <translation>Lista książek</translation>
-        </message>
-        <message>
-            <source>Tytuł</source>
-            <translation>Tytuł</translation>
-        </message>
-        <message>
-            <source>Gatunek</source>
-            <translation>Gatunek</translation>
-        </message>
-        <message>
-            <source>Premiera</source>
-            <translation>Data wyd.</translation>
-        </message>
-        <message>
-            <source>&amp;File</source>
-            <translation>&amp;Plik</translation>
-        </message>
-        <message>
-            <source>&amp;Record</source>
-            <translation>&amp;Rekord</translation>
-        </message>
-        <message>
-            <source>&amp;Help</source>
-            <translation>Pomo&amp;c</translation>
-        </message>
-        <message>
-            <source>&amp;Search</source>
-            <translation>&amp;Wyszukaj</translation>
-        </message>
-        <message>
-            <source>Se&amp;ttings</source>
-            <translation>&amp;Ustawienia</translation>
-        </message>
-        <message>
-            <source>E&amp;xit</source>
-            <translation>&amp;Zakończ</translation>
-        </message>
-        <message>
-            <source>&amp;About</source>
-            <translation>&amp;O programie</translation>
-        </message>
-        <message>
-            <source>&amp;Print</source>
-            <translation>&amp;Drukuj</translation>
-        </message>
-        <message>
-            <source>&amp;New</source>
-            <translation>&amp;Nowy</translation>
-        </message>
-        <message>
-            <source>&amp;Save</source>
-            <translation>&amp;Zapisz</translation>
-        </message>
-        <message>
-            <source>&amp;Delete</source>
-            <translation>&amp;Usuń</translation>
-        </message>
-        <message>
-            <source>&amp;First</source>
-            <translation>&amp;Pierwszy</translation>
-        </message>
-        <message>
-            <source>&amp;Previous</source>
-            <translation>Pop&amp;rzedni</translation>
-        </message>
-        <message>
-            <source>Ne&amp;xt</source>
-            <translation>Nas&amp;tępny</translation>
-        </message>
-        <message>
-            <source>&amp;Last</source>
-            <translation>&amp;Ostatni</translation>
-        </message>
-        <message>
-            <source>Backing up the catalogue…</source>
-            <translation>Tworzenie kopii zapasowej katalogu…</translation>
-        </message>
-        <message>
-            <source>Backup failed</source>
-            <translation>Kopia zapasowa nie powiodła się</translation>
-        </message>
-        <message>
-            <source>Backup</source>
-            <translation>Kopia zapasowa</translation>
-        </message>
-        <message>
-            <source>The catalogue was backed up to %1</source>
-            <translation>Kopia zapasowa katalogu zapisana w %1</translation>
-        </message>
-        <message>
-            <source>Restoring the catalogue…</source>
-            <translation>Przywracanie katalogu…</translation>
-        </message>
-        <message>
-            <source>Restore failed</source>
-            <translation>Przywracanie nie powiodło się</translation>
-        </message>
-        <message>
-            <source>The catalogue was restored from %1 (books: %2).</source>
-            <translation>Przywrócono katalog z %1 (książek: %2).</translation>
-        </message>
-        <message>
-            <source>The catalogue it replaced was backed up to %1</source>
-            <translation>Kopia zastąpionego katalogu zapisana w %1</translation>
-        </message>
-        <message>
-            <source>Restore</source>
-            <translation>Przywracanie</translation>
-        </message>
-        <message>
-            <source>Exporting the catalogue…</source>
-            <translation>Eksportowanie katalogu…</translation>
-        </message>
-        <message>
-            <source>Export failed</source>
-            <translation>Eksport nie powiódł się</translation>
-        </message>
-        <message>
-            <source>Export</source>
-            <translation>Eksport</translation>
-        </message>
-        <message>
-            <source>The catalogue was exported to %1:
+    </message>
+</context>
+<context>
+    <name>ImportCommand</name>
+    <message>
+        <source>No column of %1 is recognised: give its columns the field captions as headers, or import it in the window and choose the fields there.</source>
+        <translation>Nie rozpoznano żadnej kolumny pliku %1: nadaj kolumnom nagłówki z nazwami pól albo zaimportuj go w oknie programu i tam wybierz pola.</translation>
+    </message>
+    <message>
+        <source>Cannot open the catalogue folder %1.</source>
+        <translation>Nie można otworzyć folderu katalogu %1.</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be created: %1</source>
+        <translation>Nie udało się utworzyć katalogu: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFormats</name>
+    <message>
+        <source>Quillmere export</source>
+        <translation>eksport Quillmere</translation>
+    </message>
+    <message>
+        <source>Goodreads library export</source>
+        <translation>eksport biblioteki Goodreads</translation>
+    </message>
+    <message>
+        <source>headers named after the fields</source>
+        <translation>nagłówki z nazwami pól</translation>
+    </message>
+    <message>
+        <source>not recognised: choose the fields</source>
+        <translation>nie rozpoznano: wybierz pola</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreview</name>
+    <message>
+        <source>QMR - Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
+    </message>
+    <message>
+        <source>Recognised as:</source>
+        <translation>Rozpoznano jako:</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kodowanie:</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation>Przecinek (,)</translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation>Średnik (;)</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>First row is a header</source>
+        <translation>Pierwszy wiersz jest nagłówkiem</translation>
+    </message>
+    <message>
+        <source>Choose for each column the field it goes to (the first row of the table):</source>
+        <translation>Wybierz dla każdej kolumny pole, do którego trafi (pierwszy wiersz tabeli):</translation>
+    </message>
+    <message>
+        <source>Import duplicates too</source>
+        <translation>Importuj także duplikaty</translation>
+    </message>
+    <message>
+        <source>%1, when the other column leaves it empty</source>
+        <translation>%1, gdy druga kolumna go nie podaje</translation>
+    </message>
+    <message>
+        <source>Authors, separated by &quot;;&quot;</source>
+        <translation>Autorzy, rozdzieleni „;”</translation>
+    </message>
+    <message>
+        <source>First author</source>
+        <translation>Pierwszy autor</translation>
+    </message>
+    <message>
+        <source>More authors, separated by commas</source>
+        <translation>Dalsi autorzy, rozdzieleni przecinkami</translation>
+    </message>
+    <message>
+        <source>Id in the export (keeps detail rows with their book)</source>
+        <translation>Id w eksporcie (wiąże szczegóły z książką)</translation>
+    </message>
+    <message>
+        <source>(skip)</source>
+        <translation>(pomiń)</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importuj</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Kolumna %1</translation>
+    </message>
+    <message>
+        <source>Choose a field for at least one column.</source>
+        <translation>Wybierz pole dla co najmniej jednej kolumny.</translation>
+    </message>
+    <message>
+        <source>Counting the rows…</source>
+        <translation>Liczenie wierszy…</translation>
+    </message>
+    <message>
+        <source>The rows were not counted.</source>
+        <translation>Wierszy nie policzono.</translation>
+    </message>
+    <message>
+        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
+        <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
+    </message>
+    <message>
+        <source>Vertical bar (|)</source>
+        <translation>Pionowa kreska (|)</translation>
+    </message>
+    <message>
+        <source>Other character:</source>
+        <translation>Inny znak:</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>Import</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSeams</name>
+    <message>
+        <source>Import books from a spreadsheet</source>
+        <translation>Import książek z arkusza kalkulacyjnego</translation>
+    </message>
+    <message>
+        <source>Spreadsheets (*.csv *.txt *.xlsx *.ods);;CSV files (*.csv *.txt);;Workbooks (*.xlsx *.ods);;All files (*)</source>
+        <translation>Arkusze kalkulacyjne (*.csv *.txt *.xlsx *.ods);;Pliki CSV (*.csv *.txt);;Skoroszyty (*.xlsx *.ods);;Wszystkie pliki (*)</translation>
+    </message>
+</context>
+<context>
+    <name>LendDialog</name>
+    <message>
+        <source>Lend</source>
+        <translation>Wypożyczenie</translation>
+    </message>
+    <message>
+        <source>&amp;Borrower:</source>
+        <translation>&amp;Osoba wypożyczająca:</translation>
+    </message>
+    <message>
+        <source>&amp;Date lent:</source>
+        <translation>&amp;Data wypożyczenia:</translation>
+    </message>
+    <message>
+        <source>&amp;Condition when lent:</source>
+        <translation>&amp;Stan przed wypożyczeniem:</translation>
+    </message>
+    <message>
+        <source>Lend “%1”</source>
+        <translation>Wypożycz „%1”</translation>
+    </message>
+</context>
+<context>
+    <name>LoanDateEdit</name>
+    <message>
+        <source>Choose the day in a calendar (Alt+Down)</source>
+        <translation>Wybierz dzień w kalendarzu (Alt+strzałka w dół)</translation>
+    </message>
+</context>
+<context>
+    <name>LoanTable</name>
+    <message>
+        <source>Days out</source>
+        <translation>Dni poza domem</translation>
+    </message>
+</context>
+<context>
+    <name>LoansModel</name>
+    <message>
+        <source>(no borrower)</source>
+        <translation>(bez osoby)</translation>
+    </message>
+    <message>
+        <source>%1 (books: %2)</source>
+        <translation>%1 (książek: %2)</translation>
+    </message>
+    <message>
+        <source>Overdue: out longer than the loan period (days: %1)</source>
+        <translation>Po terminie: wypożyczona dłużej niż okres wypożyczenia (dni: %1)</translation>
+    </message>
+    <message>
+        <source>This date cannot be read: it is shown as typed and sorts last.</source>
+        <translation>Tej daty nie da się odczytać: jest pokazana tak, jak ją wpisano, i sortowana na końcu.</translation>
+    </message>
+    <message>
+        <source>%1 (books: %2, overdue: %3)</source>
+        <translation>%1 (książek: %2, po terminie: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>LoansWindow</name>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filtr:</translation>
+    </message>
+    <message>
+        <source>Borrower or title</source>
+        <translation>Osoba lub tytuł</translation>
+    </message>
+    <message>
+        <source>&amp;Group by borrower</source>
+        <translation>&amp;Grupuj według osób</translation>
+    </message>
+    <message>
+        <source>Marks the selected loans returned today (Enter)</source>
+        <translation>Zapisuje zwrot zaznaczonych wypożyczeń z dzisiejszą datą (Enter)</translation>
+    </message>
+    <message>
+        <source>&amp;Returned</source>
+        <translation>&amp;Zwrócona</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Drukuj…</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Eksportuj…</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Za&amp;mknij</translation>
+    </message>
+    <message>
+        <source>Export the loans shown</source>
+        <translation>Eksport pokazanych wypożyczeń</translation>
+    </message>
+    <message>
+        <source>Spreadsheet (CSV) (*.csv)</source>
+        <translation>Arkusz kalkulacyjny (CSV) (*.csv)</translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation>Zwrot</translation>
+    </message>
+    <message>
+        <source>Condition when returned (may stay empty):</source>
+        <translation>Stan po oddaniu (można zostawić puste):</translation>
+    </message>
+    <message>
+        <source>Condition of the %1 books when returned (may stay empty):</source>
+        <translation>Stan oddanych książek (%1) po oddaniu (można zostawić puste):</translation>
+    </message>
+    <message>
+        <source>The loans could not be read: %1</source>
+        <translation>Nie udało się odczytać wypożyczeń: %1</translation>
+    </message>
+    <message>
+        <source>Books lent: %1, overdue: %2 (loan period: %3 days)</source>
+        <translation>Wypożyczone książki: %1, po terminie: %2 (okres wypożyczenia: %3 dni)</translation>
+    </message>
+    <message>
+        <source>Books lent: %1 (overdue marking is off)</source>
+        <translation>Wypożyczone książki: %1 (oznaczanie po terminie wyłączone)</translation>
+    </message>
+    <message>
+        <source>shown: %1</source>
+        <translation>pokazane: %1</translation>
+    </message>
+    <message>
+        <source>Select the loans that came back first.</source>
+        <translation>Najpierw zaznacz wypożyczenia, które wróciły.</translation>
+    </message>
+    <message>
+        <source>Loans on %1</source>
+        <translation>Wypożyczenia na dzień %1</translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation>po terminie</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>Eksport nie powiódł się</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Eksport</translation>
+    </message>
+    <message>
+        <source>The loans shown were exported to %1</source>
+        <translation>Pokazane wypożyczenia wyeksportowano do %1</translation>
+    </message>
+</context>
+<context>
+    <name>LongValues</name>
+    <message>
+        <source>Whole value</source>
+        <translation>Cała wartość</translation>
+    </message>
+    <message>
+        <source>Shown in part: the value is %L1 characters long. Double-click to read it whole; it is stored unchanged.</source>
+        <translation>Pokazano część: wartość ma %L1 znaków. Kliknij dwukrotnie, aby przeczytać całą; zostaje zapisana bez zmian.</translation>
+    </message>
+</context>
+<context>
+    <name>OpenLoans</name>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+</context>
+<context>
+    <name>PrintProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere</source>
+        <translation>Quillmere</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Orig. title</source>
+        <translation>Tytuł oryg.</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Date Pub.</source>
+        <translation>Data wyd.</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Wydawca</translation>
+    </message>
+    <message>
+        <source>Pub. Lang.</source>
+        <translation>Język wyd.</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Decription</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IDM</source>
+        <translation>IDM</translation>
+    </message>
+    <message>
+        <source>Name &amp; Lastname</source>
+        <translation>Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Narodowość</translation>
+    </message>
+    <message>
+        <source>Interests</source>
+        <translation>Dziedzina</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Rozdziały</translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autorzy</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nowy</translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation>Wydania</translation>
+    </message>
+    <message>
+        <source>Edition No.</source>
+        <translation>Nr wydania</translation>
+    </message>
+    <message>
+        <source>Edition Country</source>
+        <translation>Kraj wydania</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informacje</translation>
+    </message>
+    <message>
+        <source>Owner Data</source>
+        <translation>Właściciel</translation>
+    </message>
+    <message>
+        <source>Adress</source>
+        <translation>Adres</translation>
+    </message>
+    <message>
+        <source>Shop Data</source>
+        <translation>Miejsce zakupu</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nazwa</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>WWW</translation>
+    </message>
+    <message>
+        <source>Additional Info</source>
+        <translation>Więcej o książce</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Pages count</source>
+        <translation>L. stron</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Binding</source>
+        <translation>Oprawa</translation>
+    </message>
+    <message>
+        <source>Librarian</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Borrows</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Wypożyczający</translation>
+    </message>
+    <message>
+        <source>Date borrowed</source>
+        <translation>Data wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Date of return</source>
+        <translation>Data zwrotu</translation>
+    </message>
+    <message>
+        <source>Condition before borrowing</source>
+        <translation>Stan przed wypożyczeniem</translation>
+    </message>
+    <message>
+        <source>Condition after return</source>
+        <translation>Stan po zwrocie</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Rekord</translation>
+    </message>
+    <message>
+        <source>of</source>
+        <translation>z</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <comment>|&lt;</comment>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>Lista książek</source>
+        <translation>Lista książek</translation>
+    </message>
+    <message>
+        <source>Tytuł</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Gatunek</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Premiera</source>
+        <translation>Data wyd.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Plik</translation>
+    </message>
+    <message>
+        <source>&amp;Record</source>
+        <translation>&amp;Rekord</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Pomo&amp;c</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Wyszukaj</translation>
+    </message>
+    <message>
+        <source>Se&amp;ttings</source>
+        <translation>&amp;Ustawienia</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Zakończ</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;O programie</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drukuj</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nowy</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Zapisz</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Usuń</translation>
+    </message>
+    <message>
+        <source>&amp;First</source>
+        <translation>&amp;Pierwszy</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>Pop&amp;rzedni</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>Nas&amp;tępny</translation>
+    </message>
+    <message>
+        <source>&amp;Last</source>
+        <translation>&amp;Ostatni</translation>
+    </message>
+    <message>
+        <source>Backing up the catalogue…</source>
+        <translation>Tworzenie kopii zapasowej katalogu…</translation>
+    </message>
+    <message>
+        <source>Backup failed</source>
+        <translation>Kopia zapasowa nie powiodła się</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Kopia zapasowa</translation>
+    </message>
+    <message>
+        <source>The catalogue was backed up to %1</source>
+        <translation>Kopia zapasowa katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Restoring the catalogue…</source>
+        <translation>Przywracanie katalogu…</translation>
+    </message>
+    <message>
+        <source>Restore failed</source>
+        <translation>Przywracanie nie powiodło się</translation>
+    </message>
+    <message>
+        <source>The catalogue was restored from %1 (books: %2).</source>
+        <translation>Przywrócono katalog z %1 (książek: %2).</translation>
+    </message>
+    <message>
+        <source>The catalogue it replaced was backed up to %1</source>
+        <translation>Kopia zastąpionego katalogu zapisana w %1</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Przywracanie</translation>
+    </message>
+    <message>
+        <source>Exporting the catalogue…</source>
+        <translation>Eksportowanie katalogu…</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>Eksport nie powiódł się</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Eksport</translation>
+    </message>
+    <message>
+        <source>The catalogue was exported to %1:
 %2</source>
-            <translation>Katalog wyeksportowano do %1:
+        <translation>Katalog wyeksportowano do %1:
 %2</translation>
-        </message>
-        <message>
-            <source>&amp;Catalogue</source>
-            <translation>&amp;Katalog</translation>
-        </message>
-        <message>
-            <source>&amp;Back up now…</source>
-            <translation>&amp;Utwórz kopię zapasową…</translation>
-        </message>
-        <message>
-            <source>&amp;Restore from a backup…</source>
-            <translation>&amp;Przywróć z kopii zapasowej…</translation>
-        </message>
-        <message>
-            <source>&amp;Export to a spreadsheet (CSV)…</source>
-            <translation>&amp;Eksport do arkusza kalkulacyjnego (CSV)…</translation>
-        </message>
-        <message>
-            <source>QMR - Import</source>
-            <translation>Import</translation>
-        </message>
-        <message>
-            <source>Importing books…</source>
-            <translation>Importowanie książek…</translation>
-        </message>
-        <message>
-            <source>&amp;Import…</source>
-            <translation>&amp;Importuj…</translation>
-        </message>
-        <message>
-            <source>Book changed elsewhere</source>
-            <translation>Książkę zmieniono gdzie indziej</translation>
-        </message>
-        <message>
-            <source>Another program changed “%1” in the catalogue after you opened it here.
+    </message>
+    <message>
+        <source>&amp;Catalogue</source>
+        <translation>&amp;Katalog</translation>
+    </message>
+    <message>
+        <source>&amp;Back up now…</source>
+        <translation>&amp;Utwórz kopię zapasową…</translation>
+    </message>
+    <message>
+        <source>&amp;Restore from a backup…</source>
+        <translation>&amp;Przywróć z kopii zapasowej…</translation>
+    </message>
+    <message>
+        <source>QMR - Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Importing books…</source>
+        <translation>Importowanie książek…</translation>
+    </message>
+    <message>
+        <source>&amp;Import…</source>
+        <translation>&amp;Importuj…</translation>
+    </message>
+    <message>
+        <source>Book changed elsewhere</source>
+        <translation>Książkę zmieniono gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program changed “%1” in the catalogue after you opened it here.
 
 Keep your version, or take the one stored now?</source>
-            <translation>Inny program zmienił w katalogu „%1” po otwarciu jej tutaj.
+        <translation>Inny program zmienił w katalogu „%1” po otwarciu jej tutaj.
 
 Zachować Twoją wersję czy wziąć tę zapisaną teraz?</translation>
-        </message>
-        <message>
-            <source>Keep my version</source>
-            <translation>Zachowaj moją wersję</translation>
-        </message>
-        <message>
-            <source>Take the stored one</source>
-            <translation>Weź zapisaną</translation>
-        </message>
-        <message>
-            <source>Book deleted elsewhere</source>
-            <translation>Książkę usunięto gdzie indziej</translation>
-        </message>
-        <message>
-            <source>Another program deleted “%1” from the catalogue after you opened it here.
+    </message>
+    <message>
+        <source>Keep my version</source>
+        <translation>Zachowaj moją wersję</translation>
+    </message>
+    <message>
+        <source>Take the stored one</source>
+        <translation>Weź zapisaną</translation>
+    </message>
+    <message>
+        <source>Book deleted elsewhere</source>
+        <translation>Książkę usunięto gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program deleted “%1” from the catalogue after you opened it here.
 
 Keep your version as a new book, or drop your changes?</source>
-            <translation>Inny program usunął z katalogu „%1” po otwarciu jej tutaj.
+        <translation>Inny program usunął z katalogu „%1” po otwarciu jej tutaj.
 
 Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translation>
-        </message>
-        <message>
-            <source>Keep it as a new book</source>
-            <translation>Zachowaj jako nową książkę</translation>
-        </message>
-        <message>
-            <source>Drop my changes</source>
-            <translation>Porzuć moje zmiany</translation>
-        </message>
-        <message>
-            <source>Row changed elsewhere</source>
-            <translation>Wiersz zmieniono gdzie indziej</translation>
-        </message>
-        <message>
-            <source>Another program changed the row “%1” of %2 after you opened it here.
+    </message>
+    <message>
+        <source>Keep it as a new book</source>
+        <translation>Zachowaj jako nową książkę</translation>
+    </message>
+    <message>
+        <source>Drop my changes</source>
+        <translation>Porzuć moje zmiany</translation>
+    </message>
+    <message>
+        <source>Row changed elsewhere</source>
+        <translation>Wiersz zmieniono gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program changed the row “%1” of %2 after you opened it here.
 
 Keep your version, or take the one stored now?</source>
-            <translation>Inny program zmienił wiersz „%1” w tabeli %2 po otwarciu go tutaj.
+        <translation>Inny program zmienił wiersz „%1” w tabeli %2 po otwarciu go tutaj.
 
 Zachować Twoją wersję czy wziąć tę zapisaną teraz?</translation>
-        </message>
-        <message>
-            <source>Row deleted elsewhere</source>
-            <translation>Wiersz usunięto gdzie indziej</translation>
-        </message>
-        <message>
-            <source>Another program deleted the row “%1” of %2 after you opened it here.
+    </message>
+    <message>
+        <source>Row deleted elsewhere</source>
+        <translation>Wiersz usunięto gdzie indziej</translation>
+    </message>
+    <message>
+        <source>Another program deleted the row “%1” of %2 after you opened it here.
 
 Keep your version as a new row, or drop it?</source>
-            <translation>Inny program usunął wiersz „%1” z tabeli %2 po otwarciu go tutaj.
+        <translation>Inny program usunął wiersz „%1” z tabeli %2 po otwarciu go tutaj.
 
 Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
-        </message>
-        <message>
-            <source>Keep it as a new row</source>
-            <translation>Zachowaj jako nowy wiersz</translation>
-        </message>
-        <message>
-            <source>Drop it</source>
-            <translation>Porzuć go</translation>
-        </message>
-        <message>
-            <source>&amp;Loans…</source>
-            <translation>&amp;Wypożyczenia…</translation>
-        </message>
-        <message>
-            <source>L&amp;end…</source>
-            <translation>&amp;Wypożycz…</translation>
-        </message>
-        <message>
-            <source>&amp;Returned</source>
-            <translation>Zwrot &amp;książki</translation>
-        </message>
-        <message>
-            <source>This book is not stored yet. Save it first: only a stored book can be lent or returned.</source>
-            <translation>Ta książka nie jest jeszcze zapisana. Najpierw ją zapisz: wypożyczyć i zwrócić można tylko zapisaną książkę.</translation>
-        </message>
-        <message>
-            <source>Lend</source>
-            <translation>Wypożyczenie</translation>
-        </message>
-        <message>
-            <source>“%1” is already lent out. Mark it returned first (Record, Returned), then lend it again.</source>
-            <translation>„%1” jest już wypożyczona. Najpierw zapisz jej zwrot (Rekord, Zwrot książki), potem wypożycz ją ponownie.</translation>
-        </message>
-        <message>
-            <source>Lent to %1: %2</source>
-            <translation>Wypożyczona (%1): %2</translation>
-        </message>
-        <message>
-            <source>“%1” is no longer in the catalogue: another program deleted it.</source>
-            <translation>„%1” nie ma już w katalogu: usunął ją inny program.</translation>
-        </message>
-        <message>
-            <source>Returned</source>
-            <translation>Zwrot</translation>
-        </message>
-        <message>
-            <source>“%1” is not lent out: there is no loan to mark returned.</source>
-            <translation>„%1” nie jest wypożyczona: nie ma wypożyczenia, którego zwrot można zapisać.</translation>
-        </message>
-        <message>
-            <source>Returned: %1</source>
-            <translation>Zwrócona: %1</translation>
-        </message>
-        <message>
-            <source>Filter…</source>
-            <translation>Filtruj…</translation>
-        </message>
-        <message>
-            <source>%1 of %2 books</source>
-            <translation>%1 z %2 książek</translation>
-        </message>
-        <message>
-            <source>&amp;Export to a spreadsheet…</source>
-            <translation>&amp;Eksport do arkusza kalkulacyjnego…</translation>
-        </message>
-        <message>
-            <source>The catalogue was exported to %1.</source>
-            <translation>Katalog wyeksportowano do %1.</translation>
-        </message>
-        <message>
-            <source>&amp;Edit</source>
-            <translation>&amp;Edycja</translation>
-        </message>
-        <message>
-            <source>&amp;Undo</source>
-            <translation>&amp;Cofnij</translation>
-        </message>
-        <message>
-            <source>&amp;Redo</source>
-            <translation>&amp;Ponów</translation>
-        </message>
-        <message>
-            <source>What Undo and Redo could take back belonged to the catalogue replaced: they start anew.</source>
-            <translation>To, co Cofnij i Ponów mogły cofnąć, dotyczyło zastąpionego katalogu: zaczynają od nowa.</translation>
-        </message>
-        <message>
-            <source>Undo</source>
-            <translation>Cofnij</translation>
-        </message>
-        <message>
-            <source>Redo</source>
-            <translation>Ponów</translation>
-        </message>
-        <message>
-            <source>%1 cannot be undone: another program has changed the book since. Nothing was changed.</source>
-            <translation>Nie można cofnąć: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
-        </message>
-        <message>
-            <source>%1 cannot be redone: another program has changed the book since. Nothing was changed.</source>
-            <translation>Nie można ponowić: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
-        </message>
-        <message>
-            <source>Undone: %1</source>
-            <translation>Cofnięto: %1</translation>
-        </message>
-        <message>
-            <source>Redone: %1</source>
-            <translation>Ponowiono: %1</translation>
-        </message>
-        <message>
-            <source>&amp;Undo %1</source>
-            <translation>&amp;Cofnij %1</translation>
-        </message>
-        <message>
-            <source>&amp;Redo %1</source>
-            <translation>&amp;Ponów %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>RecordEditing</name>
-        <message>
-            <source>%1 «%2»</source>
-            <translation>%1 «%2»</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>Zapisz</translation>
-        </message>
-        <message>
-            <source>New row</source>
-            <translation>Nowy wiersz</translation>
-        </message>
-        <message>
-            <source>Delete row</source>
-            <translation>Usuń wiersz</translation>
-        </message>
-        <message>
-            <source>New</source>
-            <translation>Nowy</translation>
-        </message>
-        <message>
-            <source>Delete</source>
-            <translation>Usuń</translation>
-        </message>
-    </context>
-    <context>
-        <name>RestoreDialog</name>
-        <message>
-            <source>Restore from a backup</source>
-            <translation>Przywracanie z kopii zapasowej</translation>
-        </message>
-        <message>
-            <source>Backups</source>
-            <translation>Kopie zapasowe</translation>
-        </message>
-        <message>
-            <source>Date</source>
-            <translation>Data</translation>
-        </message>
-        <message>
-            <source>Size</source>
-            <translation>Rozmiar</translation>
-        </message>
-        <message>
-            <source>Books</source>
-            <translation>Książki</translation>
-        </message>
-        <message>
-            <source>Made</source>
-            <translation>Utworzona</translation>
-        </message>
-        <message>
-            <source>File:</source>
-            <translation>Plik:</translation>
-        </message>
-        <message>
-            <source>Another file…</source>
-            <translation>Inny plik…</translation>
-        </message>
-        <message>
-            <source>The catalogue is backed up before it is replaced.</source>
-            <translation>Przed zastąpieniem katalogu zapisywana jest jego kopia.</translation>
-        </message>
-        <message>
-            <source>Restore</source>
-            <translation>Przywróć</translation>
-        </message>
-        <message>
-            <source>There are no backups in %1.</source>
-            <translation>W %1 nie ma kopii zapasowych.</translation>
-        </message>
-        <message>
-            <source>Backups in %1:</source>
-            <translation>Kopie zapasowe w %1:</translation>
-        </message>
-        <message>
-            <source>unreadable</source>
-            <translation>nieczytelna</translation>
-        </message>
-        <message>
-            <source>automatically</source>
-            <translation>automatycznie</translation>
-        </message>
-        <message>
-            <source>by hand</source>
-            <translation>ręcznie</translation>
-        </message>
-        <message>
-            <source>Catalogues (*.db);;All files (*)</source>
-            <translation>Katalogi (*.db);;Wszystkie pliki (*)</translation>
-        </message>
-        <message>
-            <source>Catalogue</source>
-            <translation>Katalog</translation>
-        </message>
-        <message>
-            <source>Show the backups of every catalogue in the folder</source>
-            <translation>Pokaż kopie wszystkich katalogów w folderze</translation>
-        </message>
-        <message>
-            <source>this one</source>
-            <translation>bieżący</translation>
-        </message>
-        <message>
-            <source>unknown</source>
-            <translation>nieznany</translation>
-        </message>
-    </context>
-    <context>
-        <name>SettingsDialog</name>
-        <message>
-            <source>QMR - Settings</source>
-            <translation>Ustawienia</translation>
-        </message>
-        <message>
-            <source>Form size</source>
-            <translation>Rozmiar formularzy</translation>
-        </message>
-        <message>
-            <source>&amp;Size of the windows:</source>
-            <translation>&amp;Rozmiar formularzy:</translation>
-        </message>
-        <message>
-            <source>Automatic</source>
-            <translation>Automatyczny</translation>
-        </message>
-        <message>
-            <source>Automatic makes the text as large as the desktop's own, as far as the screen has room.</source>
-            <translation>Automatyczny pokazuje tekst tak duży jak na pulpicie, o ile ekran ma na to miejsce.</translation>
-        </message>
-        <message>
-            <source>Language</source>
-            <translation>Język</translation>
-        </message>
-        <message>
-            <source>&amp;Language of the program:</source>
-            <translation>&amp;Język programu:</translation>
-        </message>
-        <message>
-            <source>System</source>
-            <translation>Systemowy</translation>
-        </message>
-        <message>
-            <source>Backups</source>
-            <translation>Kopie zapasowe</translation>
-        </message>
-        <message>
-            <source>Loans</source>
-            <translation>Wypożyczenia</translation>
-        </message>
-        <message>
-            <source>Loan &amp;period (overdue after):</source>
-            <translation>&amp;Okres wypożyczenia (potem po terminie):</translation>
-        </message>
-        <message>
-            <source>The Loans window marks a book overdue once it is out longer than this; 0 turns the marking off.</source>
-            <translation>Okno Wypożyczenia oznacza książkę jako przetrzymaną po terminie, gdy jest wypożyczona dłużej; 0 wyłącza oznaczanie.</translation>
-        </message>
-        <message>
-            <source>Off</source>
-            <translation>Wyłączone</translation>
-        </message>
-        <message>
-            <source> days</source>
-            <translation> dni</translation>
-        </message>
-        <message>
-            <source>Limited to the screen: %1 %</source>
-            <translation>Ograniczono do ekranu: %1 %</translation>
-        </message>
-    </context>
-    <context>
-        <name>StatusNotes</name>
-        <message>
-            <source>%1: %2</source>
-            <translation>%1: %2</translation>
-        </message>
-        <message>
-            <source>Saved</source>
-            <translation>Zapisano</translation>
-        </message>
-        <message>
-            <source>New book stored</source>
-            <translation>Zapisano nową książkę</translation>
-        </message>
-        <message>
-            <source>Deleted</source>
-            <translation>Usunięto</translation>
-        </message>
-        <message>
-            <source>Nothing found</source>
-            <translation>Nic nie znaleziono</translation>
-        </message>
-        <message>
-            <source>Books found: %1</source>
-            <translation>Znaleziono książek: %1</translation>
-        </message>
-        <message>
-            <source>Deleted. Undo: Ctrl+Z</source>
-            <translation>Usunięto. Cofnij: Ctrl+Z</translation>
-        </message>
-        <message>
-            <source>Deleted «%1». Undo: Ctrl+Z</source>
-            <translation>Usunięto «%1». Cofnij: Ctrl+Z</translation>
-        </message>
-    </context>
-    <context>
-        <name>WorkbookReader</name>
-        <message>
-            <source>Cannot open %1: %2</source>
-            <translation>Nie można otworzyć pliku %1: %2</translation>
-        </message>
-        <message>
-            <source>%1 holds no sheet.</source>
-            <translation>Plik %1 nie zawiera żadnego arkusza.</translation>
-        </message>
-        <message>
-            <source>%1 has no sheet %2.</source>
-            <translation>Plik %1 nie ma arkusza %2.</translation>
-        </message>
-        <message>
-            <source>%1 is not a workbook: the sheet %2 has no part.</source>
-            <translation>Plik %1 nie jest skoroszytem: arkusz %2 nie ma swojej części.</translation>
-        </message>
-        <message>
-            <source>%1 is not a workbook: the part %2 is missing.</source>
-            <translation>Plik %1 nie jest skoroszytem: brakuje części %2.</translation>
-        </message>
-        <message>
-            <source>%1 is damaged or incomplete: %2</source>
-            <translation>Plik %1 jest uszkodzony lub niekompletny: %2</translation>
-        </message>
-        <message>
-            <source>%1, line %2: %3</source>
-            <translation>%1, wiersz %2: %3</translation>
-        </message>
-        <message>
-            <source>%1 is not a workbook: it is neither an Excel workbook (.xlsx) nor an OpenDocument spreadsheet (.ods).</source>
-            <translation>Plik %1 nie jest skoroszytem: nie jest ani skoroszytem Excela (.xlsx), ani arkuszem OpenDocument (.ods).</translation>
-        </message>
-    </context>
-    <context>
-        <name>Wyszukaj</name>
-        <message>
-            <source>QMR - Search</source>
-            <translation>Wyszukaj</translation>
-        </message>
-        <message>
-            <source>Search</source>
-            <translation>Szukaj</translation>
-        </message>
-        <message>
-            <source>Title</source>
-            <translation>Tytuł</translation>
-        </message>
-        <message>
-            <source>Genre</source>
-            <translation>Gatunek</translation>
-        </message>
-        <message>
-            <source>Search in field</source>
-            <translation>Szukaj w polu</translation>
-        </message>
-        <message>
-            <source>Orig. Title</source>
-            <translation>Tytuł oryg.</translation>
-        </message>
-        <message>
-            <source>Date Pub.</source>
-            <translation>Data wyd.</translation>
-        </message>
-        <message>
-            <source>S E A R C H</source>
-            <translation>S Z U K A J</translation>
-        </message>
-        <message>
-            <source>Results</source>
-            <translation>Wyniki</translation>
-        </message>
-        <message>
-            <source>No book matches the phrase.</source>
-            <translation>Żadna książka nie pasuje do frazy.</translation>
-        </message>
-    </context>
-    <context>
-        <name>XlsxExport</name>
-        <message>
-            <source>the workbook was not written whole (%1)</source>
-            <translation>skoroszyt nie został zapisany w całości (%1)</translation>
-        </message>
-        <message>
-            <source>the workbook was not written whole (is the disk full?)</source>
-            <translation>skoroszyt nie został zapisany w całości (czy dysk jest pełny?)</translation>
-        </message>
-        <message>
-            <source>Books</source>
-            <translation>Książki</translation>
-        </message>
-        <message>
-            <source>the workbook could not be started</source>
-            <translation>nie udało się rozpocząć skoroszytu</translation>
-        </message>
-        <message>
-            <source>the sheet %1 could not be added</source>
-            <translation>nie udało się dodać arkusza %1</translation>
-        </message>
-        <message>
-            <source>the catalogue has more rows than a sheet holds</source>
-            <translation>katalog ma więcej wierszy, niż mieści arkusz</translation>
-        </message>
-        <message>
-            <source>Values longer than a cell holds (%1 characters) were cut to that length:</source>
-            <translation>Wartości dłuższe, niż mieści komórka (%1 znaków), zostały obcięte do tej długości:</translation>
-        </message>
-        <message>
-            <source>and %1 more</source>
-            <translation>i %1 więcej</translation>
-        </message>
-        <message>
-            <source>book %1, %2 (sheet %3, %4 characters)</source>
-            <translation>książka %1, %2 (arkusz %3, %4 znaków)</translation>
-        </message>
-        <message>
-            <source>The CSV export keeps them whole.</source>
-            <translation>Eksport CSV zachowuje je w całości.</translation>
-        </message>
-    </context>
+    </message>
+    <message>
+        <source>Keep it as a new row</source>
+        <translation>Zachowaj jako nowy wiersz</translation>
+    </message>
+    <message>
+        <source>Drop it</source>
+        <translation>Porzuć go</translation>
+    </message>
+    <message>
+        <source>&amp;Loans…</source>
+        <translation>&amp;Wypożyczenia…</translation>
+    </message>
+    <message>
+        <source>L&amp;end…</source>
+        <translation>&amp;Wypożycz…</translation>
+    </message>
+    <message>
+        <source>&amp;Returned</source>
+        <translation>Zwrot &amp;książki</translation>
+    </message>
+    <message>
+        <source>This book is not stored yet. Save it first: only a stored book can be lent or returned.</source>
+        <translation>Ta książka nie jest jeszcze zapisana. Najpierw ją zapisz: wypożyczyć i zwrócić można tylko zapisaną książkę.</translation>
+    </message>
+    <message>
+        <source>Lend</source>
+        <translation>Wypożyczenie</translation>
+    </message>
+    <message>
+        <source>“%1” is already lent out. Mark it returned first (Record, Returned), then lend it again.</source>
+        <translation>„%1” jest już wypożyczona. Najpierw zapisz jej zwrot (Rekord, Zwrot książki), potem wypożycz ją ponownie.</translation>
+    </message>
+    <message>
+        <source>Lent to %1: %2</source>
+        <translation>Wypożyczona (%1): %2</translation>
+    </message>
+    <message>
+        <source>“%1” is no longer in the catalogue: another program deleted it.</source>
+        <translation>„%1” nie ma już w katalogu: usunął ją inny program.</translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation>Zwrot</translation>
+    </message>
+    <message>
+        <source>“%1” is not lent out: there is no loan to mark returned.</source>
+        <translation>„%1” nie jest wypożyczona: nie ma wypożyczenia, którego zwrot można zapisać.</translation>
+    </message>
+    <message>
+        <source>Returned: %1</source>
+        <translation>Zwrócona: %1</translation>
+    </message>
+    <message>
+        <source>Filter…</source>
+        <translation>Filtruj…</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books</source>
+        <translation>%1 z %2 książek</translation>
+    </message>
+    <message>
+        <source>&amp;Export to a spreadsheet…</source>
+        <translation>&amp;Eksport do arkusza kalkulacyjnego…</translation>
+    </message>
+    <message>
+        <source>The catalogue was exported to %1.</source>
+        <translation>Katalog wyeksportowano do %1.</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edycja</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Cofnij</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Ponów</translation>
+    </message>
+    <message>
+        <source>What Undo and Redo could take back belonged to the catalogue replaced: they start anew.</source>
+        <translation>To, co Cofnij i Ponów mogły cofnąć, dotyczyło zastąpionego katalogu: zaczynają od nowa.</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Cofnij</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>%1 cannot be undone: another program has changed the book since. Nothing was changed.</source>
+        <translation>Nie można cofnąć: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be redone: another program has changed the book since. Nothing was changed.</source>
+        <translation>Nie można ponowić: %1. Inny program zmienił od tego czasu książkę. Niczego nie zmieniono.</translation>
+    </message>
+    <message>
+        <source>Undone: %1</source>
+        <translation>Cofnięto: %1</translation>
+    </message>
+    <message>
+        <source>Redone: %1</source>
+        <translation>Ponowiono: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Cofnij %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Ponów %1</translation>
+    </message>
+    <message>
+        <source>Import «%1»</source>
+        <translation>Import «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>RecordEditing</name>
+    <message>
+        <source>%1 «%2»</source>
+        <translation>%1 «%2»</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>New row</source>
+        <translation>Nowy wiersz</translation>
+    </message>
+    <message>
+        <source>Delete row</source>
+        <translation>Usuń wiersz</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nowy</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Usuń</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreDialog</name>
+    <message>
+        <source>Restore from a backup</source>
+        <translation>Przywracanie z kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Rozmiar</translation>
+    </message>
+    <message>
+        <source>Books</source>
+        <translation>Książki</translation>
+    </message>
+    <message>
+        <source>Made</source>
+        <translation>Utworzona</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Plik:</translation>
+    </message>
+    <message>
+        <source>Another file…</source>
+        <translation>Inny plik…</translation>
+    </message>
+    <message>
+        <source>The catalogue is backed up before it is replaced.</source>
+        <translation>Przed zastąpieniem katalogu zapisywana jest jego kopia.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Przywróć</translation>
+    </message>
+    <message>
+        <source>There are no backups in %1.</source>
+        <translation>W %1 nie ma kopii zapasowych.</translation>
+    </message>
+    <message>
+        <source>Backups in %1:</source>
+        <translation>Kopie zapasowe w %1:</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>nieczytelna</translation>
+    </message>
+    <message>
+        <source>automatically</source>
+        <translation>automatycznie</translation>
+    </message>
+    <message>
+        <source>by hand</source>
+        <translation>ręcznie</translation>
+    </message>
+    <message>
+        <source>Catalogues (*.db);;All files (*)</source>
+        <translation>Katalogi (*.db);;Wszystkie pliki (*)</translation>
+    </message>
+    <message>
+        <source>Catalogue</source>
+        <translation>Katalog</translation>
+    </message>
+    <message>
+        <source>Show the backups of every catalogue in the folder</source>
+        <translation>Pokaż kopie wszystkich katalogów w folderze</translation>
+    </message>
+    <message>
+        <source>this one</source>
+        <translation>bieżący</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>nieznany</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>QMR - Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>Form size</source>
+        <translation>Rozmiar formularzy</translation>
+    </message>
+    <message>
+        <source>&amp;Size of the windows:</source>
+        <translation>&amp;Rozmiar formularzy:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatyczny</translation>
+    </message>
+    <message>
+        <source>Automatic makes the text as large as the desktop&apos;s own, as far as the screen has room.</source>
+        <translation>Automatyczny pokazuje tekst tak duży jak na pulpicie, o ile ekran ma na to miejsce.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>&amp;Language of the program:</source>
+        <translation>&amp;Język programu:</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Systemowy</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+    <message>
+        <source>Loan &amp;period (overdue after):</source>
+        <translation>&amp;Okres wypożyczenia (potem po terminie):</translation>
+    </message>
+    <message>
+        <source>The Loans window marks a book overdue once it is out longer than this; 0 turns the marking off.</source>
+        <translation>Okno Wypożyczenia oznacza książkę jako przetrzymaną po terminie, gdy jest wypożyczona dłużej; 0 wyłącza oznaczanie.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Wyłączone</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> dni</translation>
+    </message>
+    <message>
+        <source>Limited to the screen: %1 %</source>
+        <translation>Ograniczono do ekranu: %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>StatusNotes</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Zapisano</translation>
+    </message>
+    <message>
+        <source>New book stored</source>
+        <translation>Zapisano nową książkę</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nic nie znaleziono</translation>
+    </message>
+    <message>
+        <source>Books found: %1</source>
+        <translation>Znaleziono książek: %1</translation>
+    </message>
+    <message>
+        <source>Deleted. Undo: Ctrl+Z</source>
+        <translation>Usunięto. Cofnij: Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Deleted «%1». Undo: Ctrl+Z</source>
+        <translation>Usunięto «%1». Cofnij: Ctrl+Z</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Nie można otworzyć pliku %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no sheet.</source>
+        <translation>Plik %1 nie zawiera żadnego arkusza.</translation>
+    </message>
+    <message>
+        <source>%1 has no sheet %2.</source>
+        <translation>Plik %1 nie ma arkusza %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: the sheet %2 has no part.</source>
+        <translation>Plik %1 nie jest skoroszytem: arkusz %2 nie ma swojej części.</translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: the part %2 is missing.</source>
+        <translation>Plik %1 nie jest skoroszytem: brakuje części %2.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged or incomplete: %2</source>
+        <translation>Plik %1 jest uszkodzony lub niekompletny: %2</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, wiersz %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 is not a workbook: it is neither an Excel workbook (.xlsx) nor an OpenDocument spreadsheet (.ods).</source>
+        <translation>Plik %1 nie jest skoroszytem: nie jest ani skoroszytem Excela (.xlsx), ani arkuszem OpenDocument (.ods).</translation>
+    </message>
+</context>
+<context>
+    <name>Wyszukaj</name>
+    <message>
+        <source>QMR - Search</source>
+        <translation>Wyszukaj</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gatunek</translation>
+    </message>
+    <message>
+        <source>Search in field</source>
+        <translation>Szukaj w polu</translation>
+    </message>
+    <message>
+        <source>Orig. Title</source>
+        <translation>Tytuł oryg.</translation>
+    </message>
+    <message>
+        <source>Date Pub.</source>
+        <translation>Data wyd.</translation>
+    </message>
+    <message>
+        <source>S E A R C H</source>
+        <translation>S Z U K A J</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Wyniki</translation>
+    </message>
+    <message>
+        <source>No book matches the phrase.</source>
+        <translation>Żadna książka nie pasuje do frazy.</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxExport</name>
+    <message>
+        <source>the workbook was not written whole (%1)</source>
+        <translation>skoroszyt nie został zapisany w całości (%1)</translation>
+    </message>
+    <message>
+        <source>the workbook was not written whole (is the disk full?)</source>
+        <translation>skoroszyt nie został zapisany w całości (czy dysk jest pełny?)</translation>
+    </message>
+    <message>
+        <source>Books</source>
+        <translation>Książki</translation>
+    </message>
+    <message>
+        <source>the workbook could not be started</source>
+        <translation>nie udało się rozpocząć skoroszytu</translation>
+    </message>
+    <message>
+        <source>the sheet %1 could not be added</source>
+        <translation>nie udało się dodać arkusza %1</translation>
+    </message>
+    <message>
+        <source>the catalogue has more rows than a sheet holds</source>
+        <translation>katalog ma więcej wierszy, niż mieści arkusz</translation>
+    </message>
+    <message>
+        <source>Values longer than a cell holds (%1 characters) were cut to that length:</source>
+        <translation>Wartości dłuższe, niż mieści komórka (%1 znaków), zostały obcięte do tej długości:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>i %1 więcej</translation>
+    </message>
+    <message>
+        <source>book %1, %2 (sheet %3, %4 characters)</source>
+        <translation>książka %1, %2 (arkusz %3, %4 znaków)</translation>
+    </message>
+    <message>
+        <source>The CSV export keeps them whole.</source>
+        <translation>Eksport CSV zachowuje je w całości.</translation>
+    </message>
+</context>
 </TS>
