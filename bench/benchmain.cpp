@@ -13,8 +13,11 @@
 #include "importsteps.h"
 #include "results.h"
 
+#include "core/catalogue.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -193,6 +196,16 @@ int main(int argc, char *argv[])
             std::printf("catalogue of %d books: %s/qmrmain.db\n", books, qPrintable(dir.path()));
         QDir::setCurrent(dir.path());
         const int boxesBefore = boxes;
+        // The generated catalogue is one an older release wrote: the first open adds the
+        // indexes it lacks, once.
+        {
+            QElapsedTimer firstOpen;
+            firstOpen.start();
+            AddIndexes();
+            if (StepResult *startUp = size.step(QStringLiteral("startup")))
+                startUp->notes << QStringLiteral("first open of the catalogue: its indexes made in %1 ms")
+                                      .arg(firstOpen.elapsed());
+        }
 
         QVector<const SizeResult *> earlier;
         for (const SizeResult &done : run.sizes)

@@ -11,10 +11,11 @@
 
 namespace {
 
-// Ids in id order (the rowid's own order: no sorting).
+// Every id. Without an order SQLite reads them from the narrowest index, a fraction of the
+// table, whose rows carry the descriptions; they are put in id order here.
 const QString &listSql()
 {
-    static const QString sql = QStringLiteral("SELECT id FROM %1 ORDER BY id")
+    static const QString sql = QStringLiteral("SELECT id FROM %1")
                                    .arg(QLatin1String(CatalogueSchema::BooksTable));
     return sql;
 }
@@ -43,6 +44,7 @@ std::optional<BookListCache::Listing> BookListCache::read()
     while (query.next())
         listing.ids.push_back(query.value(0).toInt());
     listing.complete = listing.complete && query.lastError().type() == QSqlError::NoError;
+    std::sort(listing.ids.begin(), listing.ids.end());
     return listing;
 }
 

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 const char *const CatalogueConnection::FileName = "qmrmain.db";
@@ -39,14 +41,18 @@ const char *const SchemaNamesSql =
 const char *const NoBusyWaitSql = "PRAGMA busy_timeout = 0";
 
 // Creates the indexes that are missing; any failure leaves the catalogue as it was.
-void createDetailIndexes(QSqlDatabase db)
+void createIndexes(QSqlDatabase db)
 {
     if (!db.transaction())
         return;
+    QStringList statements;
+    for (int table = 0; table < DetailTableCount; ++table)
+        statements << CatalogueSchema::createDetailIndex(table);
+    statements << CatalogueSchema::createBooksIndex();
     bool created = true;
-    for (int table = 0; table < DetailTableCount; ++table) {
+    for (const QString &sql : qAsConst(statements)) {
         QSqlQuery query(db);
-        created = created && query.exec(CatalogueSchema::createDetailIndex(table));
+        created = created && query.exec(sql);
     }
     if (!created || !db.commit())
         db.rollback();
@@ -120,11 +126,11 @@ QVector<CatalogueFailure> CreateDatabase()
     }
     // The indexes are no part of what the user is told about: without them the catalogue
     // only reads more slowly.
-    createDetailIndexes(catalogue.database());
+    createIndexes(catalogue.database());
     return failures;
 }
 
-void AddDetailIndexes()
+void AddIndexes()
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -148,9 +154,7 @@ void AddDetailIndexes()
     for (int selector = 0; selector <= DetailTableCount; ++selector)
         if (!names.contains(CatalogueSchema::tableName(selector)))
             return;
-    bool missing = false;
-    for (int table = 0; table < DetailTableCount; ++table)
-        missing = missing || !names.contains(CatalogueSchema::detailIndexName(table));
-    if (missing)
-        createDetailIndexes(db);
+    const QStringList wanted = CatalogueSchema::indexNames();
+    if (std::any_of(wanted.begin(), wanted.end(), [&](const QString &name) { return !names.contains(name); }))
+        createIndexes(db);
 }

@@ -102,3 +102,24 @@ QString CatalogueSchema::createDetailIndex(int table)
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (id_m)")
         .arg(detailIndexName(table), QLatin1String(DetailSchemas[table].table));
 }
+
+const char *const CatalogueSchema::BooksIndex = "qmrmain_lookup";
+
+QString CatalogueSchema::createBooksIndex()
+{
+    // Title, original title, genre, publication date, publisher and ISBN.
+    QStringList columns;
+    for (int field : {0, 1, 2, 4, 5, int(IsbnField)})
+        columns << QLatin1String(BookFields[field].column);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(QLatin1String(BooksIndex), QLatin1String(BooksTable), listed(columns));
+}
+
+QStringList CatalogueSchema::indexNames()
+{
+    QStringList names;
+    for (int table = 0; table < DetailTableCount; ++table)
+        names << detailIndexName(table);
+    names << QLatin1String(BooksIndex);
+    return names;
+}

@@ -35,6 +35,12 @@ QString createDetailTable(int table);
 // Each book's detail rows are read, and deleted, by id_m: the detail tables' indexes on it.
 QString detailIndexName(int table);
 QString createDetailIndex(int table);
+// The list, its sorting, the searches and the filter read the books' short texts from this
+// index instead of the whole table, whose rows carry the descriptions.
+extern const char *const BooksIndex; // qmrmain_lookup
+QString createBooksIndex();
+// Every index the program makes, by name.
+QStringList indexNames();
 
 } // namespace CatalogueSchema
 

@@ -123,6 +123,7 @@ const Schema &ownSchema()
                 query.exec(CatalogueSchema::createDetailTable(table));
                 query.exec(CatalogueSchema::createDetailIndex(table));
             }
+            query.exec(CatalogueSchema::createBooksIndex());
         }
         Schema own = Schema::read(memory.database());
         // The sequence of the autoincrement ids comes with the first book.

@@ -181,7 +181,7 @@ inline QList<QStringList> storedRows(const QString &sql, const QVariantList &val
 // What a fresh fill of the books list would show for the file as it stands.
 inline QList<QStringList> expectedBooksList()
 {
-    return storedRows(QStringLiteral("SELECT id, tytul, gatunek, rok_wyd FROM qmrmain"));
+    return storedRows(QStringLiteral("SELECT id, tytul, gatunek, rok_wyd FROM qmrmain ORDER BY id"));
 }
 
 inline QStringList listIds(const Quillmere &w)

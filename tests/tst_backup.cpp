@@ -355,8 +355,11 @@ void BackupTest::restoreRefusesABadFile()
             makeCatalogue(3000);
             if (kind == QLatin1String("no loans"))
                 Fixture::exec(QStringLiteral("DROP TABLE qmrb"));
-            if (kind == QLatin1String("no isbn"))
+            if (kind == QLatin1String("no isbn")) {
+                // As an older release left it, without the index that holds the column.
+                Fixture::exec(QStringLiteral("DROP INDEX qmrmain_lookup"));
                 Fixture::exec(QStringLiteral("ALTER TABLE qmrmain DROP COLUMN ISBN"));
+            }
         }
         if (kind == QLatin1String("trigger"))
             Fixture::exec(QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON qmrmain BEGIN "

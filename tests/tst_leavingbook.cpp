@@ -264,7 +264,7 @@ void TestLeavingBook::openEditorAndField()
         typed = QStringList{TypedTitle};
     if (button == QLatin1String("pushButton_DEL")) {
         // The book is deleted as it was stored: nothing typed was written first.
-        QCOMPARE(storedRows("SELECT id FROM qmrmain"), (QList<QStringList>{{"2"}}));
+        QCOMPARE(storedRows("SELECT id FROM qmrmain ORDER BY id"), (QList<QStringList>{{"2"}}));
         QCOMPARE(storedRows("SELECT id_m FROM qmra WHERE id_m = 1"), QList<QStringList>());
         return;
     }

@@ -225,7 +225,7 @@ void TestRecordEditing::deleteRemovesBookAndItsDetails()
     click(w, "pushButton_DEL");
 
     QCOMPARE(boxes.titles(), QStringList());
-    QCOMPARE(storedRows("SELECT id FROM qmrmain"), (QList<QStringList>{{"1"}, {"7"}}));
+    QCOMPARE(storedRows("SELECT id FROM qmrmain ORDER BY id"), (QList<QStringList>{{"1"}, {"7"}}));
     for (const char *detail : {"qmra", "qmrp", "qmrb"})
         QCOMPARE(storedRows(QStringLiteral("SELECT DISTINCT id_m FROM %1").arg(detail)),
                  (QList<QStringList>{{"1"}, {"7"}}));
@@ -488,7 +488,7 @@ void TestRecordEditing::deleteInNewRecordMode()
 
     // Back in browse mode, Delete deletes the book shown.
     click(w, "pushButton_DEL");
-    QCOMPARE(storedRows("SELECT id FROM qmrmain"), (QList<QStringList>{{"1"}, {"7"}}));
+    QCOMPARE(storedRows("SELECT id FROM qmrmain ORDER BY id"), (QList<QStringList>{{"1"}, {"7"}}));
     QCOMPARE(w.currentRecordId(), 1);
 }
 
@@ -509,7 +509,7 @@ void TestRecordEditing::deleteAfterRefusedWrite()
     click(w, "pushButton_DEL");
 
     QCOMPARE(boxes.titles(), QStringList());
-    QCOMPARE(storedRows("SELECT id FROM qmrmain"), (QList<QStringList>{{"3"}}));
+    QCOMPARE(storedRows("SELECT id FROM qmrmain ORDER BY id"), (QList<QStringList>{{"3"}}));
     QCOMPARE(w.currentRecordId(), 3);
     QCOMPARE(formValues(w), fieldValues("3"));
     QCOMPARE(listIds(w), QStringList{"3"});

@@ -175,8 +175,10 @@ void StartupTest::firstStartCreatesTheCatalogue()
     QCOMPARE(userTables(), QStringList({"qmra", "qmrb", "qmrmain", "qmrp"}));
     for (auto it = schema.cbegin(); it != schema.cend(); ++it)
         QCOMPARE(tableColumns(it.key()), it.value());
-    // Besides the tables, only the detail tables' indexes on id_m.
-    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type <> 'table'")).toInt(), 3);
+    // Besides the tables, only the detail tables' indexes on id_m and the books' index.
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type <> 'table'")).toInt(), 4);
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = 'qmrmain_lookup'")).toString(),
+             QStringLiteral("qmrmain"));
     QCOMPARE(detailTablesIndexedOnBookId(), QStringList({"qmra", "qmrp", "qmrb"}));
     for (const QString &table : schema.keys())
         QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);

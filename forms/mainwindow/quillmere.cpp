@@ -50,7 +50,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
             FailureBox::show(this, failure.title, failure.text);
     }
     else
-        AddDetailIndexes();
+        AddIndexes();
     ReadStartRec();
     FillBooksList();
 }

@@ -1,4 +1,4 @@
-// The schema the core gives a catalogue: the detail tables' indexes added to an older
+// The schema the core gives a catalogue: the indexes added to an older
 // catalogue only when that is safe, at once or not at all.
 
 #include "testsupport.h"
@@ -41,10 +41,10 @@ void TestCatalogueSchema::olderCatalogueGetsItsIndexes()
 {
     ScratchDir dir;
     Fixture::createCatalogue();
-    QCOMPARE(indexes(), (QStringList{"qmra_id_m", "qmrb_id_m", "qmrp_id_m"}));
+    QCOMPARE(indexes(), (QStringList{"qmra_id_m", "qmrb_id_m", "qmrmain_lookup", "qmrp_id_m"}));
     dropIndexes();
-    AddDetailIndexes();
-    QCOMPARE(indexes(), (QStringList{"qmra_id_m", "qmrb_id_m", "qmrp_id_m"}));
+    AddIndexes();
+    QCOMPARE(indexes(), (QStringList{"qmra_id_m", "qmrb_id_m", "qmrmain_lookup", "qmrp_id_m"}));
 }
 
 // Another program holds the write lock for a while: the indexes are left for a later
@@ -58,7 +58,7 @@ void TestCatalogueSchema::indexesWaitForNoLock()
     OtherProgram other({QStringLiteral("hold"), QStringLiteral("1500")});
     QVERIFY2(other.waitFor(QStringLiteral("held")), qPrintable(other.errors()));
 
-    AddDetailIndexes();
+    AddIndexes();
     QCOMPARE(indexes(), QStringList());
     QVERIFY(other.waitFor(QStringLiteral("released")));
 }
@@ -84,7 +84,7 @@ void TestCatalogueSchema::indexesOnlyForAWholeCatalogue()
     const QByteArray before = file.readAll();
     file.close();
 
-    AddDetailIndexes();
+    AddIndexes();
     QCOMPARE(indexes(), QStringList());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == before);
