@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/catalogueschema.h"
 #include "core/foldedlike.h"
+#include "core/isbn.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -19,12 +20,14 @@
 namespace {
 
 // %1 the function, %2 to %5 the title, original title, publisher and ISBN columns, %6 the
-// authors' table, %7 its name column. The values: the text three times, the text without
-// hyphens and spaces twice (the ISBN is asked only when the text holds more than those),
-// the text again.
+// authors' table, %7 its name column, %8 the ISBN rule's function, %9 the function that
+// leaves out hyphens and spaces. The values: the text three times; the text as an ISBN by
+// the search's rule twice (NULL when it is not one, so the rule is not run on every row);
+// the text without hyphens and spaces (NULL when nothing else is left); the text again.
 const char *const FilterSql =
     "SELECT id FROM qmrmain WHERE %1(?, %2) OR %1(?, %3) OR %1(?, %4)"
-    " OR (? <> '%%' AND %1(?, replace(replace(%5, '-', ''), ' ', '')))"
+    " OR (? IS NOT NULL AND %1(?, %8(%5)))"
+    " OR %9(?, %5)"
     " OR id IN (SELECT id_m FROM %6 WHERE %1(?, %7))";
 constexpr int OriginalTitleField = 1;
 constexpr int PublisherField = 5;
@@ -37,7 +40,8 @@ QString filterSql()
              QLatin1String(BookFields[OriginalTitleField].column),
              QLatin1String(BookFields[PublisherField].column),
              QLatin1String(BookFields[IsbnField].column), QLatin1String(authors.table),
-             QLatin1String(authors.fields[0].column));
+             QLatin1String(authors.fields[0].column), QLatin1String(Isbn::SqlFunctionName),
+             QLatin1String(FoldedLikeUnhyphenatedName));
 }
 
 QString containing(const QString &text)
@@ -55,10 +59,15 @@ std::optional<std::vector<int>> matchingIds(const QSqlDatabase &db, const QStrin
     query.setForwardOnly(true);
     if (!query.prepare(filterSql()))
         return std::nullopt;
-    QString isbn = text;
-    isbn.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
-    for (const QString &value : {text, text, text, isbn, isbn, text})
-        query.addBindValue(containing(value));
+    const QString isbn = Isbn::searchPhrase(text);
+    const QVariant asIsbn = isbn.isEmpty() ? QVariant(QVariant::String) : QVariant(containing(isbn));
+    QString unhyphenated = text;
+    unhyphenated.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    const QVariant asText =
+        unhyphenated.isEmpty() ? QVariant(QVariant::String) : QVariant(containing(unhyphenated));
+    const QVariant contained = containing(text);
+    for (const QVariant &value : {contained, contained, contained, asIsbn, asIsbn, asText, contained})
+        query.addBindValue(value);
     if (!query.exec())
         return std::nullopt;
     std::vector<int> ids;
@@ -125,7 +134,7 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
         db.setDatabaseName(QLatin1String(CatalogueConnection::FileName));
         // Only reads: a catalogue file is never made by the filter.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
-        if (db.open() && InstallFoldedLike(db)) {
+        if (db.open() && InstallFoldedLike(db) && Isbn::installSqlFunction(db)) {
             auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
             if (handle)
                 sqlite3_progress_handler(handle, 1000, &Worker::stillWanted, this);

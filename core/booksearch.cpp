@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+#include <functional>
+
 namespace BookSearch {
 
 const Field Fields[FieldCount] = {
@@ -38,17 +41,18 @@ const Field Fields[FieldCount] = {
 
 namespace {
 
-// Rows come back in id order; a book whose several detail rows match is listed once,
-// since it is chosen by id from the set of matching books.
+// A book whose several detail rows match is listed once, since it is chosen by id from the
+// set of matching books.
 const char *const ResultSql = "SELECT id, tytul, tytul_oryg, gatunek, rok_wyd FROM qmrmain WHERE %1 ORDER BY id";
-const char *const ResultIdsSql = "SELECT id FROM qmrmain WHERE %1 ORDER BY id";
+// No order is asked for, so SQLite may read the books' index instead of the whole table;
+// the ids are put in order afterwards.
+const char *const ResultIdsSql = "SELECT id FROM qmrmain WHERE %1";
 // %1 the function, %2 the column. A NULL (another program's, or an earlier import's) is
 // searched as '', as the window shows it.
 const char *const BookColumnMatch = "%1(?, coalesce(%2, ''))";
 // %3 the ISBN function, which gives '' for NULL: the phrase as an ISBN by the import's rule,
-// or (what is not ISBN-shaped, bound as NULL there) as text without hyphens and spaces.
-const char *const IsbnMatch =
-    "(%1(?, %3(%2)) OR %1(?, replace(replace(coalesce(%2, ''), '-', ''), ' ', '')))";
+// or (what is not ISBN-shaped, bound as NULL there) by %4 as text without hyphens and spaces.
+const char *const IsbnMatch = "(%1(?, %3(%2)) OR %4(?, coalesce(%2, '')))";
 // %1 the function, %2 the detail table, %3 the name's column (%4 the return date's).
 const char *const DetailMatch = "id IN (SELECT id_m FROM %2 WHERE %1(?, coalesce(%3, '')))";
 // A loan without a return date: NULL, or empty or blank as a new, unsaved row leaves it.
@@ -63,7 +67,8 @@ QString condition(const Field &field)
         return QString::fromLatin1(BookColumnMatch).arg(function, QLatin1String(BookFields[field.bookField].column));
     case Source::Isbn:
         return QString::fromLatin1(IsbnMatch).arg(function, QLatin1String(BookFields[field.bookField].column),
-                                                  QLatin1String(Isbn::SqlFunctionName));
+                                                  QLatin1String(Isbn::SqlFunctionName),
+                                                  QLatin1String(FoldedLikeUnhyphenatedName));
     case Source::Author: {
         const DetailSchema &authors = DetailSchemas[AuthorsTable];
         return QString::fromLatin1(DetailMatch)
@@ -113,51 +118,21 @@ bool searchesEmptyPhrase(int field)
     return field >= 0 && field < FieldCount && Fields[field].source == Source::LentOut;
 }
 
-Outcome find(int field, const QString &phrase)
-{
-    Outcome outcome;
-    if (field < 0 || field >= FieldCount || (phrase.isEmpty() && !searchesEmptyPhrase(field)))
-        return outcome;
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return outcome;
-    outcome.ran = true;
+namespace {
 
-    QSqlQuery query(catalogue.database());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(QString::fromLatin1(ResultSql).arg(condition(Fields[field])));
-    if (ok) {
-        if (Fields[field].source == Source::Isbn)
-            query.addBindValue(isbnPattern(phrase));
-        query.addBindValue(pattern(Fields[field], phrase));
-        ok = query.exec();
-    }
-    while (ok && query.next()) {
-        outcome.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                query.value(3).toString(), query.value(4).toString()});
-    }
-    // A step that fails half-way through the rows fails the search as a whole.
-    if (!ok || query.lastError().isValid()) {
-        outcome.rows.clear();
-        outcome.failure = CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
-                                           sqlErrorText(query.lastError())};
-    }
-    return outcome;
+bool runs(int field, const QString &phrase)
+{
+    return field >= 0 && field < FieldCount && (!phrase.isEmpty() || searchesEmptyPhrase(field));
 }
 
-IdOutcome findIds(int field, const QString &phrase)
+// Runs the search's statement (sql, given the field's condition) and hands each row to take.
+// A step that fails half-way through the rows fails the search as a whole.
+std::optional<CatalogueFailure> run(const QSqlDatabase &db, int field, const QString &phrase,
+                                    const char *sql, const std::function<void(const QSqlQuery &)> &take)
 {
-    IdOutcome outcome;
-    if (field < 0 || field >= FieldCount || (phrase.isEmpty() && !searchesEmptyPhrase(field)))
-        return outcome;
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return outcome;
-    outcome.ran = true;
-
-    QSqlQuery query(catalogue.database());
+    QSqlQuery query(db);
     query.setForwardOnly(true);
-    bool ok = query.prepare(QString::fromLatin1(ResultIdsSql).arg(condition(Fields[field])));
+    bool ok = query.prepare(QString::fromLatin1(sql).arg(condition(Fields[field])));
     if (ok) {
         if (Fields[field].source == Source::Isbn)
             query.addBindValue(isbnPattern(phrase));
@@ -165,13 +140,47 @@ IdOutcome findIds(int field, const QString &phrase)
         ok = query.exec();
     }
     while (ok && query.next())
-        outcome.ids.push_back(query.value(0).toInt());
-    // A step that fails half-way through the rows fails the search as a whole.
-    if (!ok || query.lastError().isValid()) {
+        take(query);
+    if (!ok || query.lastError().isValid())
+        return CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
+                                sqlErrorText(query.lastError())};
+    return std::nullopt;
+}
+
+} // namespace
+
+Outcome find(int field, const QString &phrase)
+{
+    Outcome outcome;
+    if (!runs(field, phrase))
+        return outcome;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return outcome;
+    outcome.ran = true;
+    outcome.failure = run(catalogue.database(), field, phrase, ResultSql, [&](const QSqlQuery &query) {
+        outcome.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                                query.value(3).toString(), query.value(4).toString()});
+    });
+    if (outcome.failure)
+        outcome.rows.clear();
+    return outcome;
+}
+
+IdOutcome findIds(int field, const QString &phrase)
+{
+    IdOutcome outcome;
+    if (!runs(field, phrase))
+        return outcome;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return outcome;
+    outcome.ran = true;
+    outcome.failure = run(catalogue.database(), field, phrase, ResultIdsSql,
+                          [&](const QSqlQuery &query) { outcome.ids.push_back(query.value(0).toInt()); });
+    if (outcome.failure)
         outcome.ids.clear();
-        outcome.failure = CatalogueFailure{QStringLiteral("Fail Search index ") + QString::number(field),
-                                           sqlErrorText(query.lastError())};
-    }
+    std::sort(outcome.ids.begin(), outcome.ids.end());
     return outcome;
 }
 

@@ -10,9 +10,11 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 const char *const FoldedLikeName = "folded_like";
+const char *const FoldedLikeUnhyphenatedName = "folded_like_unhyphenated";
 
 namespace {
 
@@ -131,7 +133,17 @@ void foldedLike(sqlite3_context *context, int, sqlite3_value **arguments)
     }
     // Both are seen up to an embedded NUL, as LIKE sees them.
     const auto *text = sqlite3_value_text(arguments[1]);
-    const int textLength = text ? int(std::strlen(reinterpret_cast<const char *>(text))) : 0;
+    int textLength = text ? int(std::strlen(reinterpret_cast<const char *>(text))) : 0;
+    if (text && sqlite3_user_data(context)) {
+        // Hyphens and spaces are single bytes that no other character's encoding holds.
+        thread_local std::string unhyphenated;
+        unhyphenated.clear();
+        for (int at = 0; at < textLength; ++at)
+            if (text[at] != '-' && text[at] != ' ')
+                unhyphenated.push_back(char(text[at]));
+        text = reinterpret_cast<const unsigned char *>(unhyphenated.c_str());
+        textLength = int(unhyphenated.size());
+    }
     auto *cached = static_cast<const Pattern *>(sqlite3_get_auxdata(context, 0));
     std::unique_ptr<Pattern> made;
     if (!cached) {
@@ -160,8 +172,11 @@ bool InstallFoldedLike(const QSqlDatabase &db)
     auto *connection = *static_cast<sqlite3 *const *>(handle.constData());
     if (!connection)
         return false;
+    static char unhyphenated = 1;
     return sqlite3_create_function_v2(connection, FoldedLikeName, 2,
                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike,
-                                      nullptr, nullptr, nullptr)
-           == SQLITE_OK;
+                                      nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(connection, FoldedLikeUnhyphenatedName, 2,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC, &unhyphenated, foldedLike,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -9,8 +9,12 @@ class QSqlDatabase;
 // QChar::toCaseFolded does it, so "ŁÓDŹ" matches "Łódź". For basic Latin it answers as
 // LIKE does. NULL in either argument gives NULL.
 extern const char *const FoldedLikeName;
+// SQL function folded_like_unhyphenated(pattern, text): folded_like with the text's
+// hyphens and spaces left out, as ISBNs are compared; the same as
+// folded_like(pattern, replace(replace(text, '-', ''), ' ', '')) without a copy per row.
+extern const char *const FoldedLikeUnhyphenatedName;
 
-// Registers folded_like on the open SQLite connection. False when the connection is not
+// Registers both functions on the open SQLite connection. False when the connection is not
 // an open SQLite one.
 bool InstallFoldedLike(const QSqlDatabase &db);
 
