@@ -80,6 +80,17 @@ void BookRowsModel::forgetTexts()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void BookRowsModel::forgetTexts(const QSet<int> &books)
+{
+    for (int id : books) {
+        const int row = rowOf(id);
+        if (row < 0)
+            continue;
+        m_pages.remove(row / PageRows);
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}
+
 int BookRowsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_ids.size());

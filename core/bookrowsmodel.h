@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -36,6 +37,8 @@ public:
     void readRows(int first, int last) const;
     // Texts already read are read again when next shown (the catalogue changed).
     void forgetTexts();
+    // The same for these books only (the program wrote them).
+    void forgetTexts(const QSet<int> &books);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

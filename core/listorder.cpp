@@ -6,18 +6,59 @@
 #include <QCollatorSortKey>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace ListOrder {
 
 namespace {
 
-// %1 the column. Rows come in id order, which settles ties.
-const char *const ColumnSql = "SELECT id, %1 FROM %2 ORDER BY id";
-const char *const IdsSql = "SELECT id FROM %1 ORDER BY id";
+// %1 the column. No order is asked for, so SQLite may read the books' index instead of the
+// whole table; the ids settle ties here.
+const char *const ColumnSql = "SELECT id, %1 FROM %2";
+const char *const IdsSql = "SELECT id FROM %1";
+// One book's text of the column.
+const char *const TextSql = "SELECT %1 FROM %2 WHERE id = ?";
+
+// A sort key per row compares far faster than the collator does on each pair. Making the
+// keys is most of a sort's cost, so a long list has its second half's made on another
+// core, by a collator of its own (one is not shared between threads).
+std::vector<QCollatorSortKey> sortKeys(std::vector<QString> texts, const QCollator &collator)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    const std::size_t half = texts.size() >= 20000 && QThread::idealThreadCount() > 1 ? texts.size() / 2 : 0;
+    std::vector<QCollatorSortKey> secondHalf;
+    std::thread other;
+    if (half > 0) {
+        secondHalf.reserve(texts.size() - half);
+        other = std::thread([&] {
+            QCollator own(collator.locale());
+            own.setCaseSensitivity(collator.caseSensitivity());
+            own.setNumericMode(collator.numericMode());
+            own.setIgnorePunctuation(collator.ignorePunctuation());
+            for (std::size_t at = half; at < texts.size(); ++at) {
+                secondHalf.push_back(own.sortKey(texts[at]));
+                texts[at] = QString();
+            }
+        });
+    }
+    const std::size_t mine = half > 0 ? half : texts.size();
+    // Each text goes once its key is made, so a million books never hold both whole.
+    for (std::size_t at = 0; at < mine; ++at) {
+        keys.push_back(collator.sortKey(texts[at]));
+        texts[at] = QString();
+    }
+    if (other.joinable())
+        other.join();
+    for (QCollatorSortKey &key : secondHalf)
+        keys.push_back(std::move(key));
+    return keys;
+}
 
 } // namespace
 
@@ -33,68 +74,237 @@ QCollator collator(const QLocale &locale)
 std::vector<int> byText(std::vector<std::pair<int, QString>> rows, const QCollator &collator,
                         Qt::SortOrder order)
 {
-    // Ids first, so equal texts keep id order after a stable sort.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    SortedBooks sorted;
+    sorted.sort(std::move(rows), collator);
+    return sorted.ids(order);
+}
+
+std::optional<std::vector<int>> books(const QString &column, Qt::SortOrder order,
+                                      const QCollator &collator)
+{
+    if (column != QLatin1String("id")) {
+        SortedBooks sorted;
+        if (!sorted.read(column, collator))
+            return std::nullopt;
+        return sorted.ids(order);
+    }
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return std::nullopt;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QString::fromLatin1(IdsSql).arg(QLatin1String(CatalogueSchema::BooksTable))))
+        return std::nullopt;
     std::vector<int> ids;
-    ids.reserve(rows.size());
+    while (query.next())
+        ids.push_back(query.value(0).toInt());
+    if (query.lastError().isValid())
+        return std::nullopt;
+    std::sort(ids.begin(), ids.end());
+    if (order == Qt::DescendingOrder)
+        std::reverse(ids.begin(), ids.end());
+    return ids;
+}
+
+bool SortedBooks::read(const QString &column, const QCollator &collator)
+{
+    clear();
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return false;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable))))
+        return false;
+    std::vector<std::pair<int, QString>> rows;
+    while (query.next())
+        rows.emplace_back(query.value(0).toInt(), query.value(1).toString());
+    if (query.lastError().isValid())
+        return false;
+    sort(std::move(rows), collator);
+    m_column = column;
+    return true;
+}
+
+void SortedBooks::sort(std::vector<std::pair<int, QString>> rows, const QCollator &collator)
+{
+    clear();
+    m_collator = collator;
+    // Ids first, so equal texts keep id order after a stable sort.
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<int> empty;
-    // A sort key per row compares far faster than the collator does on each pair.
-    std::vector<QCollatorSortKey> keys;
+    std::vector<QString> texts;
     std::vector<int> keyIds;
-    keys.reserve(rows.size());
+    texts.reserve(rows.size());
     keyIds.reserve(rows.size());
     for (auto &row : rows) {
         if (row.second.trimmed().isEmpty()) {
             empty.push_back(row.first);
             continue;
         }
-        keys.push_back(collator.sortKey(row.second));
+        texts.push_back(std::move(row.second));
         keyIds.push_back(row.first);
-        row.second = QString();
     }
+    rows = {};
+    const std::vector<QCollatorSortKey> keys = sortKeys(std::move(texts), collator);
     std::vector<int> positions(keys.size());
     std::iota(positions.begin(), positions.end(), 0);
-    const bool descending = order == Qt::DescendingOrder;
     std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        const int compared = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
-        return descending ? compared > 0 : compared < 0;
+        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
     });
-    for (int position : positions)
-        ids.push_back(keyIds[std::size_t(position)]);
-    ids.insert(ids.end(), empty.begin(), empty.end());
+    m_ids.reserve(rows.size());
+    m_tied.reserve(rows.size());
+    for (std::size_t at = 0; at < positions.size(); ++at) {
+        m_ids.push_back(keyIds[std::size_t(positions[at])]);
+        m_tied.push_back(at > 0 && keys[std::size_t(positions[at])].compare(keys[std::size_t(positions[at - 1])]) == 0);
+    }
+    m_withText = m_ids.size();
+    m_ids.insert(m_ids.end(), empty.begin(), empty.end());
+    m_tied.insert(m_tied.end(), empty.size(), false);
+    m_valid = true;
+}
+
+bool SortedBooks::madeFor(const QString &column, const QCollator &collator) const
+{
+    return m_valid && m_column == column && m_collator.locale() == collator.locale();
+}
+
+void SortedBooks::clear()
+{
+    m_valid = false;
+    m_column.clear();
+    m_ids.clear();
+    m_tied.clear();
+    m_withText = 0;
+}
+
+std::vector<int> SortedBooks::ids(Qt::SortOrder order) const
+{
+    if (order == Qt::AscendingOrder)
+        return m_ids;
+    // The runs of equal texts in reverse order, each keeping its id order; the books with an
+    // empty text stay last.
+    std::vector<int> ids;
+    ids.reserve(m_ids.size());
+    std::size_t end = m_withText;
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && m_tied[start])
+            --start;
+        ids.insert(ids.end(), m_ids.begin() + std::ptrdiff_t(start), m_ids.begin() + std::ptrdiff_t(end));
+        end = start;
+    }
+    ids.insert(ids.end(), m_ids.begin() + std::ptrdiff_t(m_withText), m_ids.end());
     return ids;
 }
 
-std::optional<std::vector<int>> books(const QString &column, Qt::SortOrder order,
-                                      const QCollator &collator)
+bool SortedBooks::update(const QSet<int> &books)
 {
+    // Past a few hundred books one sort of the whole is as quick.
+    if (!m_valid || books.size() > 500) {
+        clear();
+        return false;
+    }
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
-        return std::nullopt;
+        return false;
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    const QLatin1String table(CatalogueSchema::BooksTable);
-    const bool byId = column == QLatin1String("id");
-    if (!query.exec(byId ? QString::fromLatin1(IdsSql).arg(table)
-                         : QString::fromLatin1(ColumnSql).arg(column, table)))
-        return std::nullopt;
-    if (byId) {
-        std::vector<int> ids;
-        while (query.next())
-            ids.push_back(query.value(0).toInt());
-        if (query.lastError().isValid())
-            return std::nullopt;
-        if (order == Qt::DescendingOrder)
-            std::reverse(ids.begin(), ids.end());
-        return ids;
+    if (!query.prepare(QString::fromLatin1(TextSql).arg(m_column, QLatin1String(CatalogueSchema::BooksTable))))
+        return false;
+    m_text = &query;
+    bool ok = true;
+    for (int id : books) {
+        remove(id);
+        std::optional<QString> text;
+        if (!textOf(id, text)) {
+            ok = false;
+            break;
+        }
+        if (text && !insert(id, *text)) {
+            ok = false;
+            break;
+        }
     }
-    std::vector<std::pair<int, QString>> rows;
-    while (query.next())
-        rows.emplace_back(query.value(0).toInt(), query.value(1).toString());
-    if (query.lastError().isValid())
-        return std::nullopt;
-    return byText(std::move(rows), collator, order);
+    m_text = nullptr;
+    if (!ok)
+        clear();
+    return ok;
+}
+
+bool SortedBooks::textOf(int id, std::optional<QString> &text) const
+{
+    m_text->addBindValue(id);
+    if (!m_text->exec())
+        return false;
+    if (m_text->next())
+        text = m_text->value(0).toString();
+    else
+        text.reset();
+    const bool ok = !m_text->lastError().isValid();
+    m_text->finish();
+    return ok;
+}
+
+void SortedBooks::remove(int id)
+{
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    if (found == m_ids.end())
+        return;
+    const std::size_t at = std::size_t(found - m_ids.begin());
+    const bool headedRun = !m_tied[at];
+    m_ids.erase(found);
+    m_tied.erase(m_tied.begin() + std::ptrdiff_t(at));
+    if (at < m_withText) {
+        --m_withText;
+        // The book that followed in the same run now heads it.
+        if (headedRun && at < m_withText)
+            m_tied[at] = false;
+    }
+}
+
+bool SortedBooks::insert(int id, const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        const auto at = std::lower_bound(m_ids.begin() + std::ptrdiff_t(m_withText), m_ids.end(), id);
+        m_tied.insert(m_tied.begin() + (at - m_ids.begin()), false);
+        m_ids.insert(at, id);
+        return true;
+    }
+    const QCollatorSortKey key = m_collator.sortKey(text);
+    // The texts of the books compared with, read one at a time: a handful per book.
+    auto compareWith = [&](std::size_t at, int &compared) {
+        std::optional<QString> other;
+        if (!textOf(m_ids[at], other) || !other)
+            return false;
+        compared = m_collator.sortKey(*other).compare(key);
+        return true;
+    };
+    std::size_t low = 0;
+    std::size_t high = m_withText;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        int compared = 0;
+        if (!compareWith(middle, compared))
+            return false;
+        if (compared < 0 || (compared == 0 && m_ids[middle] < id))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    int before = 1;
+    if (low > 0 && !compareWith(low - 1, before))
+        return false;
+    int after = 1;
+    if (low < m_withText && !compareWith(low, after))
+        return false;
+    m_ids.insert(m_ids.begin() + std::ptrdiff_t(low), id);
+    m_tied.insert(m_tied.begin() + std::ptrdiff_t(low), before == 0);
+    // The book that followed with the same text is now in the run of this one.
+    if (after == 0)
+        m_tied[low + 1] = true;
+    ++m_withText;
+    return true;
 }
 
 } // namespace ListOrder

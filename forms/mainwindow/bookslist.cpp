@@ -110,8 +110,11 @@ void Quillmere::setUpBooksList()
 void Quillmere::FillBooksList()
 {
     bool changed = true;
-    if (bookList.isCurrent()) {
-        changed = !bookList.takeUnshown().isEmpty();
+    QSet<int> written;
+    const bool current = bookList.isCurrent();
+    if (current) {
+        written = bookList.takeUnshown();
+        changed = !written.isEmpty();
     } else {
         std::optional<BookListCache::Listing> listing = BookListCache::read();
         if (!listing)
@@ -119,9 +122,12 @@ void Quillmere::FillBooksList()
         // A statement that failed gives no rows, or the rows it read.
         bookList.reset(std::move(*listing));
     }
-    if (changed || listedIds.size() != bookList.ids().size())
+    // The program's own writes move only the books written in a sorted list.
+    if (changed && current && listSortColumn != 0 && sortedBooks.update(written))
+        listedIds = sortedBooks.ids(listSortOrder);
+    else if (changed || listedIds.size() != bookList.ids().size())
         orderBooks();
-    showBooks();
+    showBooks(current ? &written : nullptr);
     // A filter on shows the books that match as the catalogue now stands.
     if (changed && !ui.lineEdit_Filter->text().isEmpty())
         filterRunner->request(ui.lineEdit_Filter->text());
@@ -131,19 +137,20 @@ void Quillmere::FillBooksList()
 void Quillmere::orderBooks()
 {
     if (listSortColumn == 0) {
+        sortedBooks.clear();
         listedIds = bookList.ids();
         if (listSortOrder == Qt::DescendingOrder)
             std::reverse(listedIds.begin(), listedIds.end());
         return;
     }
-    std::optional<std::vector<int>> ordered =
-        ListOrder::books(listColumns().at(listSortColumn), listSortOrder,
-                         ListOrder::collator(programLocale()));
-    listedIds = ordered ? std::move(*ordered) : bookList.ids();
+    if (sortedBooks.read(listColumns().at(listSortColumn), ListOrder::collator(programLocale())))
+        listedIds = sortedBooks.ids(listSortOrder);
+    else
+        listedIds = bookList.ids();
 }
 
 // Shows the ordered books, only those that match while a filter is on.
-void Quillmere::showBooks()
+void Quillmere::showBooks(const QSet<int> *written)
 {
     QTableView *list = ui.tableWidget_BooksList;
     const int topRow = list->rowAt(0);
@@ -161,6 +168,19 @@ void Quillmere::showBooks()
         shown = listedIds;
     }
     const int shownCount = int(shown.size());
+    if (shown == booksModel->ids()) {
+        // The same books in the same places: only texts that may have changed are read
+        // again, and the view keeps its rows and its place.
+        if (written)
+            booksModel->forgetTexts(*written);
+        else
+            booksModel->forgetTexts();
+        // As a list filled again, it has no row chosen until the current book is shown.
+        list->selectionModel()->clear();
+        readShownRows();
+        showFilterCount();
+        return;
+    }
     booksModel->setIds(std::move(shown));
     // The scroll bar learns the new length now, not at the next paint.
     list->doItemsLayout();
@@ -179,17 +199,31 @@ void Quillmere::showBooks()
         if (atEnd)
             list->scrollToBottom();
     }
-    // The rows in sight are read at once: the list shows the catalogue as it was filled,
-    // as it always has, until the next Save or Delete fills it again.
+    readShownRows();
+    showFilterCount();
+}
+
+// The rows in sight are read at once: the list shows the catalogue as it was filled, as it
+// always has, until the next Save or Delete fills it again.
+void Quillmere::readShownRows()
+{
+    QTableView *list = ui.tableWidget_BooksList;
     const int first = std::max(list->rowAt(0), 0);
     booksModel->readRows(first, first + std::max(list->viewport()->height() / 16, 40));
-    showFilterCount();
 }
 
 void Quillmere::retranslateBooksList()
 {
     booksModel->setCaptions(listCaptions());
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
+    // Another language sorts by its own alphabet.
+    if (sortedBooks.isValid() &&
+        !sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale()))) {
+        orderBooks();
+        showBooks();
+        highlightCurrentBook();
+        return;
+    }
     showFilterCount();
 }
 
@@ -211,9 +245,11 @@ void Quillmere::sortBooksList(int column)
 {
     if (column == listSortColumn) {
         listSortOrder = listSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        // The empty texts stay last either way, so only a sort by id simply turns round.
+        // The empty texts stay last either way, and equal texts keep their id order.
         if (listSortColumn == 0)
             std::reverse(listedIds.begin(), listedIds.end());
+        else if (sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale())))
+            listedIds = sortedBooks.ids(listSortOrder);
         else
             orderBooks();
     } else {

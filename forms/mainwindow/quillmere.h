@@ -3,12 +3,14 @@
 
 #include "core/bookfields.h"
 #include "core/booklistcache.h"
+#include "core/listorder.h"
 #include "core/bookstore.h"
 #include "core/recordediting.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -102,7 +104,10 @@ private:
     void setUpBooksList();
     void FillBooksList();
     void orderBooks();
-    void showBooks();
+    // written: the books the program itself wrote since the list was last filled, when that
+    // is all that changed.
+    void showBooks(const QSet<int> *written = nullptr);
+    void readShownRows();
     void showFilterCount();
     void retranslateBooksList();
     void sortBooksList(int column);
@@ -163,6 +168,8 @@ private:
     BookFilterRunner *filterRunner = nullptr;
     // Every book in the list's order, and while a filter is on the ids that match it.
     std::vector<int> listedIds;
+    // The books sorted by the list's column, while it is not the id.
+    ListOrder::SortedBooks sortedBooks;
     std::optional<std::vector<int>> filteredIds;
     int listSortColumn = 0;
     Qt::SortOrder listSortOrder = Qt::AscendingOrder;

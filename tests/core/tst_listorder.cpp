@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <numeric>
+
 class TestListOrder : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,9 @@ private slots:
     void textsSortAsReadersExpect_data();
     void textsSortAsReadersExpect();
     void catalogueSortsByColumn();
+    void longListsSortAsShortOnes();
+    void sortedBooksFollowWrites_data();
+    void sortedBooksFollowWrites();
     void filterFindsBooks_data();
     void filterFindsBooks();
     void runnerReportsOnlyTheLatestText();
@@ -91,6 +96,69 @@ void TestListOrder::catalogueSortsByColumn()
     QCOMPARE(ListOrder::books(QStringLiteral("id"), Qt::DescendingOrder, polish), (std::vector<int>{9, 4, 2}));
 }
 
+// A list long enough for its keys to be made on two cores sorts as a short one does.
+void TestListOrder::longListsSortAsShortOnes()
+{
+    const QStringList words{"Łąka", "lato", "Żuk", "ala", "Ala", "ćma", "", "zamek", "Book 10", "book 9"};
+    std::vector<std::pair<int, QString>> rows;
+    for (int id = 1; id <= 30000; ++id)
+        rows.emplace_back(id, words.at((id * 7) % words.size()) + QString::number(id % 13));
+    const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const std::vector<int> sorted = ListOrder::byText(rows, polish, order);
+        std::vector<int> expected(rows.size());
+        std::iota(expected.begin(), expected.end(), 1);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const QString &x = rows[std::size_t(a - 1)].second;
+            const QString &y = rows[std::size_t(b - 1)].second;
+            const int compared = polish.compare(x, y);
+            return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+        });
+        QCOMPARE(sorted, expected);
+    }
+}
+
+void TestListOrder::sortedBooksFollowWrites_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QList<int>>("written");
+    // Books 1-8: "Ala", "ala", "Łąka", "lato", "", "Żuk", "Ćma", "ala".
+    QTest::newRow("renamed to the front") << "UPDATE qmrmain SET tytul = 'Aaa' WHERE id = 6" << QList<int>{6};
+    QTest::newRow("renamed into a run of equal texts")
+        << "UPDATE qmrmain SET tytul = 'ALA' WHERE id = 4" << QList<int>{4};
+    QTest::newRow("head of a run renamed") << "UPDATE qmrmain SET tytul = 'Zzz' WHERE id = 1" << QList<int>{1};
+    QTest::newRow("emptied") << "UPDATE qmrmain SET tytul = '  ' WHERE id = 3" << QList<int>{3};
+    QTest::newRow("empty one given a text") << "UPDATE qmrmain SET tytul = 'łoś' WHERE id = 5" << QList<int>{5};
+    QTest::newRow("new book") << "INSERT INTO qmrmain (id, tytul) VALUES (9, 'cisza')" << QList<int>{9};
+    QTest::newRow("new book, empty") << "INSERT INTO qmrmain (id, tytul) VALUES (9, NULL)" << QList<int>{9};
+    QTest::newRow("deleted") << "DELETE FROM qmrmain WHERE id = 2" << QList<int>{2};
+    QTest::newRow("several") << "UPDATE qmrmain SET tytul = 'ala' WHERE id IN (3, 7)" << QList<int>{3, 7};
+}
+
+// The program's own writes move only the books written; the order is the one a new sort
+// of the whole catalogue gives, both ways round.
+void TestListOrder::sortedBooksFollowWrites()
+{
+    QFETCH(QString, write);
+    QFETCH(QList<int>, written);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const QStringList titles{"Ala", "ala", "Łąka", "lato", "", "Żuk", "Ćma", "ala"};
+    for (int id = 1; id <= titles.size(); ++id)
+        Fixture::addBook(titles.at(id - 1), id);
+    const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
+    ListOrder::SortedBooks sorted;
+    QVERIFY(sorted.read(QStringLiteral("tytul"), polish));
+
+    Fixture::exec(write);
+    QVERIFY(sorted.update(QSet<int>(written.begin(), written.end())));
+
+    ListOrder::SortedBooks fresh;
+    QVERIFY(fresh.read(QStringLiteral("tytul"), polish));
+    QCOMPARE(sorted.ids(Qt::AscendingOrder), fresh.ids(Qt::AscendingOrder));
+    QCOMPARE(sorted.ids(Qt::DescendingOrder), fresh.ids(Qt::DescendingOrder));
+}
+
 void TestListOrder::filterFindsBooks_data()
 {
     QTest::addColumn<QString>("text");
@@ -104,6 +172,7 @@ void TestListOrder::filterFindsBooks_data()
     QTest::newRow("ISBN typed with hyphens") << "83-07-00" << std::vector<int>{1};
     QTest::newRow("ISBN typed without") << "8307001" << std::vector<int>{1};
     QTest::newRow("ISBN with spaces") << "978 83 2" << std::vector<int>{2};
+    QTest::newRow("ISBN-13 of a stored ISBN-10") << "978-83-07-00123-4" << std::vector<int>{1};
     QTest::newRow("genre is not filtered") << "powieść" << std::vector<int>{};
     QTest::newRow("hyphen alone") << "-" << std::vector<int>{};
     QTest::newRow("nothing") << "qqq" << std::vector<int>{};
