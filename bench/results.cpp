@@ -45,9 +45,9 @@ const QVector<StepInfo> &allSteps()
          "one UPDATE per detail row shown + reload"},
         {"list_click", "Books list: click a row", StepKind::SingleBook, ReloadFloor},
         {"list_scroll_end", "Books list: scroll to the end", StepKind::Other, "none"},
-        {"list_sort_title", "Books list: sort by title (header click)", StepKind::Other, "none"},
-        {"list_sort_reverse", "Books list: second click, reversed", StepKind::Other, "none"},
-        {"filter_keystroke", "Filter box: one keystroke to the list shown", StepKind::Other, "none"},
+        {"list_sort_title", "Books list: sort by title (header click)", StepKind::ListSort, "none"},
+        {"list_sort_reverse", "Books list: second click, reversed", StepKind::ListReverse, "none"},
+        {"filter_keystroke", "Filter box: one keystroke to the list shown", StepKind::FilterKeystroke, "none"},
         {"search_1pct", "Search: phrase in ~1% of titles", StepKind::SearchSome,
          "LIKE select stepped (5 columns)"},
         {"search_result_click", "Search: click a result", StepKind::SingleBook, ReloadFloor},
@@ -116,19 +116,32 @@ double StepResult::floorMedian() const
 
 double targetMs(StepKind kind, int books)
 {
-    // Targets are set for 10,000 to 100,000 books; smaller and larger runs are only shown.
+    // Targets are set for 10,000 to 100,000 books and for a million; other sizes are only
+    // shown.
+    if (books >= 1000000) {
+        switch (kind) {
+        case StepKind::StartUp:
+            return 1000;
+        case StepKind::SingleBook:
+            return 16;
+        case StepKind::SearchAll:
+            return 1500;
+        default:
+            return -1;
+        }
+    }
     const bool large = books >= 100000;
     if (books < 10000 || books > 100000)
         return -1;
     switch (kind) {
     case StepKind::StartUp:
-        return large ? 300 : 60;
+        return large ? 150 : 60;
     case StepKind::SingleBook:
         return large ? 16 : 5; // one frame at 60 Hz
     case StepKind::SearchSome:
         return large ? 60 : 10;
     case StepKind::SearchAll:
-        return large ? 250 : 40;
+        return large ? 150 : 40;
     case StepKind::PrintAll:
         return large ? 2000 : 200;
     case StepKind::PrintPdfAll:
@@ -150,6 +163,12 @@ double targetMs(StepKind kind, int books)
         return large ? 4000 : -1;
     case StepKind::WorkbookImport:
         return large ? 6000 : -1;
+    case StepKind::ListSort:
+        return large ? 300 : -1;
+    case StepKind::ListReverse:
+        return large ? 50 : -1;
+    case StepKind::FilterKeystroke:
+        return large ? 100 : -1;
     case StepKind::Other:
         break;
     }
@@ -158,7 +177,7 @@ double targetMs(StepKind kind, int books)
 
 double memoryTargetMb(int books)
 {
-    return books == 100000 ? 200 : -1;
+    return books == 100000 ? 120 : books >= 1000000 ? 300 : -1;
 }
 
 bool ratioChecked(const StepResult &step, int books)

@@ -24,6 +24,9 @@ enum class StepKind {
     LoansOpen,   // Catalogue, Loans: the window with every open loan
     WorkbookExport, // the catalogue as one .xlsx workbook
     WorkbookImport, // that workbook imported into an empty catalogue
+    ListSort,    // a header click that sorts the books list by a text column
+    ListReverse, // a second click on that header
+    FilterKeystroke, // one keystroke in the filter box to the list shown
     Other        // measured and shown, no target
 };
 
