@@ -127,6 +127,15 @@ public:
     bool insertBook(const BookEdit &edit);
     // The book shown, with its rows.
     void deleteBook();
+    // A loan of the book shown, and its return. `title` names the book in the step.
+    Outcome<BookStore::LoanState> lendBook(const QString &title, const QString &borrower,
+                                           const QString &dateLent, const QString &condition);
+    Outcome<BookStore::LoanState> returnBook(const QString &title, const QString &dateReturned,
+                                             const QString &condition);
+    // Loans of any books (the Loans window's Returned), as one step. `written` gets the loan
+    // rows as the return left them.
+    Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,
+                             const QString &condition, UndoHistory::Rows *written = nullptr);
 
 private:
     enum class Stored { Yes, Replaced, Failed };
@@ -142,6 +151,7 @@ private:
     // The book's rows before a write, to record the write as a step once it was made.
     UndoHistory::Rows rowsBefore() const;
     void recordStep(const QString &name, const UndoHistory::Rows &before) const;
+    void recordLoanStep(const QString &name, int bookId, const BookStore::LoanRows &rows) const;
     QString titled(const QString &what, const QString &title) const;
 
     BookStore &m_store;

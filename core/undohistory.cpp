@@ -13,6 +13,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using CatalogueSchema::tableName;
 
 namespace {
@@ -111,6 +113,32 @@ UndoHistory::Rows UndoHistory::readBook(int bookId)
     return rows;
 }
 
+UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &ids)
+{
+    Rows rows;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return rows;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(readRowSql(selector)))
+        return Rows();
+    for (qlonglong id : ids) {
+        query.addBindValue(id);
+        if (!query.exec())
+            return Rows();
+        Row row;
+        row.selector = selector;
+        row.id = id;
+        row.present = query.next();
+        if (row.present)
+            row.record = query.record();
+        query.finish();
+        rows << row;
+    }
+    return rows;
+}
+
 UndoHistory::Rows UndoHistory::readAddedAfter(const QVector<qlonglong> &lastIds)
 {
     Rows rows;
@@ -160,10 +188,13 @@ void UndoHistory::record(const QString &name, int bookId, const Rows &before, co
         if (!sameRow(was, now))
             step.changes << Change{was, now};
     }
+    // Rows only `after` names were added (one `before` names as absent is counted above).
     for (const Row &now : after) {
-        const Row was = find(before, now.selector, now.id);
-        if (!was.present)
-            step.changes << Change{was, now};
+        const bool named = std::any_of(before.begin(), before.end(), [&](const Row &was) {
+            return was.selector == now.selector && was.id == now.id;
+        });
+        if (!named && now.present)
+            step.changes << Change{find(before, now.selector, now.id), now};
     }
     if (step.changes.isEmpty())
         return;

@@ -36,7 +36,7 @@ bool Quillmere::returnLoans(const QVector<qlonglong> &loanIds, const QString &co
     if (!leaveBook(RecordEditing::Way::Move, true).goOn)
         return false;
     const Outcome<int> returned =
-        store.returnLoans(loanIds, LoanDate::write(LoanDate::today()), condition);
+        editing.returnLoans(loanIds, LoanDate::write(LoanDate::today()), condition);
     if (!returned.ok()) {
         showFailure(returned.failure());
         return false;
@@ -104,7 +104,7 @@ void Quillmere::ActionLend()
         return;
     const CatalogueConnection action;
     const Outcome<BookStore::LoanState> lent =
-        store.lendBook(recAkt(), dialog.borrower(), dialog.dateLent(), dialog.condition());
+        editing.lendBook(title, dialog.borrower(), dialog.dateLent(), dialog.condition());
     if (!lent.ok()) {
         showFailure(lent.failure());
         return;
@@ -159,7 +159,7 @@ void Quillmere::ActionReturned()
         return;
     const CatalogueConnection action;
     const Outcome<BookStore::LoanState> returned =
-        store.returnBook(recAkt(), LoanDate::write(LoanDate::today()), *condition);
+        editing.returnBook(title, LoanDate::write(LoanDate::today()), *condition);
     if (!returned.ok()) {
         showFailure(returned.failure());
         return;
