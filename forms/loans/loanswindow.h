@@ -58,6 +58,9 @@ protected:
 
 private:
     QVector<qlonglong> selectedLoanIds() const;
+    // Selects the loans again after the rows changed (or, when they went, the row in
+    // their place).
+    void reselect(const QVector<qlonglong> &selected, int currentRow, qlonglong currentLoan);
     void showStatus();
     void expandGroups();
     QString shownHtml() const;
