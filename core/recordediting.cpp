@@ -74,6 +74,18 @@ void RecordEditing::forget()
     m_failedBefore = false;
 }
 
+void RecordEditing::rowReloaded(int table, const DetailRow &row)
+{
+    for (DetailRow &stored : m_loadedRows[table]) {
+        if (stored.id == row.id)
+            stored = row;
+    }
+    for (EditedRow &shown : m_shownRows[table]) {
+        if (shown.id == row.id)
+            shown.texts = row.texts;
+    }
+}
+
 bool RecordEditing::changed(const BookEdit &edit) const
 {
     return !changedFields(edit).isEmpty() || rowsChanged(edit);
@@ -444,11 +456,14 @@ Outcome<BookStore::LoanState> RecordEditing::lendBook(const QString &title,
 
 Outcome<BookStore::LoanState> RecordEditing::returnBook(const QString &title,
                                                         const QString &dateReturned,
-                                                        const QString &condition)
+                                                        const QString &condition,
+                                                        UndoHistory::Rows *written)
 {
     BookStore::LoanRows rows;
-    Outcome<BookStore::LoanState> returned =
-        m_store.returnBook(m_bookId, dateReturned, condition, m_history ? &rows : nullptr);
+    Outcome<BookStore::LoanState> returned = m_store.returnBook(
+        m_bookId, dateReturned, condition, m_history || written ? &rows : nullptr);
+    if (returned.ok() && returned.value() == BookStore::LoanState::Done && written)
+        *written = rows.after;
     if (returned.ok() && returned.value() == BookStore::LoanState::Done)
         recordLoanStep(titled(QCoreApplication::translate("RecordEditing", "Returned"), title),
                        m_bookId, rows);

@@ -96,6 +96,9 @@ public:
     void startNewEntry();
     // Nothing read before holds (a restored catalogue).
     void forget();
+    // A row of the book shown was written elsewhere than in the form (a loan returned) and
+    // the form now shows it as stored: it stands as loaded.
+    void rowReloaded(int table, const DetailRow &row);
 
     bool changed(const BookEdit &edit) const;
     static bool isBlank(const BookEdit &edit);
@@ -131,7 +134,8 @@ public:
     Outcome<BookStore::LoanState> lendBook(const QString &title, const QString &borrower,
                                            const QString &dateLent, const QString &condition);
     Outcome<BookStore::LoanState> returnBook(const QString &title, const QString &dateReturned,
-                                             const QString &condition);
+                                             const QString &condition,
+                                             UndoHistory::Rows *written = nullptr);
     // Loans of any books (the Loans window's Returned), as one step. `written` gets the loan
     // rows as the return left them.
     Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,

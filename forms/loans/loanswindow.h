@@ -37,6 +37,10 @@ public:
     void refresh();
     // Reads them again only when the catalogue changed since they were read.
     void refreshIfChanged();
+    // These loans were just returned by the program's last write: when nothing else was
+    // written since the loans were read, their rows are taken out instead of reading every
+    // loan again. False when the loans are to be read again.
+    bool loansReturned(const QVector<qlonglong> &loanIds);
 
     LoansModel *model() const { return m_model; }
 
