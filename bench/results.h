@@ -24,6 +24,7 @@ enum class StepKind {
     LoansOpen,   // Catalogue, Loans: the window with every open loan
     WorkbookExport, // the catalogue as one .xlsx workbook
     WorkbookImport, // that workbook imported into an empty catalogue
+    UndoImport,  // Undo of an import of as many rows as the catalogue has books
     Other        // measured and shown, no target
 };
 
