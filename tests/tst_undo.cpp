@@ -103,6 +103,8 @@ private slots:
     void refusedAfterOtherProgram();
     void ctrlZInAFieldIsTheField();
     void importIsOneStep();
+    void importAfterOtherProgram_data();
+    void importAfterOtherProgram();
     void typedEditThenLoan_data();
     void typedEditThenLoan();
 };
@@ -346,6 +348,72 @@ void TestUndo::importIsOneStep()
     QCOMPARE(dump(), after);
     QCOMPARE(booksList(w)->model()->rowCount(), 10002);
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+// An import's rows are checked as a whole before Undo takes them out: a change another
+// program made to one of them refuses it, a book it added after them stays.
+void TestUndo::importAfterOtherProgram_data()
+{
+    QTest::addColumn<QString>("otherProgram");
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("an imported title changed")
+        << "UPDATE qmrmain SET tytul = 'other program' WHERE id = 50" << false;
+    QTest::newRow("an imported author deleted") << "DELETE FROM qmra WHERE id = 60" << false;
+    QTest::newRow("a book added after the import")
+        << "INSERT INTO qmrmain (id, tytul) VALUES (500, 'other program')" << true;
+    QTest::newRow("an imported book put back anew")
+        << "DELETE FROM qmrmain WHERE id = 70; INSERT INTO qmrmain (id, tytul) VALUES (70, 'y')"
+        << false;
+}
+
+void TestUndo::importAfterOtherProgram()
+{
+    QFETCH(QString, otherProgram);
+    QFETCH(bool, undone);
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    QFile file(dir.filePath(QStringLiteral("some.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Title,Authors\n");
+    for (int i = 0; i < 200; ++i)
+        file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
+    file.close();
+    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
+    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
+    const QList<QVariantList> before = dump();
+    action(w, "actionImport")->trigger();
+    ImportSeams::setFileChooser({});
+    ImportSeams::setPreviewRunner({});
+    ImportSeams::setSummaryBox({});
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 202);
+    for (const QString &statement : otherProgram.split(QStringLiteral("; ")))
+        Fixture::exec(statement);
+    const QList<QVariantList> changed = dump();
+
+    action(w, "actionUndo")->trigger();
+    if (undone) {
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 3);
+        QCOMPARE(Fixture::value("SELECT count(*) FROM qmra").toInt(), 2);
+        QCOMPARE(Fixture::value("SELECT tytul FROM qmrmain WHERE id = 500").toString(),
+                 QStringLiteral("other program"));
+    } else {
+        QCOMPARE(boxes.titles(), QStringList{"Undo"});
+        QCOMPARE(boxes.boxes[0].text,
+                 QStringLiteral("Import «some.csv» cannot be undone: another program has "
+                                "changed the book since. Nothing was changed."));
+        QCOMPARE(dump(), changed);
+    }
+    QVERIFY(dump() != before);
 }
 
 // An edit typed into a field and a loan cell is stored on the way out of the book that
