@@ -1,7 +1,10 @@
 #include "harness.h"
+#include "importsteps.h"
 
 #include "forms/mainwindow/quillmere.h"
 #include "forms/catalogue/noticebox.h"
+#include "forms/import/importpreview.h"
+#include "forms/import/importseams.h"
 #include "forms/loans/loanswindow.h"
 #include "forms/print/printdialogseam.h"
 #include "core/bookfilter.h"
@@ -27,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
@@ -80,6 +84,8 @@ bool resetHighWaterMark()
 
 int repetitionsFor(const QString &key, int books, const BenchOptions &options)
 {
+    if (key == QLatin1String("undo_import"))
+        return books >= 100000 ? 1 : 3;
     if (key == QLatin1String("startup"))
         return books >= 100000 ? 3 : 5;
     if (key == QLatin1String("print_all"))
@@ -145,6 +151,7 @@ public:
         search();
         print();
         loans();
+        undoImport();
         catalogueMenu();
         destroyWindow();
     }
@@ -461,6 +468,62 @@ private:
             check(del, current() == listId(0), QStringLiteral("first book not shown after delete"));
             return ms;
         });
+
+        // The Delete before each Undo is not timed.
+        const QString undoDelete = QStringLiteral("undo_delete");
+        measure(undoDelete, [&](int) {
+            const int middle = listRows() / 2;
+            goToRow(undoDelete, middle);
+            const int deleted = listId(middle);
+            QTest::mouseClick(button("pushButton_DEL"), Qt::LeftButton);
+            settle();
+            const double ms = timed(undoDelete, [&] { widget<QAction>("actionUndo")->trigger(); });
+            check(undoDelete, listRows() == m_books,
+                  QStringLiteral("books list shows %1 rows, expected %2").arg(listRows()).arg(m_books));
+            check(undoDelete, current() == deleted && listId(middle) == deleted,
+                  QStringLiteral("the book deleted is not back in its place"));
+            return ms;
+        });
+    }
+
+    // ---- Undo of an import -------------------------------------------------------------
+
+    void undoImport()
+    {
+        const QString key = QStringLiteral("undo_import");
+        if (!m_options.wants(key)) {
+            measure(key, [](int) { return 0.0; });
+            return;
+        }
+        QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quillmere-bench-undo-XXXXXX")));
+        const QString rows = work.filePath(QStringLiteral("rows.csv"));
+        if (!work.isValid() || !writeImportRows(rows, m_books)) {
+            m_size.step(key)->status = QStringLiteral("n/a: cannot write the rows");
+            return;
+        }
+        ImportSeams::setFileChooser([&](QWidget *) { return rows; });
+        ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+            dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+            return dialog.result() == QDialog::Accepted;
+        });
+        ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
+        const int books = m_books;
+        // The import before each Undo is not timed.
+        measure(key, [&](int) {
+            widget<QAction>("actionImport")->trigger();
+            settle();
+            check(key, listRows() == 2 * books,
+                  QStringLiteral("%1 books listed after the import, expected %2").arg(listRows()).arg(2 * books));
+            const double ms = timed(key, [&] { widget<QAction>("actionUndo")->trigger(); });
+            check(key, listRows() == books,
+                  QStringLiteral("%1 books listed after Undo, expected %2").arg(listRows()).arg(books));
+            return ms;
+        });
+        ImportSeams::setFileChooser({});
+        ImportSeams::setPreviewRunner({});
+        ImportSeams::setSummaryBox({});
     }
 
     void detailTable(const QString &newKey, const char *newButton, const QString &saveKey,

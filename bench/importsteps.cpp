@@ -208,6 +208,11 @@ void measureShortRowsCommand(StepResult &step, const QString &file)
 
 } // namespace
 
+bool writeImportRows(const QString &path, int rows)
+{
+    return writeRows(path, rows);
+}
+
 void runImportSteps(SizeResult &size, const BenchOptions &options)
 {
     StepResult *empty = size.step(QStringLiteral("import_empty"));

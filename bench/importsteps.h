@@ -9,6 +9,9 @@
 // compared with its books. Each runs once and notes its peak memory above the start.
 void runImportSteps(SizeResult &size, const BenchOptions &options);
 
+// Writes that CSV file of `rows` rows; false when it cannot.
+bool writeImportRows(const QString &path, int rows);
+
 // The catalogue exported to one .xlsx workbook, and that workbook imported into an empty
 // catalogue (every book and detail row); each notes its peak memory above the start
 // (target <= 300 MB at 100,000 books).

@@ -66,6 +66,10 @@ const QVector<StepInfo> &allSteps()
          "none (peak memory in the notes)"},
         {"print_pdf_current", "Print \"Current record\" to a PDF file", StepKind::PrintPdfCurrent,
          "none"},
+        {"undo_delete", "Edit: Undo of a Delete (book with authors, edition, loan)",
+         StepKind::SingleBook, "none (the rows put back under their ids + reload)"},
+        {"undo_import", "Edit: Undo of an import of N rows (CSV)", StepKind::UndoImport,
+         "none (every row checked, then deleted)"},
         {"loans_open", "Catalogue: Loans (open loans: one book in 20)", StepKind::LoansOpen,
          "none"},
         {"loans_returned", "Loans: Returned on one loan", StepKind::SingleBook,
@@ -169,6 +173,8 @@ double targetMs(StepKind kind, int books)
         return large ? 50 : -1;
     case StepKind::FilterKeystroke:
         return large ? 100 : -1;
+    case StepKind::UndoImport:
+        return large ? 3000 : -1;
     case StepKind::Other:
         break;
     }

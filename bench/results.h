@@ -27,6 +27,7 @@ enum class StepKind {
     ListSort,    // a header click that sorts the books list by a text column
     ListReverse, // a second click on that header
     FilterKeystroke, // one keystroke in the filter box to the list shown
+    UndoImport,  // Undo of an import of as many rows as the catalogue has books
     Other        // measured and shown, no target
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/bookfields.h"
 #include "core/cataloguefailure.h"
+#include "core/undohistory.h"
 
 #include <QStringList>
 #include <QVector>
@@ -144,18 +145,25 @@ public:
         AlreadyLent, // the book has an open loan: nothing was written
         NotLent      // the book has no open loan: nothing was written
     };
+    // The loan rows a loan write changed, as they were before it and as it left them (read
+    // under its write lock), for the step that takes it back.
+    struct LoanRows
+    {
+        UndoHistory::Rows before;
+        UndoHistory::Rows after;
+    };
     // Whether the book has an open loan.
     Outcome<bool> isLent(int bookId) const;
     // Adds a loan of the book, checked under the write lock to be neither gone nor lent.
     Outcome<LoanState> lendBook(int bookId, const QString &borrower, const QString &dateLent,
-                                const QString &condition);
+                                const QString &condition, LoanRows *written = nullptr);
     // Gives these loans, where they are still open, the return date and the condition; gives
     // how many it returned.
     Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,
-                             const QString &condition);
+                             const QString &condition, LoanRows *written = nullptr);
     // Returns every open loan of the book; NotLent when it has none.
     Outcome<LoanState> returnBook(int bookId, const QString &dateReturned,
-                                  const QString &condition);
+                                  const QString &condition, LoanRows *written = nullptr);
     // Every borrower the register names, once each, in the order of their first loan.
     QStringList borrowers() const;
 

@@ -23,6 +23,7 @@ const char *const LendSql =
     "VALUES (?, ?, ?, '', ?, '')";
 const char *const ReturnLoanSql = "UPDATE qmrb SET data_odd = ?, stan_odd = ? WHERE id = ? AND %1";
 const char *const ReturnBookSql = "UPDATE qmrb SET data_odd = ?, stan_odd = ? WHERE id_m = ? AND %1";
+const char *const OpenLoansOfBookSql = "SELECT id FROM qmrb WHERE id_m = ? AND %1 ORDER BY id";
 const char *const BorrowersSql =
     "SELECT osoba FROM qmrb WHERE trim(coalesce(osoba, '')) <> '' GROUP BY osoba ORDER BY min(id)";
 
@@ -58,6 +59,16 @@ std::optional<bool> found(QSqlQuery &query, int bookId)
     return any;
 }
 
+// The lending register among the four tables of an undo step (qmrmain is 0).
+constexpr int LoansSelector = DetailTableCount;
+
+// Reads the rows as they stand inside the write; false when they could not be read.
+bool readLoans(const QVector<qlonglong> &ids, UndoHistory::Rows &rows)
+{
+    rows = UndoHistory::readRows(LoansSelector, ids);
+    return rows.size() == ids.size();
+}
+
 } // namespace
 
 Outcome<bool> BookStore::isLent(int bookId) const
@@ -78,7 +89,7 @@ Outcome<bool> BookStore::isLent(int bookId) const
 
 Outcome<BookStore::LoanState> BookStore::lendBook(int bookId, const QString &borrower,
                                                   const QString &dateLent,
-                                                  const QString &condition)
+                                                  const QString &condition, LoanRows *written)
 {
     const QString title = lendTitle();
     CatalogueConnection catalogue;
@@ -116,14 +127,24 @@ Outcome<BookStore::LoanState> BookStore::lendBook(int bookId, const QString &bor
     if (!insert.exec())
         return CatalogueFailure{title, sqlErrorText(insert.lastError())}; // rolled back as it ends
     write.changed(insert.numRowsAffected());
+    const qlonglong loanId = insert.lastInsertId().toLongLong();
     insert.finish();
+    if (written) {
+        UndoHistory::Row absent;
+        absent.selector = LoansSelector;
+        absent.id = loanId;
+        written->before = {absent};
+        if (!readLoans({loanId}, written->after))
+            return CatalogueFailure{title, sqlErrorText(catalogue.database().lastError())};
+    }
     if (!write.commit())
         return CatalogueFailure{title, write.errorText()};
     return LoanState::Done;
 }
 
 Outcome<int> BookStore::returnLoans(const QVector<qlonglong> &loanIds,
-                                    const QString &dateReturned, const QString &condition)
+                                    const QString &dateReturned, const QString &condition,
+                                    LoanRows *written)
 {
     const QString title = returnTitle();
     if (loanIds.isEmpty())
@@ -137,7 +158,11 @@ Outcome<int> BookStore::returnLoans(const QVector<qlonglong> &loanIds,
         return CatalogueFailure{title, sqlErrorText(update.lastError())};
     if (!write.begin())
         return CatalogueFailure{title, write.errorText()};
+    UndoHistory::Rows before;
+    if (written && !readLoans(loanIds, before))
+        return CatalogueFailure{title, sqlErrorText(catalogue.database().lastError())};
     int returned = 0;
+    QVector<qlonglong> returnedIds;
     for (qlonglong id : loanIds) {
         update.addBindValue(text(dateReturned));
         update.addBindValue(text(condition));
@@ -147,15 +172,27 @@ Outcome<int> BookStore::returnLoans(const QVector<qlonglong> &loanIds,
         const int changed = qMax(0, update.numRowsAffected());
         write.changed(changed);
         returned += changed;
+        if (changed > 0)
+            returnedIds << id;
     }
     update.finish();
+    if (written) {
+        written->before.clear();
+        for (const UndoHistory::Row &row : qAsConst(before)) {
+            if (returnedIds.contains(row.id))
+                written->before << row;
+        }
+        if (!readLoans(returnedIds, written->after))
+            return CatalogueFailure{title, sqlErrorText(catalogue.database().lastError())};
+    }
     if (!write.commit())
         return CatalogueFailure{title, write.errorText()};
     return returned;
 }
 
 Outcome<BookStore::LoanState> BookStore::returnBook(int bookId, const QString &dateReturned,
-                                                    const QString &condition)
+                                                    const QString &condition,
+                                                    LoanRows *written)
 {
     const QString title = returnTitle();
     CatalogueConnection catalogue;
@@ -163,10 +200,26 @@ Outcome<BookStore::LoanState> BookStore::returnBook(int bookId, const QString &d
         return CatalogueFailure{title, catalogue.errorText(), true};
     CatalogueWrite write(catalogue.database(), m_cache);
     QSqlQuery update(catalogue.database());
+    QSqlQuery open(catalogue.database());
+    open.setForwardOnly(true);
     if (!update.prepare(withOpenCondition(ReturnBookSql)))
         return CatalogueFailure{title, sqlErrorText(update.lastError())};
+    if (!open.prepare(withOpenCondition(OpenLoansOfBookSql)))
+        return CatalogueFailure{title, sqlErrorText(open.lastError())};
     if (!write.begin())
         return CatalogueFailure{title, write.errorText()};
+    // The loans the update is about to return, as they are now.
+    QVector<qlonglong> openIds;
+    if (written) {
+        open.addBindValue(bookId);
+        if (!open.exec())
+            return CatalogueFailure{title, sqlErrorText(open.lastError())};
+        while (open.next())
+            openIds << open.value(0).toLongLong();
+        open.finish();
+        if (!readLoans(openIds, written->before))
+            return CatalogueFailure{title, sqlErrorText(catalogue.database().lastError())};
+    }
     update.addBindValue(text(dateReturned));
     update.addBindValue(text(condition));
     update.addBindValue(bookId);
@@ -177,6 +230,8 @@ Outcome<BookStore::LoanState> BookStore::returnBook(int bookId, const QString &d
     update.finish();
     if (changed == 0)
         return LoanState::NotLent; // nothing was written; the write rolls back as it ends
+    if (written && !readLoans(openIds, written->after))
+        return CatalogueFailure{title, sqlErrorText(catalogue.database().lastError())};
     if (!write.commit())
         return CatalogueFailure{title, write.errorText()};
     return LoanState::Done;

@@ -28,15 +28,18 @@ CatalogueWrite::~CatalogueWrite()
 {
     if (m_open)
         run(RollbackSql);
-    if (m_begun)
-        CatalogueChanges::instance()->noteWrite();
-    if (!m_begun || !m_cache)
+    if (!m_begun)
         return;
+    if (!m_cache) {
+        CatalogueChanges::instance()->noteWrite();
+        return;
+    }
     const qint64 totalChanges = number(TotalChangesSql);
     const CatalogueStamp after = CatalogueStamp::read();
     const qint64 version = number(DataVersionSql);
     const bool alone = version >= 0 && version == m_version && m_totalChanges >= 0 &&
                        totalChanges - m_totalChanges == m_changed;
+    CatalogueChanges::instance()->noteWrite({m_before, after, alone});
     m_cache->noteWrite(m_before, after, alone, m_bookId);
 }
 

@@ -4,6 +4,7 @@
 #include "core/loandate.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -147,7 +148,39 @@ void LoanTable::rebuild()
     }
     std::stable_sort(m_shown.begin(), m_shown.end(),
                      [this](int a, int b) { return lessThan(a, b); });
+    regroup();
+}
 
+void LoanTable::removeLoans(const QVector<qlonglong> &loanIds)
+{
+    const QSet<qlonglong> gone(loanIds.begin(), loanIds.end());
+    // Each loan's index among those left (-1: taken out).
+    QVector<int> moved(m_loans.size(), -1);
+    QVector<OpenLoan> left;
+    left.reserve(m_loans.size());
+    for (int loan = 0; loan < m_loans.size(); ++loan) {
+        if (gone.contains(m_loans.at(loan).id))
+            continue;
+        moved[loan] = left.size();
+        left.append(m_loans.at(loan));
+    }
+    if (left.size() == m_loans.size())
+        return;
+    m_loans = std::move(left);
+    // Taking rows out of a stably sorted list leaves the rest as sorting them would.
+    QVector<int> shown;
+    shown.reserve(m_shown.size());
+    for (int loan : qAsConst(m_shown)) {
+        if (moved.at(loan) >= 0)
+            shown.append(moved.at(loan));
+    }
+    m_shown = std::move(shown);
+    regroup();
+}
+
+// The groups of the shown loans, in the borrowers' order.
+void LoanTable::regroup()
+{
     m_groups.clear();
     QHash<QString, int> groupOf;
     for (int loan : qAsConst(m_shown)) {

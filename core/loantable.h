@@ -35,6 +35,9 @@ public:
     void setPeriod(int days);
     void setFilter(const QString &text);
     void setSort(int column, Qt::SortOrder order);
+    // Takes these loans out (returned), leaving the rest in the order, filter and groups a
+    // fresh setLoans() of the loans left would give, without sorting them again.
+    void removeLoans(const QVector<qlonglong> &loanIds);
 
     const QVector<OpenLoan> &loans() const { return m_loans; }
     // The loans that pass the filter, in the sort order (indices into loans()).
@@ -54,6 +57,7 @@ public:
 
 private:
     void rebuild();
+    void regroup();
     bool lessThan(int a, int b) const;
 
     QVector<OpenLoan> m_loans;

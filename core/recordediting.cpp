@@ -1,6 +1,7 @@
 #include "core/recordediting.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -71,6 +72,18 @@ void RecordEditing::forget()
 {
     m_newEntry = false;
     m_failedBefore = false;
+}
+
+void RecordEditing::rowReloaded(int table, const DetailRow &row)
+{
+    for (DetailRow &stored : m_loadedRows[table]) {
+        if (stored.id == row.id)
+            stored = row;
+    }
+    for (EditedRow &shown : m_shownRows[table]) {
+        if (shown.id == row.id)
+            shown.texts = row.texts;
+    }
 }
 
 bool RecordEditing::changed(const BookEdit &edit) const
@@ -418,4 +431,74 @@ void RecordEditing::deleteBook()
     recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete"),
                       m_loadedFields.value(TitleField)),
                before);
+}
+
+void RecordEditing::recordLoanStep(const QString &name, int bookId,
+                                   const BookStore::LoanRows &rows) const
+{
+    if (m_history)
+        m_history->record(name, bookId, rows.before, rows.after);
+}
+
+Outcome<BookStore::LoanState> RecordEditing::lendBook(const QString &title,
+                                                      const QString &borrower,
+                                                      const QString &dateLent,
+                                                      const QString &condition)
+{
+    BookStore::LoanRows rows;
+    Outcome<BookStore::LoanState> lent =
+        m_store.lendBook(m_bookId, borrower, dateLent, condition, m_history ? &rows : nullptr);
+    if (lent.ok() && lent.value() == BookStore::LoanState::Done)
+        recordLoanStep(titled(QCoreApplication::translate("RecordEditing", "Lend"), title),
+                       m_bookId, rows);
+    return lent;
+}
+
+Outcome<BookStore::LoanState> RecordEditing::returnBook(const QString &title,
+                                                        const QString &dateReturned,
+                                                        const QString &condition,
+                                                        UndoHistory::Rows *written)
+{
+    BookStore::LoanRows rows;
+    Outcome<BookStore::LoanState> returned = m_store.returnBook(
+        m_bookId, dateReturned, condition, m_history || written ? &rows : nullptr);
+    if (returned.ok() && returned.value() == BookStore::LoanState::Done && written)
+        *written = rows.after;
+    if (returned.ok() && returned.value() == BookStore::LoanState::Done)
+        recordLoanStep(titled(QCoreApplication::translate("RecordEditing", "Returned"), title),
+                       m_bookId, rows);
+    return returned;
+}
+
+Outcome<int> RecordEditing::returnLoans(const QVector<qlonglong> &loanIds,
+                                        const QString &dateReturned, const QString &condition,
+                                        UndoHistory::Rows *written)
+{
+    BookStore::LoanRows rows;
+    Outcome<int> returned = m_store.returnLoans(loanIds, dateReturned, condition, &rows);
+    if (!returned.ok() || returned.value() == 0)
+        return returned;
+    if (written)
+        *written = rows.after;
+    // Named by the book when the loans are of one, else by their number; the step shows
+    // the first book.
+    QVector<qlonglong> books;
+    for (const UndoHistory::Row &row : qAsConst(rows.after)) {
+        const qlonglong book = row.record.value(QStringLiteral("id_m")).toLongLong();
+        if (!books.contains(book))
+            books << book;
+    }
+    const int bookId = books.isEmpty() ? 0 : int(books.first());
+    QString name;
+    if (books.size() == 1) {
+        const UndoHistory::Rows book = UndoHistory::readRows(0, {bookId});
+        const QString title = book.isEmpty() ? QString()
+                                             : book.first().record.value(QStringLiteral("tytul")).toString();
+        name = titled(QCoreApplication::translate("RecordEditing", "Returned"), title);
+    } else {
+        name = QCoreApplication::translate("RecordEditing", "Returned (%1 loans)")
+                   .arg(rows.after.size());
+    }
+    recordLoanStep(name, bookId, rows);
+    return returned;
 }

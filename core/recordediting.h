@@ -96,6 +96,9 @@ public:
     void startNewEntry();
     // Nothing read before holds (a restored catalogue).
     void forget();
+    // A row of the book shown was written elsewhere than in the form (a loan returned) and
+    // the form now shows it as stored: it stands as loaded.
+    void rowReloaded(int table, const DetailRow &row);
 
     bool changed(const BookEdit &edit) const;
     static bool isBlank(const BookEdit &edit);
@@ -127,6 +130,16 @@ public:
     bool insertBook(const BookEdit &edit);
     // The book shown, with its rows.
     void deleteBook();
+    // A loan of the book shown, and its return. `title` names the book in the step.
+    Outcome<BookStore::LoanState> lendBook(const QString &title, const QString &borrower,
+                                           const QString &dateLent, const QString &condition);
+    Outcome<BookStore::LoanState> returnBook(const QString &title, const QString &dateReturned,
+                                             const QString &condition,
+                                             UndoHistory::Rows *written = nullptr);
+    // Loans of any books (the Loans window's Returned), as one step. `written` gets the loan
+    // rows as the return left them.
+    Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,
+                             const QString &condition, UndoHistory::Rows *written = nullptr);
 
 private:
     enum class Stored { Yes, Replaced, Failed };
@@ -142,6 +155,7 @@ private:
     // The book's rows before a write, to record the write as a step once it was made.
     UndoHistory::Rows rowsBefore() const;
     void recordStep(const QString &name, const UndoHistory::Rows &before) const;
+    void recordLoanStep(const QString &name, int bookId, const BookStore::LoanRows &rows) const;
     QString titled(const QString &what, const QString &title) const;
 
     BookStore &m_store;

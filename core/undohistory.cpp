@@ -13,6 +13,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <optional>
+
 using CatalogueSchema::tableName;
 
 namespace {
@@ -83,6 +86,117 @@ bool sameRow(const UndoHistory::Row &a, const UndoHistory::Row &b)
     return a.present == b.present && (!a.present || sameRecord(a.record, b.record));
 }
 
+// "SELECT * FROM qmra WHERE id BETWEEN ? AND ? ORDER BY id"
+QString readRangeSql(int selector)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE id BETWEEN ? AND ? ORDER BY id")
+        .arg(tableName(selector));
+}
+
+QString deleteRangeSql(int selector)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE id BETWEEN ? AND ?").arg(tableName(selector));
+}
+
+// From this many rows of one table on, with ids close together, their range is read at once.
+const int RangeReadRows = 64;
+
+// Whether the query's current row holds the record's values (same columns, in order).
+bool sameValues(const QSqlQuery &query, int columns, const QSqlRecord &record)
+{
+    if (record.count() != columns)
+        return false;
+    for (int i = 0; i < columns; ++i) {
+        if (query.isNull(i) != record.isNull(i) || query.value(i) != record.value(i))
+            return false;
+    }
+    return true;
+}
+
+// Whether every row (sorted by id) is stored as expected, each read by its id; nothing when
+// the catalogue could not be read (`error` says why).
+std::optional<bool> sameOneByOne(const QSqlDatabase &db, int selector,
+                                 const QVector<const UndoHistory::Row *> &rows, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(readRowSql(selector))) {
+        *error = query.lastError().text();
+        return std::nullopt;
+    }
+    for (const UndoHistory::Row *expected : rows) {
+        query.addBindValue(expected->id);
+        if (!query.exec()) {
+            *error = query.lastError().text();
+            return std::nullopt;
+        }
+        UndoHistory::Row stored = *expected;
+        stored.present = query.next();
+        if (stored.present)
+            stored.record = query.record();
+        query.finish();
+        if (!sameRow(stored, *expected))
+            return false;
+    }
+    return true;
+}
+
+// The same by one read of the rows' id range. `stepOnly` tells whether the range holds no
+// other row.
+std::optional<bool> sameInRange(const QSqlDatabase &db, int selector,
+                                const QVector<const UndoHistory::Row *> &rows, bool *stepOnly,
+                                QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(readRangeSql(selector))) {
+        *error = query.lastError().text();
+        return std::nullopt;
+    }
+    query.addBindValue(rows.first()->id);
+    query.addBindValue(rows.last()->id);
+    if (!query.exec()) {
+        *error = query.lastError().text();
+        return std::nullopt;
+    }
+    // The rows of one table were all read by SELECT *: their columns are the table's. They
+    // are compared by name once, then by position.
+    const QSqlRecord columns = query.record();
+    const int idColumn = columns.indexOf(QStringLiteral("id"));
+    for (const UndoHistory::Row *expected : rows) {
+        if (expected->present && names(expected->record) != names(columns))
+            return false;
+        if (expected->present)
+            break;
+    }
+    bool others = false;
+    int next = 0;
+    while (query.next()) {
+        const qlonglong id = query.value(idColumn).toLongLong();
+        for (; next < rows.size() && rows[next]->id < id; ++next) {
+            if (rows[next]->present)
+                return false; // gone
+        }
+        bool expected = false;
+        for (; next < rows.size() && rows[next]->id == id; ++next) {
+            expected = true;
+            if (!rows[next]->present || !sameValues(query, columns.count(), rows[next]->record))
+                return false; // added or changed
+        }
+        others = others || !expected;
+    }
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return std::nullopt;
+    }
+    for (; next < rows.size(); ++next) {
+        if (rows[next]->present)
+            return false;
+    }
+    *stepOnly = !others;
+    return true;
+}
+
 } // namespace
 
 UndoHistory::Rows UndoHistory::readBook(int bookId)
@@ -107,6 +221,32 @@ UndoHistory::Rows UndoHistory::readBook(int bookId)
             row.present = true;
             rows << row;
         }
+    }
+    return rows;
+}
+
+UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &ids)
+{
+    Rows rows;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return rows;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(readRowSql(selector)))
+        return Rows();
+    for (qlonglong id : ids) {
+        query.addBindValue(id);
+        if (!query.exec())
+            return Rows();
+        Row row;
+        row.selector = selector;
+        row.id = id;
+        row.present = query.next();
+        if (row.present)
+            row.record = query.record();
+        query.finish();
+        rows << row;
     }
     return rows;
 }
@@ -160,10 +300,13 @@ void UndoHistory::record(const QString &name, int bookId, const Rows &before, co
         if (!sameRow(was, now))
             step.changes << Change{was, now};
     }
+    // Rows only `after` names were added (one `before` names as absent is counted above).
     for (const Row &now : after) {
-        const Row was = find(before, now.selector, now.id);
-        if (!was.present)
-            step.changes << Change{was, now};
+        const bool named = std::any_of(before.begin(), before.end(), [&](const Row &was) {
+            return was.selector == now.selector && was.id == now.id;
+        });
+        if (!named && now.present)
+            step.changes << Change{find(before, now.selector, now.id), now};
     }
     if (step.changes.isEmpty())
         return;
@@ -245,43 +388,70 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         outcome.error = write.errorText();
         return outcome;
     }
-    // Under the lock: every row must still be stored as the step left it. The statements
-    // are prepared once per table: an import's step holds thousands of rows.
-    QVector<QSqlQuery> reads;
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
-        reads << QSqlQuery(catalogue.database());
-        reads.last().setForwardOnly(true);
-        if (!reads.last().prepare(readRowSql(selector))) {
-            outcome.error = reads.last().lastError().text();
-            return outcome;
-        }
-    }
+    // Under the lock: every row must still be stored as the step left it. The rows of each
+    // table are looked at in id order; an import's step holds its rows under consecutive
+    // ids, which one read of their range gives faster than a statement per row.
+    QVector<QVector<const Row *>> expectedRows(DetailTableCount + 1);
     QSet<int> books;
     for (const Change &change : step.changes) {
         const Row &expected = backwards ? change.after : change.before;
         if (expected.selector == 0)
             books.insert(int(expected.id));
-        QSqlQuery &query = reads[expected.selector];
-        query.addBindValue(expected.id);
-        if (!query.exec()) {
-            outcome.error = query.lastError().text();
+        expectedRows[expected.selector] << &expected;
+    }
+    // Per table: the range of ids was read and holds no row but the step's.
+    QVector<bool> rangeHoldsStepOnly(DetailTableCount + 1, false);
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        QVector<const Row *> &rows = expectedRows[selector];
+        if (rows.isEmpty())
+            continue;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row *a, const Row *b) { return a->id < b->id; });
+        const qlonglong first = rows.first()->id;
+        const qlonglong last = rows.last()->id;
+        const bool dense = rows.size() >= RangeReadRows && last - first < 2 * qlonglong(rows.size());
+        const std::optional<bool> same =
+            dense ? sameInRange(catalogue.database(), selector, rows,
+                                &rangeHoldsStepOnly[selector], &outcome.error)
+                  : sameOneByOne(catalogue.database(), selector, rows, &outcome.error);
+        if (!same)
             return outcome;
-        }
-        Row stored = expected;
-        stored.present = query.next();
-        if (stored.present)
-            stored.record = query.record();
-        query.finish();
-        if (!sameRow(stored, expected)) {
+        if (!*same) {
             outcome.result = Result::Refused;
             return outcome; // the write rolls back as it ends
         }
+    }
+    // A table whose rows all go, alone in their range, goes in one statement.
+    QVector<bool> deleteRange(DetailTableCount + 1, false);
+    for (int selector = 0; selector <= DetailTableCount; ++selector)
+        deleteRange[selector] = rangeHoldsStepOnly[selector];
+    for (const Change &change : step.changes) {
+        const Row &from = backwards ? change.after : change.before;
+        const Row &to = backwards ? change.before : change.after;
+        if (!from.present || to.present)
+            deleteRange[from.selector] = false;
+    }
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        if (!deleteRange[selector])
+            continue;
+        QSqlQuery remove(catalogue.database());
+        if (!remove.prepare(deleteRangeSql(selector))) {
+            outcome.error = remove.lastError().text();
+            return outcome;
+        }
+        remove.addBindValue(expectedRows[selector].first()->id);
+        remove.addBindValue(expectedRows[selector].last()->id);
+        if (!remove.exec()) {
+            outcome.error = remove.lastError().text();
+            return outcome;
+        }
+        write.changed(remove.numRowsAffected());
     }
     QHash<QString, QSqlQuery> prepared;
     for (const Change &change : step.changes) {
         const Row &from = backwards ? change.after : change.before;
         const Row &to = backwards ? change.before : change.after;
-        if (!from.present && !to.present)
+        if ((!from.present && !to.present) || deleteRange[from.selector])
             continue;
         const QString sql = !to.present ? deleteRowSql(from.selector)
                             : !from.present ? insertRowSql(to.selector, to.record)

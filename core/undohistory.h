@@ -41,6 +41,11 @@ public:
     // The book's rows as stored now; empty when the catalogue could not be read.
     static Rows readBook(int bookId);
 
+    // These rows of one table (selector 0 to 3) as stored now, an absent row for an id no
+    // row has; empty when the catalogue could not be read. Inside a write it reads what the
+    // write sees.
+    static Rows readRows(int selector, const QVector<qlonglong> &ids);
+
     // Every row added to the four tables after the ids given (the highest of each table, in
     // selector order, before the rows were added).
     static Rows readAddedAfter(const QVector<qlonglong> &lastIds);

@@ -189,6 +189,8 @@ private slots:
     void exportAndPrintWhatIsShown();
     void oneWindowOnly();
     void dateCellsHaveACalendar();
+    void returnedShowsWhatReadingAgainWould_data();
+    void returnedShowsWhatReadingAgainWould();
 };
 
 // Lend from the form, see it in the Loans window, Returned there with Enter; lend another,
@@ -514,6 +516,107 @@ void TestLoansWindow::dateCellsHaveACalendar()
 
     click(w, "pushButton_B_SAVE");
     QCOMPARE(loanRows(), (QList<QVariantList>{{1, 1, "Anna", "early November", "2026-12-10", "", ""}}));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// The loans selected in the window and the one under the cursor.
+QStringList selection(LoansWindow *window)
+{
+    QStringList loans;
+    QTreeView *view = tree(window);
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        loans << index.data(LoansModel::LoanIdRole).toString();
+    loans.sort();
+    loans << "current " + view->currentIndex().data(LoansModel::LoanIdRole).toString();
+    return loans;
+}
+
+// Returned mends what the windows show instead of reading everything again; what they show
+// is what reading again gives, whatever the order, grouping and filter, and another
+// program's change made before it shows as well.
+void TestLoansWindow::returnedShowsWhatReadingAgainWould_data()
+{
+    QTest::addColumn<bool>("fromForm");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("otherProgram");
+    QTest::newRow("window, by date") << false << false << int(LoanTable::DateColumn) << ""
+                                     << "";
+    QTest::newRow("window, grouped, by title") << false << true << int(LoanTable::TitleColumn)
+                                               << "" << "";
+    QTest::newRow("window, filtered, by borrower")
+        << false << false << int(LoanTable::BorrowerColumn) << "a" << "";
+    QTest::newRow("window, another program renamed a borrower")
+        << false << false << int(LoanTable::DateColumn) << ""
+        << "UPDATE qmrb SET osoba = 'Zofia' WHERE id = 4";
+    QTest::newRow("window, another program retitled the book shown")
+        << false << false << int(LoanTable::DateColumn) << ""
+        << "UPDATE qmrmain SET tytul = 'Lalka II' WHERE id = 1";
+    QTest::newRow("form") << true << false << int(LoanTable::DateColumn) << "" << "";
+    QTest::newRow("form, grouped") << true << true << int(LoanTable::BorrowerColumn) << "" << "";
+    QTest::newRow("form, another program changed the book's old loan")
+        << true << false << int(LoanTable::DateColumn) << ""
+        << "UPDATE qmrb SET stan_odd = 'torn' WHERE id = 1";
+}
+
+void TestLoansWindow::returnedShowsWhatReadingAgainWould()
+{
+    QFETCH(bool, fromForm);
+    QFETCH(bool, grouped);
+    QFETCH(int, sortColumn);
+    QFETCH(QString, filter);
+    QFETCH(QString, otherProgram);
+    ScratchDir dir;
+    createBooks();
+    Fixture::addBorrow(1, {"Ewa", "2026-10-01", "2026-10-20", "", "good"});
+    Fixture::addBorrow(1, {"Anna", "2026-12-01", "", "new", ""});
+    Fixture::addBorrow(2, {"Adam", "2026-11-02", "", "", ""});
+    Fixture::addBorrow(3, {"Anna", "2026-12-10", "", "", ""});
+    BoxRecorder boxes;
+    ReturnAnswers returns;
+    returns.answer = QStringLiteral("worn");
+    Quillmere w;
+    w.show();
+    QCOMPARE(w.currentRecordId(), 1);
+    LoansWindow *loans = openLoans(w);
+    loans->findChild<QCheckBox *>(QStringLiteral("checkBox_Group"))->setChecked(grouped);
+    tree(loans)->sortByColumn(sortColumn, Qt::AscendingOrder);
+    loans->findChild<QLineEdit *>(QStringLiteral("lineEdit_Filter"))->setText(filter);
+    if (!otherProgram.isEmpty())
+        Fixture::exec(otherProgram);
+
+    if (fromForm) {
+        action(w, "actionReturned")->trigger();
+    } else {
+        // Anna's loan of Lalka, the book the form shows.
+        const QModelIndex loan = loans->model()->indexOfLoan(2);
+        QVERIFY(loan.isValid());
+        tree(loans)->setCurrentIndex(loan);
+        loans->findChild<QPushButton *>(QStringLiteral("pushButton_Returned"))->click();
+    }
+    QCOMPARE(Fixture::value("SELECT stan_odd FROM qmrb WHERE id = 2").toString(),
+             QStringLiteral("worn"));
+    QCoreApplication::processEvents(); // the window's own check after a write
+    const QStringList rows = shownRows(loans);
+    const QString shownStatus = status(loans);
+    const QStringList selected = selection(loans);
+    const QStringList form = formLoans(w);
+    const QString title = lineEdit(w, "lineEdit_Tytul")->text();
+
+    loans->refresh();
+    QCOMPARE(rows, shownRows(loans));
+    QCOMPARE(shownStatus, status(loans));
+    // Grouped, the row in the returned loan's place is its borrower's, which a reading
+    // again turns into that borrower's loans.
+    if (!grouped)
+        QCOMPARE(selected, selection(loans));
+    click(w, "pushButton_NEXT");
+    click(w, "pushButton_PREV");
+    QCOMPARE(w.currentRecordId(), 1);
+    QCOMPARE(form, formLoans(w));
+    QCOMPARE(title, lineEdit(w, "lineEdit_Tytul")->text());
+    QCOMPARE(form.size(), 2);
     QCOMPARE(boxes.titles(), QStringList());
 }
 

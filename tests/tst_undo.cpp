@@ -7,6 +7,10 @@
 
 #include "forms/import/importpreview.h"
 #include "forms/import/importseams.h"
+#include "forms/loans/lenddialog.h"
+#include "forms/loans/loanswindow.h"
+
+#include <QTreeView>
 
 #include <QDialogButtonBox>
 #include <QStatusBar>
@@ -15,7 +19,10 @@ using namespace RecordForm;
 
 namespace {
 
-enum class Step { Save, SaveByMove, NewSave, Delete, RowNew, RowSave, RowDelete };
+enum class Step {
+    Save, SaveByMove, NewSave, Delete, RowNew, RowSave, RowDelete,
+    Lend, Returned, LoansWindowReturned
+};
 
 // Every row of the four tables, ids included.
 QList<QVariantList> dump()
@@ -49,6 +56,37 @@ void twoBooks()
     }
 }
 
+// Lends the book shown to "new reader" through Record, Lend.
+void lend(Quillmere &w)
+{
+    LendDialog::setRunner([](LendDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Borrower"))->setText("new reader");
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Condition"))->setText("as new");
+        return int(QDialog::Accepted);
+    });
+    action(w, "actionLend")->trigger();
+    LendDialog::setRunner({});
+}
+
+// Marks loans returned in "worn" condition, from the form or from the Loans window's
+// first row.
+void markReturned(Quillmere &w, bool fromLoansWindow)
+{
+    ReturnQuestion::setHandler([](QWidget *, const QString &, const QString &) {
+        return std::optional<QString>(QStringLiteral("worn"));
+    });
+    if (fromLoansWindow) {
+        action(w, "actionLoans")->trigger();
+        auto *loans = w.findChild<LoansWindow *>();
+        QTreeView *view = loans->findChild<QTreeView *>(QStringLiteral("treeView_Loans"));
+        view->setCurrentIndex(view->model()->index(0, 0));
+        loans->findChild<QPushButton *>(QStringLiteral("pushButton_Returned"))->click();
+    } else {
+        action(w, "actionReturned")->trigger();
+    }
+    ReturnQuestion::setHandler({});
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -61,9 +99,14 @@ private slots:
     void undoRedo_data();
     void undoRedo();
     void deleteComesBackWithIds();
+    void refusedAfterOtherProgram_data();
     void refusedAfterOtherProgram();
     void ctrlZInAFieldIsTheField();
     void importIsOneStep();
+    void importAfterOtherProgram_data();
+    void importAfterOtherProgram();
+    void typedEditThenLoan_data();
+    void typedEditThenLoan();
 };
 
 void TestUndo::undoRedo_data()
@@ -77,6 +120,10 @@ void TestUndo::undoRedo_data()
     QTest::newRow("author New") << Step::RowNew << "&Undo New row «tytul 1»";
     QTest::newRow("author Save") << Step::RowSave << "&Undo Save «tytul 1»";
     QTest::newRow("author Delete") << Step::RowDelete << "&Undo Delete row «tytul 1»";
+    QTest::newRow("Lend") << Step::Lend << "&Undo Lend «tytul 1»";
+    QTest::newRow("Returned") << Step::Returned << "&Undo Returned «tytul 1»";
+    QTest::newRow("Returned in the Loans window")
+        << Step::LoansWindowReturned << "&Undo Returned «tytul 1»";
 }
 
 void TestUndo::undoRedo()
@@ -85,6 +132,8 @@ void TestUndo::undoRedo()
     QFETCH(QString, undoText);
     ScratchDir dir;
     twoBooks();
+    if (step == Step::Lend) // a book that is in, to be lent
+        Fixture::exec("UPDATE qmrb SET data_odd = '2020-02-01' WHERE id_m = 1");
     BoxRecorder boxes;
     Quillmere w;
     w.show();
@@ -120,6 +169,13 @@ void TestUndo::undoRedo()
     case Step::RowDelete:
         authors->selectRow(0);
         click(w, DetailTables[0].deleteButton);
+        break;
+    case Step::Lend:
+        lend(w);
+        break;
+    case Step::Returned:
+    case Step::LoansWindowReturned:
+        markReturned(w, step == Step::LoansWindowReturned);
         break;
     }
     const QList<QVariantList> after = dump();
@@ -167,24 +223,51 @@ void TestUndo::deleteComesBackWithIds()
     QCOMPARE(boxes.titles(), QStringList());
 }
 
+void TestUndo::refusedAfterOtherProgram_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("otherProgram");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Save") << Step::Save
+                          << "UPDATE qmrmain SET tytul = 'other program' WHERE id = 1"
+                          << "Save «typed»";
+    QTest::newRow("Lend: the loan returned elsewhere")
+        << Step::Lend << "UPDATE qmrb SET data_odd = '2021-01-01' WHERE osoba = 'new reader'"
+        << "Lend «tytul 1»";
+    QTest::newRow("Returned: the loan's condition changed elsewhere")
+        << Step::Returned << "UPDATE qmrb SET stan_odd = 'torn' WHERE id = 1"
+        << "Returned «tytul 1»";
+}
+
 void TestUndo::refusedAfterOtherProgram()
 {
+    QFETCH(Step, step);
+    QFETCH(QString, otherProgram);
+    QFETCH(QString, name);
     ScratchDir dir;
     twoBooks();
+    if (step == Step::Lend)
+        Fixture::exec("UPDATE qmrb SET data_odd = '2020-02-01' WHERE id_m = 1");
     BoxRecorder boxes;
     Quillmere w;
     w.show();
-    lineEdit(w, "lineEdit_Tytul")->setText("typed");
-    click(w, "pushButton_SAVE");
-    Fixture::exec("UPDATE qmrmain SET tytul = 'other program' WHERE id = 1");
+    if (step == Step::Save) {
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+        click(w, "pushButton_SAVE");
+    } else if (step == Step::Lend) {
+        lend(w);
+    } else {
+        markReturned(w, false);
+    }
+    Fixture::exec(otherProgram);
     const QList<QVariantList> changed = dump();
 
     action(w, "actionUndo")->trigger();
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Undo"));
     QCOMPARE(boxes.boxes[0].text,
-             QStringLiteral("Save «typed» cannot be undone: another program has changed the "
-                            "book since. Nothing was changed."));
+             name + QStringLiteral(" cannot be undone: another program has changed the "
+                                   "book since. Nothing was changed."));
     QCOMPARE(dump(), changed);
     // The step stays, should the user put the book back as it was.
     QVERIFY(action(w, "actionUndo")->isEnabled());
@@ -264,6 +347,121 @@ void TestUndo::importIsOneStep()
     action(w, "actionRedo")->trigger();
     QCOMPARE(dump(), after);
     QCOMPARE(booksList(w)->model()->rowCount(), 10002);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// An import's rows are checked as a whole before Undo takes them out: a change another
+// program made to one of them refuses it, a book it added after them stays.
+void TestUndo::importAfterOtherProgram_data()
+{
+    QTest::addColumn<QString>("otherProgram");
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("an imported title changed")
+        << "UPDATE qmrmain SET tytul = 'other program' WHERE id = 50" << false;
+    QTest::newRow("an imported author deleted") << "DELETE FROM qmra WHERE id = 60" << false;
+    QTest::newRow("a book added after the import")
+        << "INSERT INTO qmrmain (id, tytul) VALUES (500, 'other program')" << true;
+    QTest::newRow("an imported book put back anew")
+        << "DELETE FROM qmrmain WHERE id = 70; INSERT INTO qmrmain (id, tytul) VALUES (70, 'y')"
+        << false;
+}
+
+void TestUndo::importAfterOtherProgram()
+{
+    QFETCH(QString, otherProgram);
+    QFETCH(bool, undone);
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    QFile file(dir.filePath(QStringLiteral("some.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Title,Authors\n");
+    for (int i = 0; i < 200; ++i)
+        file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
+    file.close();
+    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
+    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
+    const QList<QVariantList> before = dump();
+    action(w, "actionImport")->trigger();
+    ImportSeams::setFileChooser({});
+    ImportSeams::setPreviewRunner({});
+    ImportSeams::setSummaryBox({});
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 202);
+    for (const QString &statement : otherProgram.split(QStringLiteral("; ")))
+        Fixture::exec(statement);
+    const QList<QVariantList> changed = dump();
+
+    action(w, "actionUndo")->trigger();
+    if (undone) {
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 3);
+        QCOMPARE(Fixture::value("SELECT count(*) FROM qmra").toInt(), 2);
+        QCOMPARE(Fixture::value("SELECT tytul FROM qmrmain WHERE id = 500").toString(),
+                 QStringLiteral("other program"));
+    } else {
+        QCOMPARE(boxes.titles(), QStringList{"Undo"});
+        QCOMPARE(boxes.boxes[0].text,
+                 QStringLiteral("Import «some.csv» cannot be undone: another program has "
+                                "changed the book since. Nothing was changed."));
+        QCOMPARE(dump(), changed);
+    }
+    QVERIFY(dump() != before);
+}
+
+// An edit typed into a field and a loan cell is stored on the way out of the book that
+// Lend and Returned take; Undo then takes back the loan step alone, and the form shows the
+// edit as stored with the loans as before.
+void TestUndo::typedEditThenLoan_data()
+{
+    QTest::addColumn<bool>("lending");
+    QTest::addColumn<QStringList>("loansAfterUndo");
+    QTest::newRow("Lend") << true
+                          << QStringList{"1", "1", "reader 1", "2020-01-01", "2020-02-01",
+                                         "typed state", ""};
+    QTest::newRow("Returned") << false
+                              << QStringList{"1", "1", "reader 1", "2020-01-01", "",
+                                             "typed state", ""};
+}
+
+void TestUndo::typedEditThenLoan()
+{
+    QFETCH(bool, lending);
+    QFETCH(QStringList, loansAfterUndo);
+    ScratchDir dir;
+    twoBooks();
+    if (lending)
+        Fixture::exec("UPDATE qmrb SET data_odd = '2020-02-01' WHERE id_m = 1");
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    lineEdit(w, "lineEdit_Tytul")->setText("typed");
+    QTableWidget *loans = table(w, DetailTables[2].widget);
+    loans->item(0, 5)->setText("typed state"); // the condition when lent
+    if (lending)
+        lend(w);
+    else
+        markReturned(w, false);
+    QCOMPARE(action(w, "actionUndo")->text(),
+             QString(lending ? "&Undo Lend «typed»" : "&Undo Returned «typed»"));
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrb WHERE id_m = 1").toInt(), lending ? 2 : 1);
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(Fixture::book(1).value("tytul"), QStringLiteral("typed"));
+    QCOMPARE(Fixture::rows("SELECT * FROM qmrb WHERE id_m = 1 ORDER BY id"),
+             (QList<QVariantList>{{1, 1, "reader 1", "2020-01-01", lending ? "2020-02-01" : "",
+                                   "typed state", ""}}));
+    QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QStringLiteral("typed"));
+    QCOMPARE(tableRows(loans), QList<QStringList>{loansAfterUndo});
+    // The typed edit is the next step back.
+    QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Save «typed»"));
     QCOMPARE(boxes.titles(), QStringList());
 }
 

@@ -2190,6 +2190,18 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Delete</source>
         <translation>Usuń</translation>
     </message>
+    <message>
+        <source>Lend</source>
+        <translation>Wypożycz</translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation>Zwrot</translation>
+    </message>
+    <message>
+        <source>Returned (%1 loans)</source>
+        <translation>Zwrot (wypożyczenia: %1)</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDialog</name>

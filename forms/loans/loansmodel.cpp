@@ -30,6 +30,11 @@ void LoansModel::setLoans(QVector<OpenLoan> loans, const QDate &today, int perio
     });
 }
 
+void LoansModel::removeLoans(const QVector<qlonglong> &loanIds)
+{
+    reset([&] { m_table.removeLoans(loanIds); });
+}
+
 void LoansModel::setToday(const QDate &today)
 {
     reset([&] { m_table.setToday(today); });

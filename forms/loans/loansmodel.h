@@ -21,6 +21,8 @@ public:
     void setLoans(QVector<OpenLoan> loans);
     // All three at once, with one reset of the view.
     void setLoans(QVector<OpenLoan> loans, const QDate &today, int periodDays);
+    // Takes these loans out (returned): the rows left are as setLoans() of them would show.
+    void removeLoans(const QVector<qlonglong> &loanIds);
     void setToday(const QDate &today);
     void setPeriod(int days);
     void setFilter(const QString &text);

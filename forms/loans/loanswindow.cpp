@@ -113,6 +113,12 @@ void LoansWindow::refresh()
     m_stamp = listing.value().stamp;
     m_model->setLoans(std::move(listing.value().loans), LoanDate::today(),
                       ProgramSettings().loanPeriod());
+    reselect(selected, currentRow, currentLoan);
+}
+
+void LoansWindow::reselect(const QVector<qlonglong> &selected, int currentRow,
+                           qlonglong currentLoan)
+{
     expandGroups();
 
     // The same loans stay selected; when they went (returned), the row in their place.
@@ -215,9 +221,28 @@ void LoansWindow::returnSelected()
     const std::optional<QString> condition = ReturnQuestion::ask(this, ids.size());
     if (!condition || !m_returnHandler)
         return;
-    m_returnHandler(ids, *condition);
-    refresh();
+    if (!m_returnHandler(ids, *condition) || !loansReturned(ids))
+        refresh();
     ui.treeView_Loans->setFocus();
+}
+
+bool LoansWindow::loansReturned(const QVector<qlonglong> &loanIds)
+{
+    // When the return was the only write since the loans were read, the rows left are
+    // exactly what reading them again would give: the returned ones are taken out.
+    const CatalogueChanges::Write &last = CatalogueChanges::instance()->lastWrite();
+    if (m_readFailed || !last.alone || last.before != m_stamp || !last.after.isValid()
+        || LoanDate::today() != m_model->table().today()
+        || ProgramSettings().loanPeriod() != m_model->table().period())
+        return false;
+    const QVector<qlonglong> selected = selectedLoanIds();
+    const QModelIndex current = ui.treeView_Loans->currentIndex();
+    const int currentRow = current.parent().isValid() ? current.parent().row() : current.row();
+    const qlonglong currentLoan = current.data(LoansModel::LoanIdRole).toLongLong();
+    m_stamp = last.after;
+    m_model->removeLoans(loanIds);
+    reselect(selected, currentRow, currentLoan);
+    return true;
 }
 
 QVector<QStringList> LoansWindow::shownRows() const

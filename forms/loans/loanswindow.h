@@ -37,6 +37,10 @@ public:
     void refresh();
     // Reads them again only when the catalogue changed since they were read.
     void refreshIfChanged();
+    // These loans were just returned by the program's last write: when nothing else was
+    // written since the loans were read, their rows are taken out instead of reading every
+    // loan again. False when the loans are to be read again.
+    bool loansReturned(const QVector<qlonglong> &loanIds);
 
     LoansModel *model() const { return m_model; }
 
@@ -58,6 +62,9 @@ protected:
 
 private:
     QVector<qlonglong> selectedLoanIds() const;
+    // Selects the loans again after the rows changed (or, when they went, the row in
+    // their place).
+    void reselect(const QVector<qlonglong> &selected, int currentRow, qlonglong currentLoan);
     void showStatus();
     void expandGroups();
     QString shownHtml() const;

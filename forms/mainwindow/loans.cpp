@@ -4,6 +4,7 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "core/catalogue.h"
+#include "core/cataloguechanges.h"
 #include "core/loandate.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/common/statusnotes.h"
@@ -35,24 +36,70 @@ bool Quillmere::returnLoans(const QVector<qlonglong> &loanIds, const QString &co
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (!leaveBook(RecordEditing::Way::Move, true).goOn)
         return false;
+    UndoHistory::Rows written;
     const Outcome<int> returned =
-        store.returnLoans(loanIds, LoanDate::write(LoanDate::today()), condition);
+        editing.returnLoans(loanIds, LoanDate::write(LoanDate::today()), condition, &written);
     if (!returned.ok()) {
         showFailure(returned.failure());
         return false;
     }
-    reloadAfterLoanWrite();
+    reloadAfterLoanWrite(&written);
     return true;
 }
 
 // The form shows the book's loans as stored now, unless it holds an edit that could not be
 // stored (which stays as typed) or a new entry.
-void Quillmere::reloadAfterLoanWrite()
+void Quillmere::reloadAfterLoanWrite(const UndoHistory::Rows *written)
 {
     if (isNewRec() || recAkt() == 0 || editing.changed(formEdit()))
         return;
+    if (written && showLoanRows(*written))
+        return;
     if (!ReadRec())
         ShowRecPos();
+}
+
+// When the loan write was the only one since the form was read, the form differs from the
+// catalogue only in the rows written: those of the book shown are put into its loans table
+// as a reload would show them. False when the form is to be read again.
+bool Quillmere::showLoanRows(const UndoHistory::Rows &written)
+{
+    const CatalogueChanges::Write &last = CatalogueChanges::instance()->lastWrite();
+    if (!last.alone || last.before != formStamp || !last.after.isValid())
+        return false;
+    QTableWidget *loans = detailTable(LoansTable);
+    const DetailSchema &schema = DetailSchemas[LoansTable];
+    QVector<QPair<int, DetailRow>> mended;
+    for (const UndoHistory::Row &row : written) {
+        if (!row.present)
+            return false;
+        if (row.record.value(QStringLiteral("id_m")).toLongLong() != recAkt())
+            continue;
+        int shown = -1;
+        for (int at = 0; at < loans->rowCount() && shown < 0; ++at) {
+            const QTableWidgetItem *idItem = loans->item(at, 0);
+            if (idItem && idItem->data(Qt::UserRole).toLongLong() == row.id)
+                shown = at;
+        }
+        if (shown < 0)
+            return false; // a row the form does not show: read it whole
+        DetailRow stored{row.id, recAkt(), {}};
+        for (int field = 0; field < schema.fieldCount; ++field)
+            stored.texts << row.record.value(QLatin1String(schema.fields[field].column)).toString();
+        mended.append({shown, stored});
+    }
+    for (const auto &row : qAsConst(mended)) {
+        for (int text = 0; text < row.second.texts.size(); ++text) {
+            QTableWidgetItem *cell = loans->item(row.first, text + 2);
+            if (!cell)
+                loans->setItem(row.first, text + 2, new QTableWidgetItem(row.second.texts[text]));
+            else if (cell->text() != row.second.texts[text])
+                cell->setText(row.second.texts[text]);
+        }
+        editing.rowReloaded(LoansTable, row.second);
+    }
+    formStamp = last.after;
+    return true;
 }
 
 // The book's title as loaded, or as typed when it had none.
@@ -104,7 +151,7 @@ void Quillmere::ActionLend()
         return;
     const CatalogueConnection action;
     const Outcome<BookStore::LoanState> lent =
-        store.lendBook(recAkt(), dialog.borrower(), dialog.dateLent(), dialog.condition());
+        editing.lendBook(title, dialog.borrower(), dialog.dateLent(), dialog.condition());
     if (!lent.ok()) {
         showFailure(lent.failure());
         return;
@@ -158,8 +205,9 @@ void Quillmere::ActionReturned()
     if (!condition)
         return;
     const CatalogueConnection action;
+    UndoHistory::Rows written;
     const Outcome<BookStore::LoanState> returned =
-        store.returnBook(recAkt(), LoanDate::write(LoanDate::today()), *condition);
+        editing.returnBook(title, LoanDate::write(LoanDate::today()), *condition, &written);
     if (!returned.ok()) {
         showFailure(returned.failure());
         return;
@@ -168,6 +216,12 @@ void Quillmere::ActionReturned()
         NoticeBox::show(this, caption, notLent.arg(title));
         return;
     }
-    reloadAfterLoanWrite();
+    reloadAfterLoanWrite(&written);
+    if (loansWindow) {
+        QVector<qlonglong> loanIds;
+        for (const UndoHistory::Row &row : qAsConst(written))
+            loanIds << row.id;
+        loansWindow->loansReturned(loanIds);
+    }
     StatusNotes::show(statusBar(), tr("Returned: %1").arg(StatusNotes::shortTitle(title)));
 }

@@ -5,6 +5,7 @@
 #include "core/booklistcache.h"
 #include "core/listorder.h"
 #include "core/bookstore.h"
+#include "core/cataloguestamp.h"
 #include "core/recordediting.h"
 #include "ui_quillmere.h"
 
@@ -152,7 +153,10 @@ private:
 
     // Loans: the edit is stored first, then the loans are written; false when it failed.
     bool returnLoans(const QVector<qlonglong> &loanIds, const QString &condition);
-    void reloadAfterLoanWrite();
+    // `written`: the loan rows as the write left them, when known; the form then mends only
+    // those rows when nothing else was written since it was loaded.
+    void reloadAfterLoanWrite(const UndoHistory::Rows *written = nullptr);
+    bool showLoanRows(const UndoHistory::Rows &written);
     QString editedTitle() const;
 
     void showFailure(const CatalogueFailure &failure);
@@ -182,6 +186,8 @@ private:
     // The description as last loaded into the form, and as the text edit then showed it.
     QString loadedDescription;
     QString shownDescription;
+    // The catalogue as the form was last read from it, or mended to after a loan write.
+    CatalogueStamp formStamp;
     // The Loans window, while it exists (one per main window).
     QPointer<LoansWindow> loansWindow;
 };

@@ -19,6 +19,8 @@ bool Quillmere::ReadRec()
 bool Quillmere::loadBook(int id)
 {
     {
+        // Taken before the read: a write in between leaves it older than the form.
+        const CatalogueStamp readAt = CatalogueStamp::read();
         const Outcome<BookStore::Record> record = store.readRecord(id);
         if (!record.ok()) {
             showFailure(record.failure());
@@ -42,6 +44,7 @@ bool Quillmere::loadBook(int id)
         }
         // A stored book now stands in the form: an entry typed since New has gone its way.
         editing.loaded(record.value(), formEdit());
+        formStamp = readAt;
         ui.pushButton_NEW->setEnabled(true);
     }
     ShowRecPos();
