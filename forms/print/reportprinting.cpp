@@ -10,40 +10,23 @@
 
 namespace {
 
-// A piece laid out at once: a few books, so a page or two, and the event loop turns often.
-constexpr int PieceChars = 24 * 1024;
-constexpr int PieceBooks = 16;
+// How often the caller hears of the books done.
+constexpr int ProgressBooks = 16;
 
-// Feeds the report's blocks to the pages a piece at a time; `books` is told the blocks
-// done after each piece and says whether to go on. False when it stopped.
+// Feeds the report's blocks to the pages one at a time; `books` is told the blocks done
+// every few books and at the end, and says whether to go on. False when it stopped.
 bool layOut(ReportReader &reader, ReportPages &pages, const std::function<bool(int)> &books)
 {
-    QString piece;
     QString block;
-    int inPiece = 0;
     int done = 0;
-    bool any = false;
-    for (;;) {
-        const bool more = reader.nextBlock(&block);
-        if (more) {
-            piece += block;
-            ++inPiece;
-            any = true;
-        }
-        if (inPiece > 0 && (!more || inPiece >= PieceBooks || piece.size() >= PieceChars)) {
-            pages.add(reader.head() + piece + QStringLiteral("</body></html>"));
-            done += inPiece;
-            piece.clear();
-            inPiece = 0;
-            if (!books(done))
-                return false;
-        }
-        if (!more)
-            break;
+    while (reader.nextBlock(&block)) {
+        pages.add(ReportBlock::parse(block));
+        ++done;
+        if (done % ProgressBooks == 0 && !books(done))
+            return false;
     }
-    if (!any)
-        pages.add(reader.head() + reader.end()); // an empty report is one empty page
-    return true;
+    // The last few books are told too (an empty report is one empty page).
+    return (done > 0 && done % ProgressBooks == 0) || books(done);
 }
 
 // The temporary name output to `fileName` is written under.
@@ -73,7 +56,7 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
     }
     ReportPages pages(&printer);
     bool complete = false;
-    if (pages.begin()) {
+    if (pages.begin(reader.head())) {
         complete = layOut(reader, pages, [&](int printed) {
             // Pages past the chosen range are not needed.
             return !pages.pastRange() && (!progress || progress(printed));
@@ -107,7 +90,7 @@ int ReportPrinting::estimatePages(const QString &fileName, QPrinter &printer, in
     if (!reader.readHead())
         return 0;
     ReportPages pages(&printer, false);
-    pages.begin();
+    pages.begin(reader.head());
     int sampled = 0;
     layOut(reader, pages, [&](int done) {
         sampled = done;
