@@ -226,23 +226,34 @@ void ReportPages::draw(const Text &text, qreal x, qreal y)
         text.layout.draw(&m_painter, QPointF(x, y));
 }
 
-void ReportPages::addHeading(const QString &heading)
+void ReportPages::addHeading(const QString &heading, bool repeated)
 {
-    Text text;
-    text.layout.setText(heading);
-    text.layout.setFont(m_headingFont);
-    layOut(text, m_width);
-    // Margins between blocks collapse to the larger one; a page starts without one.
+    // A section's heading is the same in every block: it is laid out once.
+    std::shared_ptr<Text> text;
+    if (repeated) {
+        if (m_headings.size() > 64)
+            m_headings.clear();
+        text = m_headings.value(heading);
+    }
+    if (!text) {
+        text = std::make_shared<Text>();
+        text->layout.setText(heading);
+        text->layout.setFont(m_headingFont);
+        layOut(*text, m_width);
+        if (repeated)
+            m_headings.insert(heading, text);
+    }
+    const Text &laidOut = *text;
     // A rich-text document lets a heading that follows a table whose last cell is empty
     // take that cell's place: no margin then either.
     const qreal above = m_y > m_top && !m_emptyCellAbove ? qMax(m_margin, m_headingTop) : 0;
     m_emptyCellAbove = false;
-    if (m_y + above + text.height > m_bottom && m_y > m_top)
+    if (m_y + above + laidOut.height > m_bottom && m_y > m_top)
         newPage();
     else
         m_y += above;
-    draw(text, m_left, m_y);
-    m_y += text.height;
+    draw(laidOut, m_left, m_y);
+    m_y += laidOut.height;
     m_margin = m_headingBottom;
 }
 
@@ -308,8 +319,6 @@ void ReportPages::addTable(const ReportBlock::Section &section)
         return; // an empty table takes no room
     // Column widths as a browser gives a table of automatic width: each column at least its
     // longest word, then the room that is left shared out up to each column's widest text.
-    const QFontMetricsF labelMetrics(m_labelFont);
-    const QFontMetricsF valueMetrics(m_valueFont);
     // Each value laid out on one line first: its natural width.
     std::vector<std::unique_ptr<Text>> values;
     values.reserve(section.rows.size());
@@ -329,16 +338,12 @@ void ReportPages::addTable(const ReportBlock::Section &section)
     const qreal room = m_width - 3 * m_spacing;
     qreal widths[2] = {widest[0], widest[1]};
     if (widest[0] + widest[1] > room) {
+        // The longest words, found while the texts were laid out on one line.
         qreal shortest[2] = {1, 1};
-        const auto longestWord = [](const QFontMetricsF &metrics, const QString &text) {
-            qreal longest = 0;
-            for (const QStringRef &word : text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts))
-                longest = qMax(longest, metrics.horizontalAdvance(word.toString()));
-            return std::ceil(longest);
-        };
-        for (const ReportBlock::Row &row : section.rows) {
-            shortest[0] = qMax(shortest[0], longestWord(labelMetrics, row.label));
-            shortest[1] = qMax(shortest[1], longestWord(valueMetrics, row.value));
+        for (int i = 0; i < section.rows.size(); ++i) {
+            shortest[0] = qMax(shortest[0], std::ceil(label(section.rows[i].label, Unbounded)
+                                                          .layout.minimumWidth()));
+            shortest[1] = qMax(shortest[1], std::ceil(values[i]->layout.minimumWidth()));
         }
         qreal remaining = room - shortest[0] - shortest[1];
         widths[0] = shortest[0];
@@ -369,8 +374,9 @@ void ReportPages::addTable(const ReportBlock::Section &section)
 
 void ReportPages::add(const ReportBlock &block)
 {
-    for (const ReportBlock::Section &section : block.sections) {
-        addHeading(section.heading);
+    for (int i = 0; i < block.sections.size(); ++i) {
+        const ReportBlock::Section &section = block.sections[i];
+        addHeading(section.heading, i > 0);
         if (section.table)
             addTable(section);
     }

@@ -51,7 +51,8 @@ private:
     bool inRange(int page) const;
     void newPage();
     void endPage();
-    void addHeading(const QString &heading);
+    // `repeated`: a section's heading, which every block has.
+    void addHeading(const QString &heading, bool repeated);
     void addTable(const ReportBlock::Section &section);
     // A label's laid-out text for a column `width` wide; labels repeat, so each is kept.
     const Text &label(const QString &text, qreal width);
@@ -69,6 +70,7 @@ private:
     QFont m_numberFont;
     QHash<QString, qreal> m_labelWidths;
     QHash<QString, std::shared_ptr<Text>> m_labels;
+    QHash<QString, std::shared_ptr<Text>> m_headings;
     qreal m_scale = 1;   // printer pixels per pixel of the report's style
     qreal m_headingTop = 0;    // a heading's margins and a table's cell spacing, scaled
     qreal m_headingBottom = 0;
