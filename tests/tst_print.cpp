@@ -323,6 +323,8 @@ struct PrintRecorder
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(pdfPath);
             }
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(collate);
             return accept;
         });
     }
@@ -338,6 +340,9 @@ struct PrintRecorder
     QStringList reportAtCall;
     bool accept = false;
     QString pdfPath;
+    // What the user chose in the dialog for copies.
+    int copies = 1;
+    bool collate = true;
 };
 
 // ---- Driving the dialog ------------------------------------------------------------------
@@ -429,6 +434,8 @@ private slots:
     void pagesAsTheWholeDocumentPrintsThem_data();
     void pagesAsTheWholeDocumentPrintsThem();
     void largeReportPrintsInBoundedMemory();
+    void copies_data();
+    void copies();
     void cancel_data();
     void cancel();
     void closingTheProgramStopsPrinting();
@@ -444,6 +451,10 @@ private slots:
     void eachMenuUseOpensAnotherDialog();
 
 private:
+    // The print dialog, when it runs, is accepted (or cancelled) for printed.pdf in the
+    // scratch folder, whose path this returns.
+    QString printsToPdf(bool accept = true);
+
     std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
     std::unique_ptr<PrintRecorder> m_print;
@@ -454,6 +465,13 @@ void TestPrint::init()
     m_dir.reset(new ScratchDir);
     m_boxes.reset(new BoxRecorder);
     m_print.reset(new PrintRecorder);
+}
+
+QString TestPrint::printsToPdf(bool accept)
+{
+    m_print->pdfPath = m_dir->filePath(QStringLiteral("printed.pdf"));
+    m_print->accept = accept;
+    return m_print->pdfPath;
 }
 
 void TestPrint::cleanup()
@@ -973,9 +991,7 @@ void TestPrint::acceptedPrintWritesPdf()
         Fields{{"tytul", "<b>Tom & \"Jerry\"</b>"}, {"opis", "Zażółć gęślą jaźń\nВойна и мир 📚"}},
         1);
     Fixture::addBorrow(1, {"Ewa <ewa@example.org>", "2021", "", "ok", ""});
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, Current, allSections());
@@ -992,9 +1008,7 @@ void TestPrint::acceptedPrintWritesPdf()
 void TestPrint::cancelledPrintKeepsFile()
 {
     writeFixtureCatalogue();
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = false;
+    const QString pdf = printsToPdf(false);
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, All, allSections());
@@ -1016,9 +1030,7 @@ void TestPrint::pdfHoldsEveryLabelAndValueInOrder()
 {
     QFETCH(Choice, choice);
     writeFixtureCatalogue();
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, choice, allSections());
@@ -1062,9 +1074,7 @@ void TestPrint::pagesAsTheWholeDocumentPrintsThem()
 {
     QFETCH(Choice, choice);
     writeFixtureCatalogue();
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, choice, allSections());
     pressPrint(dialog);
@@ -1085,9 +1095,7 @@ void TestPrint::pagesAsTheWholeDocumentPrintsThem()
 void TestPrint::largeReportPrintsInBoundedMemory()
 {
     writeNumberedBooks(2000);
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
     Sections sections;
     sections.authors = sections.borrows = true;
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
@@ -1120,6 +1128,47 @@ void TestPrint::largeReportPrintsInBoundedMemory()
              qPrintable(QStringLiteral("%1 and %2 pages").arg(half).arg(pages)));
 }
 
+void TestPrint::copies_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::newRow("two, collated") << 2 << true;
+    QTest::newRow("three, collated") << 3 << true;
+    QTest::newRow("two, each page twice") << 2 << false;
+}
+
+// A PDF cannot make copies itself: the pages are printed again, the whole report at a time
+// (collated) or each page before the next.
+void TestPrint::copies()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    writeFixtureCatalogue();
+    const QString pdf = printsToPdf();
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+    QStringList once = pdfText(pdf).split(QLatin1Char('\f'));
+    once.removeLast(); // what follows the last page's end
+    QVERIFY2(once.size() >= 2, qPrintable(QString::number(once.size())));
+
+    m_print->copies = copies;
+    m_print->collate = collate;
+    pressPrint(dialog);
+
+    QStringList expected;
+    for (int copy = 0; collate && copy < copies; ++copy)
+        expected += once;
+    for (int page = 0; !collate && page < once.size(); ++page) {
+        for (int copy = 0; copy < copies; ++copy)
+            expected << once[page];
+    }
+    QStringList printed = pdfText(pdf).split(QLatin1Char('\f'));
+    printed.removeLast();
+    QCOMPARE(pdfPageCount(pdf), copies * once.size());
+    QCOMPARE(printed, expected);
+}
+
 void TestPrint::cancel_data()
 {
     QTest::addColumn<QString>("step");
@@ -1131,13 +1180,11 @@ void TestPrint::cancel()
 {
     QFETCH(QString, step);
     writeNumberedBooks(2000);
-    const QString pdf = m_dir->filePath("printed.pdf");
+    const QString pdf = printsToPdf();
     QFile old(pdf);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older file of that name");
     old.close();
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
     QStringList labels;
     PrintDialogSeam::setProgressObserver([&](QProgressDialog &progress, int done, int total) {
         labels << progress.labelText();
@@ -1178,9 +1225,7 @@ void TestPrint::cancel()
 void TestPrint::closingTheProgramStopsPrinting()
 {
     writeNumberedBooks(2000);
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
     Quillmere window;
     window.show();
     window.findChild<QAction *>("actionDrukuj")->trigger();
@@ -1256,8 +1301,7 @@ void TestPrint::previewShowsThePages()
     QVERIFY(sameReport(reportFile(), expectedReport(fixtureBooks(), allSections())));
 
     // The preview shows the pages Print prints.
-    m_print->pdfPath = m_dir->filePath("printed.pdf");
-    m_print->accept = true;
+    printsToPdf();
     pressPrint(dialog);
     QVERIFY(previewPages >= 1);
     QCOMPARE(previewPages, pdfPageCount(m_print->pdfPath));
@@ -1279,8 +1323,7 @@ void TestPrint::longReportIsOfferedForPrinting()
     PrintDialogSeam::setPreviewRunner([&](QPrintPreviewDialog &) { ++previews; });
     QuestionRecorder questions;
     questions.answers << answer;
-    m_print->pdfPath = m_dir->filePath("printed.pdf");
-    m_print->accept = true;
+    printsToPdf();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, All, allSections());

@@ -59,6 +59,9 @@ qreal naturalWidthOf(const QTextLayout &layout)
     return layout.lineCount() > 0 ? std::ceil(layout.lineAt(0).naturalTextWidth()) : 0;
 }
 
+// Values up to this long are kept laid out, as they tend to repeat.
+constexpr int ShortValue = 48;
+
 // How far apart the lines of a text in `font` stand; the last line takes its full height.
 qreal lineAdvance(const QTextLine &line)
 {
@@ -136,10 +139,8 @@ bool ReportPages::begin(const QString &head)
     m_toPage = m_printer->toPage();
     m_page = 1;
     m_pageStarted = false;
-    m_y = m_top;
-    m_margin = 0;
-    if (m_paint && inRange(m_page))
-        m_pageStarted = true;
+    m_pageItems.clear();
+    startPage();
     return true;
 }
 
@@ -159,6 +160,18 @@ void ReportPages::endPage()
 {
     if (!m_paint || !inRange(m_page))
         return;
+    for (int copy = 0; copy < m_pageCopies; ++copy) {
+        if (copy > 0)
+            m_printer->newPage();
+        for (const Item &item : qAsConst(m_pageItems))
+            paint(item);
+        paintPageNumber();
+    }
+    m_pageItems.clear();
+}
+
+void ReportPages::paintPageNumber()
+{
     m_painter.save();
     m_painter.setFont(m_numberFont);
     m_painter.setPen(Qt::black);
@@ -174,6 +187,11 @@ void ReportPages::newPage()
 {
     endPage();
     ++m_page;
+    startPage();
+}
+
+void ReportPages::startPage()
+{
     m_y = m_top;
     m_margin = 0;
     m_emptyCellAbove = false;
@@ -182,6 +200,13 @@ void ReportPages::newPage()
     if (m_pageStarted)
         m_printer->newPage();
     m_pageStarted = true;
+}
+
+void ReportPages::startOver()
+{
+    endPage();
+    m_page = 1;
+    startPage();
 }
 
 void ReportPages::layOut(Text &text, qreal width) const
@@ -205,7 +230,7 @@ void ReportPages::layOut(Text &text, qreal width) const
     text.layout.endLayout();
 }
 
-const ReportPages::Text &ReportPages::label(const QString &text, qreal width)
+ReportPages::TextPtr ReportPages::label(const QString &text, qreal width)
 {
     const QString key = text + QLatin1Char('\n') + QString::number(width);
     if (m_labels.size() > 512)
@@ -217,13 +242,27 @@ const ReportPages::Text &ReportPages::label(const QString &text, qreal width)
         laidOut->layout.setFont(m_labelFont);
         layOut(*laidOut, width);
     }
-    return *laidOut;
+    return laidOut;
 }
 
-void ReportPages::draw(const Text &text, qreal x, qreal y)
+void ReportPages::draw(const TextPtr &text, int line, QPointF at)
 {
-    if (m_paint && inRange(m_page))
-        text.layout.draw(&m_painter, QPointF(x, y));
+    if (!m_paint || !inRange(m_page))
+        return;
+    if (m_pageCopies > 1) {
+        // The page is drawn once it is complete, as often as it is wanted.
+        m_pageItems.append({text, line, at});
+        return;
+    }
+    paint({text, line, at});
+}
+
+void ReportPages::paint(const Item &item)
+{
+    if (item.line < 0)
+        item.text->layout.draw(&m_painter, item.at);
+    else
+        item.text->layout.lineAt(item.line).draw(&m_painter, item.at);
 }
 
 void ReportPages::addHeading(const QString &heading, bool repeated)
@@ -244,6 +283,7 @@ void ReportPages::addHeading(const QString &heading, bool repeated)
             m_headings.insert(heading, text);
     }
     const Text &laidOut = *text;
+
     // A rich-text document lets a heading that follows a table whose last cell is empty
     // take that cell's place: no margin then either.
     const qreal above = m_y > m_top && !m_emptyCellAbove ? qMax(m_margin, m_headingTop) : 0;
@@ -252,22 +292,23 @@ void ReportPages::addHeading(const QString &heading, bool repeated)
         newPage();
     else
         m_y += above;
-    draw(laidOut, m_left, m_y);
+    draw(text, -1, QPointF(m_left, m_y));
     m_y += laidOut.height;
     m_margin = m_headingBottom;
 }
 
-void ReportPages::drawRow(const Text &labelText, const Text &valueText, qreal labelX, qreal valueX)
+void ReportPages::drawRow(const TextPtr &labelText, const TextPtr &valueText, qreal labelX,
+                          qreal valueX)
 {
-    const qreal height = qMax(labelText.height, valueText.height);
+    const qreal height = qMax(labelText->height, valueText->height);
     if (m_y + height <= m_bottom || m_y <= m_top + m_spacing) {
         if (m_y + height > m_bottom) {
             // Taller than a page: it goes on over the next ones, a whole line at a time.
             drawSplitRow(labelText, valueText, labelX, valueX);
             return;
         }
-        draw(labelText, labelX, m_y);
-        draw(valueText, valueX, m_y);
+        draw(labelText, -1, QPointF(labelX, m_y));
+        draw(valueText, -1, QPointF(valueX, m_y));
         m_y += height;
         return;
     }
@@ -276,24 +317,24 @@ void ReportPages::drawRow(const Text &labelText, const Text &valueText, qreal la
     drawRow(labelText, valueText, labelX, valueX);
 }
 
-void ReportPages::drawSplitRow(const Text &labelText, const Text &valueText, qreal labelX,
+void ReportPages::drawSplitRow(const TextPtr &labelText, const TextPtr &valueText, qreal labelX,
                                qreal valueX)
 {
     struct Line
     {
-        const QTextLayout *layout;
+        TextPtr text;
         int index;
         qreal x;
         qreal y; // within the row
         qreal height;
     };
     QVector<Line> lines;
-    const std::pair<const Text *, qreal> cells[] = {{&labelText, labelX}, {&valueText, valueX}};
+    const std::pair<TextPtr, qreal> cells[] = {{labelText, labelX}, {valueText, valueX}};
     for (const auto &cell : cells) {
         const QTextLayout &layout = cell.first->layout;
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
-            lines.append({&layout, i, cell.second, line.y(), line.height()});
+            lines.append({cell.first, i, cell.second, line.y(), line.height()});
         }
     }
     std::stable_sort(lines.begin(), lines.end(),
@@ -306,8 +347,7 @@ void ReportPages::drawSplitRow(const Text &labelText, const Text &valueText, qre
             rowTop = m_top - line.y;
             bottom = m_top;
         }
-        if (m_paint && inRange(m_page))
-            line.layout->lineAt(line.index).draw(&m_painter, QPointF(line.x, rowTop));
+        draw(line.text, line.index, QPointF(line.x, rowTop));
         bottom = qMax(bottom, rowTop + line.y + line.height);
     }
     m_y = bottom;
@@ -320,20 +360,35 @@ void ReportPages::addTable(const ReportBlock::Section &section)
     // Column widths as a browser gives a table of automatic width: each column at least its
     // longest word, then the room that is left shared out up to each column's widest text.
     // Each value laid out on one line first: its natural width.
-    std::vector<std::unique_ptr<Text>> values;
+    std::vector<std::shared_ptr<Text>> values;
     values.reserve(section.rows.size());
+    std::vector<bool> shared(section.rows.size(), false);
     qreal widest[2] = {1, 1};
     for (const ReportBlock::Row &row : section.rows) {
         qreal &labelWidth = m_labelWidths[row.label];
         if (labelWidth == 0)
-            labelWidth = naturalWidthOf(label(row.label, Unbounded).layout);
+            labelWidth = naturalWidthOf(label(row.label, Unbounded)->layout);
         widest[0] = qMax(widest[0], labelWidth);
-        values.emplace_back(new Text);
-        Text &value = *values.back();
-        value.layout.setText(row.value);
-        value.layout.setFont(m_valueFont);
-        layOut(value, Unbounded);
-        widest[1] = qMax(widest[1], naturalWidthOf(value.layout));
+        // Short values repeat from book to book (genres, languages, formats, dates): each is
+        // laid out once.
+        std::shared_ptr<Text> value;
+        const bool keep = row.value.size() <= ShortValue;
+        if (keep) {
+            if (m_values.size() > 4096)
+                m_values.clear();
+            value = m_values.value(row.value);
+        }
+        if (!value) {
+            value = std::make_shared<Text>();
+            value->layout.setText(row.value);
+            value->layout.setFont(m_valueFont);
+            layOut(*value, Unbounded);
+            if (keep)
+                m_values.insert(row.value, value);
+        }
+        shared[values.size()] = keep;
+        values.push_back(value);
+        widest[1] = qMax(widest[1], naturalWidthOf(value->layout));
     }
     const qreal room = m_width - 3 * m_spacing;
     qreal widths[2] = {widest[0], widest[1]};
@@ -342,7 +397,7 @@ void ReportPages::addTable(const ReportBlock::Section &section)
         qreal shortest[2] = {1, 1};
         for (int i = 0; i < section.rows.size(); ++i) {
             shortest[0] = qMax(shortest[0], std::ceil(label(section.rows[i].label, Unbounded)
-                                                          .layout.minimumWidth()));
+                                                          ->layout.minimumWidth()));
             shortest[1] = qMax(shortest[1], std::ceil(values[i]->layout.minimumWidth()));
         }
         qreal remaining = room - shortest[0] - shortest[1];
@@ -362,10 +417,18 @@ void ReportPages::addTable(const ReportBlock::Section &section)
 
     m_y += m_spacing; // a heading's margin gives way to the table's own spacing
     for (int i = 0; i < section.rows.size(); ++i) {
-        Text &value = *values[i];
-        if (naturalWidthOf(value.layout) > widths[1])
-            layOut(value, widths[1]);
-        drawRow(label(section.rows[i].label, widths[0]), value, labelX, valueX);
+        std::shared_ptr<Text> value = values[i];
+        if (naturalWidthOf(value->layout) > widths[1]) {
+            if (shared[i]) {
+                // The one-line layout stays as it is for the books to come.
+                value = std::make_shared<Text>();
+                value->layout.setText(section.rows[i].value);
+                value->layout.setFont(m_valueFont);
+            }
+            layOut(*value, widths[1]);
+        }
+        const TextPtr laidOut = value;
+        drawRow(label(section.rows[i].label, widths[0]), laidOut, labelX, valueX);
         m_y += m_spacing;
     }
     m_margin = 0;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -35,6 +36,12 @@ public:
     bool begin(const QString &head);
     // Lays out one book block below what came before and prints the pages it fills.
     void add(const ReportBlock &block);
+    // Prints each page `copies` times before the next one (uncollated copies); set before
+    // begin().
+    void setPageCopies(int copies) { m_pageCopies = qMax(1, copies); }
+    // Ends the current page and starts the report over on a new page numbered 1 (the next
+    // collated copy).
+    void startOver();
     // Ends the last page and the print job.
     void finish();
     // Ends the job without its last page number; the caller throws the output away.
@@ -47,19 +54,30 @@ public:
 
 private:
     struct Text;
+    using TextPtr = std::shared_ptr<const Text>;
+    // Something drawn on the page: a whole text, or one line of it (`line` from 0).
+    struct Item
+    {
+        TextPtr text;
+        int line;
+        QPointF at;
+    };
     void takeFonts(const QString &head);
     bool inRange(int page) const;
     void newPage();
+    void startPage();
     void endPage();
+    void paintPageNumber();
     // `repeated`: a section's heading, which every block has.
     void addHeading(const QString &heading, bool repeated);
     void addTable(const ReportBlock::Section &section);
     // A label's laid-out text for a column `width` wide; labels repeat, so each is kept.
-    const Text &label(const QString &text, qreal width);
+    TextPtr label(const QString &text, qreal width);
     void layOut(Text &text, qreal width) const;
-    void draw(const Text &text, qreal x, qreal y);
-    void drawRow(const Text &label, const Text &value, qreal labelX, qreal valueX);
-    void drawSplitRow(const Text &label, const Text &value, qreal labelX, qreal valueX);
+    void draw(const TextPtr &text, int line, QPointF at);
+    void paint(const Item &item);
+    void drawRow(const TextPtr &label, const TextPtr &value, qreal labelX, qreal valueX);
+    void drawSplitRow(const TextPtr &label, const TextPtr &value, qreal labelX, qreal valueX);
 
     QPrinter *m_printer;
     bool m_paint;
@@ -71,6 +89,7 @@ private:
     QHash<QString, qreal> m_labelWidths;
     QHash<QString, std::shared_ptr<Text>> m_labels;
     QHash<QString, std::shared_ptr<Text>> m_headings;
+    QHash<QString, std::shared_ptr<Text>> m_values;
     qreal m_scale = 1;   // printer pixels per pixel of the report's style
     qreal m_headingTop = 0;    // a heading's margins and a table's cell spacing, scaled
     qreal m_headingBottom = 0;
@@ -80,6 +99,8 @@ private:
     qreal m_width = 0;
     qreal m_bottom = 0;
     QPointF m_pageNumberPos;
+    int m_pageCopies = 1;
+    QVector<Item> m_pageItems; // the page's items, while pages are repeated
     int m_fromPage = 0;
     int m_toPage = 0;
     int m_page = 0;             // the page being filled, from 1

@@ -54,13 +54,31 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
         QFile::remove(part);
         printer.setOutputFileName(part);
     }
+    // Copies the printer does not make itself are printed here: each page again before
+    // the next one, or (collated) the whole report again, read anew.
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    const bool collated = copies > 1 && printer.collateCopies();
     ReportPages pages(&printer);
+    if (!collated)
+        pages.setPageCopies(copies);
     bool complete = false;
     if (pages.begin(reader.head())) {
-        complete = layOut(reader, pages, [&](int printed) {
-            // Pages past the chosen range are not needed.
-            return !pages.pastRange() && (!progress || progress(printed));
-        }) || pages.pastRange();
+        const auto printCopy = [&](ReportReader &copy) {
+            return layOut(copy, pages, [&](int printed) {
+                // Pages past the chosen range are not needed.
+                return !pages.pastRange() && (!progress || progress(printed));
+            }) || pages.pastRange();
+        };
+        complete = printCopy(reader);
+        for (int copy = 1; collated && complete && copy < copies; ++copy) {
+            QFile again(fileName);
+            ReportReader rereader(&again);
+            complete = again.open(QIODevice::ReadOnly) && rereader.readHead();
+            if (complete) {
+                pages.startOver();
+                complete = printCopy(rereader);
+            }
+        }
         if (complete)
             pages.finish();
         else
