@@ -325,6 +325,7 @@ struct PrintRecorder
             }
             printer.setCopyCount(copies);
             printer.setCollateCopies(collate);
+            printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
             return accept;
         });
     }
@@ -343,6 +344,7 @@ struct PrintRecorder
     // What the user chose in the dialog for copies.
     int copies = 1;
     bool collate = true;
+    bool lastFirst = false;
 };
 
 // ---- Driving the dialog ------------------------------------------------------------------
@@ -434,8 +436,8 @@ private slots:
     void pagesAsTheWholeDocumentPrintsThem_data();
     void pagesAsTheWholeDocumentPrintsThem();
     void largeReportPrintsInBoundedMemory();
-    void copies_data();
-    void copies();
+    void copiesAndPageOrder_data();
+    void copiesAndPageOrder();
     void cancel_data();
     void cancel();
     void closingTheProgramStopsPrinting();
@@ -1128,22 +1130,33 @@ void TestPrint::largeReportPrintsInBoundedMemory()
              qPrintable(QStringLiteral("%1 and %2 pages").arg(half).arg(pages)));
 }
 
-void TestPrint::copies_data()
+void TestPrint::copiesAndPageOrder_data()
 {
     QTest::addColumn<int>("copies");
     QTest::addColumn<bool>("collate");
-    QTest::newRow("two, collated") << 2 << true;
-    QTest::newRow("three, collated") << 3 << true;
-    QTest::newRow("two, each page twice") << 2 << false;
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<int>("books"); // 0: the fixture's three
+    QTest::newRow("two, collated") << 2 << true << false << 0;
+    QTest::newRow("three, collated") << 3 << true << false << 0;
+    QTest::newRow("two, each page twice") << 2 << false << false << 0;
+    QTest::newRow("last page first") << 1 << true << true << 0;
+    QTest::newRow("last page first, two collated") << 2 << true << true << 0;
+    QTest::newRow("last page first, each page twice") << 2 << false << true << 0;
+    QTest::newRow("last page first, 150 books") << 1 << true << true << 150;
 }
 
 // A PDF cannot make copies itself: the pages are printed again, the whole report at a time
-// (collated) or each page before the next.
-void TestPrint::copies()
+// (collated) or each page before the next. Last page first prints the same pages backwards.
+void TestPrint::copiesAndPageOrder()
 {
     QFETCH(int, copies);
     QFETCH(bool, collate);
-    writeFixtureCatalogue();
+    QFETCH(bool, lastFirst);
+    QFETCH(int, books);
+    if (books > 0)
+        writeNumberedBooks(books);
+    else
+        writeFixtureCatalogue();
     const QString pdf = printsToPdf();
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, All, allSections());
@@ -1154,7 +1167,10 @@ void TestPrint::copies()
 
     m_print->copies = copies;
     m_print->collate = collate;
+    m_print->lastFirst = lastFirst;
     pressPrint(dialog);
+    if (lastFirst)
+        std::reverse(once.begin(), once.end());
 
     QStringList expected;
     for (int copy = 0; collate && copy < copies; ++copy)

@@ -202,6 +202,27 @@ void ReportPages::startPage()
     m_pageStarted = true;
 }
 
+void ReportPages::resumeAt(const Place &place, int page)
+{
+    m_fromPage = m_toPage = page;
+    m_page = place.page;
+    m_y = place.y;
+    m_margin = place.margin;
+    m_emptyCellAbove = place.emptyCellAbove;
+    if (m_paint && inRange(m_page)) {
+        if (m_pageStarted)
+            m_printer->newPage();
+        m_pageStarted = true;
+    }
+}
+
+void ReportPages::closePage()
+{
+    if (!pastRange())
+        endPage();
+    m_page = m_toPage + 1; // nothing more is drawn on it
+}
+
 void ReportPages::startOver()
 {
     endPage();

@@ -47,6 +47,23 @@ public:
     // Ends the job without its last page number; the caller throws the output away.
     void abort();
 
+    // Where the next block goes: enough to lay out again from there.
+    struct Place
+    {
+        int page = 1;
+        qreal y = 0;
+        qreal margin = 0;
+        bool emptyCellAbove = false;
+    };
+    Place place() const { return {m_page, m_y, m_margin, m_emptyCellAbove}; }
+    // Lays out again from `place` (a place() of the same report on a printer of the same
+    // page size), printing only page `page`; the blocks that follow are add()ed until
+    // pastRange(), then closePage() ends the page.
+    void resumeAt(const Place &place, int page);
+    // Before the first resumeAt(): the page printed first takes the printer's first page.
+    void keepFirstPageFree() { m_pageStarted = false; }
+    void closePage();
+
     // Pages laid out so far, the one being filled included.
     int pageCount() const { return m_page; }
     // True once every page of the printer's page range has been printed.
