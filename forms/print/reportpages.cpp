@@ -395,7 +395,7 @@ void ReportPages::addTable(const ReportBlock::Section &section)
         std::shared_ptr<Text> value;
         const bool keep = row.value.size() <= ShortValue;
         if (keep) {
-            if (m_values.size() > 4096)
+            if (m_values.size() > 1024)
                 m_values.clear();
             value = m_values.value(row.value);
         }
