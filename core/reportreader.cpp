@@ -8,6 +8,24 @@ const QString DocumentEnd = QStringLiteral("</body></html>");
 // How much of the file one read takes.
 constexpr qint64 ReadSize = 64 * 1024;
 
+// The length of `text` in UTF-8, the file's encoding.
+qint64 utf8Length(const QString &text)
+{
+    qint64 length = 0;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x80)
+            length += 1;
+        else if (u < 0x800)
+            length += 2;
+        else if (QChar::isHighSurrogate(u))
+            length += 4; // the pair's low half adds nothing
+        else if (!QChar::isLowSurrogate(u))
+            length += 3;
+    }
+    return length;
+}
+
 } // namespace
 
 ReportReader::ReportReader(QIODevice *device) : m_in(device)
@@ -55,6 +73,7 @@ bool ReportReader::readHead()
     if (lineEnd < 0)
         return false;
     m_head = m_buffer.mid(m_at, lineEnd + 1 - m_at);
+    m_offset = utf8Length(m_head);
     m_at = lineEnd + 1;
     compact();
     return true;
@@ -83,9 +102,22 @@ bool ReportReader::nextBlock(QString *block)
             blockEnd = m_buffer.size(); // a report cut short: all that is left
     }
     *block = m_buffer.mid(m_at, blockEnd - m_at);
+    m_offset += utf8Length(*block);
     m_at = blockEnd;
     // Keep the buffer to about what is not read yet.
     if (m_at > ReadSize)
         compact();
+    return true;
+}
+
+bool ReportReader::resumeAt(qint64 offset)
+{
+    if (!m_in.seek(offset))
+        return false;
+    m_buffer.clear();
+    m_at = 0;
+    m_atEnd = false;
+    m_end.clear();
+    m_offset = offset;
     return true;
 }

@@ -29,6 +29,12 @@ public:
     // What follows the last block ("</body></html>"), once nextBlock() returned false.
     const QString &end() const { return m_end; }
 
+    // Where in the file (in bytes) the next block starts, after readHead() or nextBlock().
+    qint64 offset() const { return m_offset; }
+    // Goes on reading blocks from `offset`, an offset() this reader or another one on the
+    // same file gave; false when the file cannot be read there.
+    bool resumeAt(qint64 offset);
+
 private:
     // Reads more of the file into the buffer; false at its end.
     bool fill();
@@ -42,6 +48,7 @@ private:
     QString m_buffer;
     int m_at = 0; // where the unread part of the buffer starts
     bool m_atEnd = false;
+    qint64 m_offset = 0;
 };
 
 #endif

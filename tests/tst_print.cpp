@@ -323,6 +323,9 @@ struct PrintRecorder
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(pdfPath);
             }
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(collate);
+            printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
             return accept;
         });
     }
@@ -338,6 +341,10 @@ struct PrintRecorder
     QStringList reportAtCall;
     bool accept = false;
     QString pdfPath;
+    // What the user chose in the dialog for copies.
+    int copies = 1;
+    bool collate = true;
+    bool lastFirst = false;
 };
 
 // ---- Driving the dialog ------------------------------------------------------------------
@@ -429,6 +436,8 @@ private slots:
     void pagesAsTheWholeDocumentPrintsThem_data();
     void pagesAsTheWholeDocumentPrintsThem();
     void largeReportPrintsInBoundedMemory();
+    void copiesAndPageOrder_data();
+    void copiesAndPageOrder();
     void cancel_data();
     void cancel();
     void closingTheProgramStopsPrinting();
@@ -444,6 +453,10 @@ private slots:
     void eachMenuUseOpensAnotherDialog();
 
 private:
+    // The print dialog, when it runs, is accepted (or cancelled) for printed.pdf in the
+    // scratch folder, whose path this returns.
+    QString printsToPdf(bool accept = true);
+
     std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
     std::unique_ptr<PrintRecorder> m_print;
@@ -454,6 +467,13 @@ void TestPrint::init()
     m_dir.reset(new ScratchDir);
     m_boxes.reset(new BoxRecorder);
     m_print.reset(new PrintRecorder);
+}
+
+QString TestPrint::printsToPdf(bool accept)
+{
+    m_print->pdfPath = m_dir->filePath(QStringLiteral("printed.pdf"));
+    m_print->accept = accept;
+    return m_print->pdfPath;
 }
 
 void TestPrint::cleanup()
@@ -973,9 +993,7 @@ void TestPrint::acceptedPrintWritesPdf()
         Fields{{"tytul", "<b>Tom & \"Jerry\"</b>"}, {"opis", "Zażółć gęślą jaźń\nВойна и мир 📚"}},
         1);
     Fixture::addBorrow(1, {"Ewa <ewa@example.org>", "2021", "", "ok", ""});
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, Current, allSections());
@@ -992,9 +1010,7 @@ void TestPrint::acceptedPrintWritesPdf()
 void TestPrint::cancelledPrintKeepsFile()
 {
     writeFixtureCatalogue();
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = false;
+    const QString pdf = printsToPdf(false);
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, All, allSections());
@@ -1016,9 +1032,7 @@ void TestPrint::pdfHoldsEveryLabelAndValueInOrder()
 {
     QFETCH(Choice, choice);
     writeFixtureCatalogue();
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, choice, allSections());
@@ -1062,9 +1076,7 @@ void TestPrint::pagesAsTheWholeDocumentPrintsThem()
 {
     QFETCH(Choice, choice);
     writeFixtureCatalogue();
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, choice, allSections());
     pressPrint(dialog);
@@ -1085,9 +1097,7 @@ void TestPrint::pagesAsTheWholeDocumentPrintsThem()
 void TestPrint::largeReportPrintsInBoundedMemory()
 {
     writeNumberedBooks(2000);
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
     Sections sections;
     sections.authors = sections.borrows = true;
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
@@ -1120,6 +1130,61 @@ void TestPrint::largeReportPrintsInBoundedMemory()
              qPrintable(QStringLiteral("%1 and %2 pages").arg(half).arg(pages)));
 }
 
+void TestPrint::copiesAndPageOrder_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<int>("books"); // 0: the fixture's three
+    QTest::newRow("two, collated") << 2 << true << false << 0;
+    QTest::newRow("three, collated") << 3 << true << false << 0;
+    QTest::newRow("two, each page twice") << 2 << false << false << 0;
+    QTest::newRow("last page first") << 1 << true << true << 0;
+    QTest::newRow("last page first, two collated") << 2 << true << true << 0;
+    QTest::newRow("last page first, each page twice") << 2 << false << true << 0;
+    QTest::newRow("last page first, 150 books") << 1 << true << true << 150;
+}
+
+// A PDF cannot make copies itself: the pages are printed again, the whole report at a time
+// (collated) or each page before the next. Last page first prints the same pages backwards.
+void TestPrint::copiesAndPageOrder()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, lastFirst);
+    QFETCH(int, books);
+    if (books > 0)
+        writeNumberedBooks(books);
+    else
+        writeFixtureCatalogue();
+    const QString pdf = printsToPdf();
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+    QStringList once = pdfText(pdf).split(QLatin1Char('\f'));
+    once.removeLast(); // what follows the last page's end
+    QVERIFY2(once.size() >= 2, qPrintable(QString::number(once.size())));
+
+    m_print->copies = copies;
+    m_print->collate = collate;
+    m_print->lastFirst = lastFirst;
+    pressPrint(dialog);
+    if (lastFirst)
+        std::reverse(once.begin(), once.end());
+
+    QStringList expected;
+    for (int copy = 0; collate && copy < copies; ++copy)
+        expected += once;
+    for (int page = 0; !collate && page < once.size(); ++page) {
+        for (int copy = 0; copy < copies; ++copy)
+            expected << once[page];
+    }
+    QStringList printed = pdfText(pdf).split(QLatin1Char('\f'));
+    printed.removeLast();
+    QCOMPARE(pdfPageCount(pdf), copies * once.size());
+    QCOMPARE(printed, expected);
+}
+
 void TestPrint::cancel_data()
 {
     QTest::addColumn<QString>("step");
@@ -1131,13 +1196,11 @@ void TestPrint::cancel()
 {
     QFETCH(QString, step);
     writeNumberedBooks(2000);
-    const QString pdf = m_dir->filePath("printed.pdf");
+    const QString pdf = printsToPdf();
     QFile old(pdf);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older file of that name");
     old.close();
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
     QStringList labels;
     PrintDialogSeam::setProgressObserver([&](QProgressDialog &progress, int done, int total) {
         labels << progress.labelText();
@@ -1178,9 +1241,7 @@ void TestPrint::cancel()
 void TestPrint::closingTheProgramStopsPrinting()
 {
     writeNumberedBooks(2000);
-    const QString pdf = m_dir->filePath("printed.pdf");
-    m_print->pdfPath = pdf;
-    m_print->accept = true;
+    const QString pdf = printsToPdf();
     Quillmere window;
     window.show();
     window.findChild<QAction *>("actionDrukuj")->trigger();
@@ -1256,8 +1317,7 @@ void TestPrint::previewShowsThePages()
     QVERIFY(sameReport(reportFile(), expectedReport(fixtureBooks(), allSections())));
 
     // The preview shows the pages Print prints.
-    m_print->pdfPath = m_dir->filePath("printed.pdf");
-    m_print->accept = true;
+    printsToPdf();
     pressPrint(dialog);
     QVERIFY(previewPages >= 1);
     QCOMPARE(previewPages, pdfPageCount(m_print->pdfPath));
@@ -1279,8 +1339,7 @@ void TestPrint::longReportIsOfferedForPrinting()
     PrintDialogSeam::setPreviewRunner([&](QPrintPreviewDialog &) { ++previews; });
     QuestionRecorder questions;
     questions.answers << answer;
-    m_print->pdfPath = m_dir->filePath("printed.pdf");
-    m_print->accept = true;
+    printsToPdf();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, All, allSections());
