@@ -710,6 +710,30 @@
         <source>Exported the catalogue to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Backing up the catalogue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing books</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting author</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting edition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting loan</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandProgress</name>
@@ -719,6 +743,10 @@
     </message>
     <message>
         <source>%1… %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
