@@ -2351,7 +2351,7 @@ Keep your version as a new row, or drop it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Limited to the screen: %1 %</source>
+        <source>Larger than the screen: the main window scrolls</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

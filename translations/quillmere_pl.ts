@@ -2361,8 +2361,8 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <translation> dni</translation>
     </message>
     <message>
-        <source>Limited to the screen: %1 %</source>
-        <translation>Ograniczono do ekranu: %1 %</translation>
+        <source>Larger than the screen: the main window scrolls</source>
+        <translation>Większy niż ekran: okno główne będzie przewijane</translation>
     </message>
 </context>
 <context>
