@@ -304,8 +304,15 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
     form->setMinimumSize(scaled(minimum, factor));
     form->setMaximumSize(scaled(maximum, factor));
     form->resize(scaled(drawn.size(), factor));
-    if (mainWindow)
+    if (mainWindow) {
         FormScroll::fit(mainWindow, scaled(drawn.size(), factor), available);
+        // A form moved into or out of a scroll area is polished again, which gives its
+        // headers their font anew: they are measured after it.
+        for (QTableView *view : form->findChildren<QTableView *>()) {
+            view->horizontalHeader()->ensurePolished();
+            scaleHeader(view->horizontalHeader(), factor, true);
+        }
+    }
 }
 
 void FormLook::apply(QApplication &app, int formSize)
