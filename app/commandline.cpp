@@ -89,12 +89,18 @@ int importFile(const CommandLine &line, const QString &file, QTextStream &out, Q
     // The import's failure goes out as every command's does: one line after the name.
     QString message;
     QTextStream messages(&message);
+    // The summary waits until the progress line is cleared, so it starts a line of its own.
+    QString summary;
+    QTextStream summaryStream(&summary);
     CommandProgress shown(CommandLine::tr("Importing books"), err, terminal);
-    const int code = ImportCommand::run(file, QString(), out, messages, line.importDelimiter(),
+    const int code = ImportCommand::run(file, QString(), summaryStream, messages, line.importDelimiter(),
                                         [&shown](qint64 done, qint64 total) {
                                             return shown.update(done, total);
                                         });
     shown.finish();
+    summaryStream.flush();
+    out << summary;
+    out.flush();
     messages.flush();
     if (!message.isEmpty())
         err << "quillmere: " << message.trimmed() << Qt::endl;

@@ -344,8 +344,7 @@ void CommandLineTest::failuresFollowThePolishLocaleFromAnyFolder()
 
 namespace {
 
-// The program with its error stream on a pseudo-terminal, as a shell gives it; the
-// standard output stays a pipe.
+// The program with its output and error streams on a pseudo-terminal, as a shell gives it.
 class OnATerminal : public QProcess
 {
 public:
@@ -386,7 +385,11 @@ public:
     }
 
 protected:
-    void setupChildProcess() override { ::dup2(m_terminal, STDERR_FILENO); }
+    void setupChildProcess() override
+    {
+        ::dup2(m_terminal, STDOUT_FILENO);
+        ::dup2(m_terminal, STDERR_FILENO);
+    }
 
 private:
     int m_master = -1;
@@ -449,12 +452,13 @@ void CommandLineTest::longCommandsShowProgressOnATerminal()
     terminal.closeTerminal();
     QVERIFY(terminal.waitForFinished(30000));
     QCOMPARE(terminal.exitCode(), 0);
-    QVERIFY(QString::fromUtf8(terminal.readAllStandardOutput()).startsWith(done));
     const QString shown = QString::fromUtf8(terminal.read());
-    // Written in place: back to the line's start and cleared, the line, and cleared at the end.
+    // Written in place: back to the line's start and cleared, the line; cleared again before
+    // the result, which so starts a line of its own.
     QVERIFY2(shown.startsWith(QStringLiteral("\r\033[K") + progress), qPrintable(shown));
-    QVERIFY2(shown.endsWith(QStringLiteral("\r\033[K")), qPrintable(shown));
-    QVERIFY2(!shown.contains(QLatin1Char('\n')), qPrintable(shown));
+    const int result = shown.indexOf(QStringLiteral("\r\033[K") + done);
+    QVERIFY2(result > 0, qPrintable(shown));
+    QVERIFY2(!shown.left(result).contains(QLatin1Char('\n')), qPrintable(shown));
 
     // The same again with the error stream on a pipe: nothing but the result.
     QDir(dir.filePath(QStringLiteral("out"))).removeRecursively();
