@@ -9,6 +9,7 @@
 #include "forms/common/formscroll.h"
 #include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
+#include "forms/search/wyszukaj.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ private slots:
     void formLargerThanTheScreenScrolls();
     void aSizeThatFitsMakesTheFormWholeAgain();
     void tabScrollsToTheFieldItMovesTo();
+    void aDialogTakesTheLargestSizeTheScreenHolds();
 
 private:
     QTemporaryDir m_config;
@@ -205,6 +207,24 @@ void FormScrollTest::tabScrollsToTheFieldItMovesTo()
     }
     QVERIFY(reached.size() > 10);
     QVERIFY(scroll->verticalScrollBar()->value() > 0 || scroll->horizontalScrollBar()->value() > 0);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// The search window has no scroll area: at 200 % on 1366x768 (974x764 and its frame) it
+// takes the largest size that fits, its texts fitted again.
+void FormScrollTest::aDialogTakesTheLargestSizeTheScreenHolds()
+{
+    BoxRecorder boxes;
+    const QSize area(1366, 768);
+    FormLook::setAvailableArea(area);
+    FormLook::apply(*qApp, 200);
+    Wyszukaj search;
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    QVERIFY(search.width() + FormLook::FrameAllowanceWidth <= area.width());
+    QVERIFY(search.height() + FormLook::FrameAllowanceHeight <= area.height());
+    QCOMPARE(search.size(), QSize(487, 382) * FormLook::largestFactor(area, QSize(487, 382)));
+    QVERIFY(search.width() > 487 * 1.5);
     QCOMPARE(boxes.titles(), QStringList());
 }
 
