@@ -4,6 +4,7 @@
 #include "core/backupsettings.h"
 #include "core/csvexport.h"
 #include "core/csvformat.h"
+#include "app/commandprogress.h"
 #include "app/importcommand.h"
 #include "core/restore.h"
 #include "core/xlsxexport.h"
@@ -26,7 +27,8 @@ struct Command
     const char *argumentName;
     const char *help; // context "CommandLine"
     bool argumentIsPath;
-    int (*run)(const CommandLine &line, const QString &value, QTextStream &out, QTextStream &err);
+    int (*run)(const CommandLine &line, const QString &value, QTextStream &out, QTextStream &err,
+               bool terminal);
 };
 
 // Options that go with a command.
@@ -49,18 +51,23 @@ int fail(QTextStream &err, const QString &message)
     return CommandLine::Failed;
 }
 
-int backUp(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err)
+int backUp(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err,
+           bool terminal)
 {
+    CommandProgress shown(CommandLine::tr("Backing up the catalogue"), err, terminal);
+    const auto progress = [&shown](qint64 written, qint64 total) { shown.update(written, total); };
     const CatalogueBackup::Result result =
-        file.isEmpty() ? CatalogueBackup::backUp(userBackupSettings().folderPath(), CatalogueBackup::Manual)
-                       : CatalogueBackup::copyTo(file);
+        file.isEmpty() ? CatalogueBackup::backUp(userBackupSettings().folderPath(), CatalogueBackup::Manual,
+                                                 QDateTime::currentDateTime(), progress)
+                       : CatalogueBackup::copyTo(file, progress);
+    shown.finish();
     if (!result.ok)
         return fail(err, result.error);
     out << CommandLine::tr("Backed up the catalogue to %1").arg(result.path) << Qt::endl;
     return 0;
 }
 
-int restore(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err)
+int restore(const CommandLine &, const QString &file, QTextStream &out, QTextStream &err, bool)
 {
     const CatalogueRestore::Result result = CatalogueRestore::restore(file, userBackupSettings());
     if (!result.ok)
@@ -73,23 +80,36 @@ int restore(const CommandLine &, const QString &file, QTextStream &out, QTextStr
     return 0;
 }
 
-int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err);
+int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err,
+                bool terminal);
 
-int importFile(const CommandLine &line, const QString &file, QTextStream &out, QTextStream &err)
+int importFile(const CommandLine &line, const QString &file, QTextStream &out, QTextStream &err,
+               bool terminal)
 {
     // The import's failure goes out as every command's does: one line after the name.
     QString message;
     QTextStream messages(&message);
-    const int code = ImportCommand::run(file, QString(), out, messages, line.importDelimiter());
+    // The summary waits until the progress line is cleared, so it starts a line of its own.
+    QString summary;
+    QTextStream summaryStream(&summary);
+    CommandProgress shown(CommandLine::tr("Importing books"), err, terminal);
+    const int code = ImportCommand::run(file, QString(), summaryStream, messages, line.importDelimiter(),
+                                        [&shown](qint64 done, qint64 total) {
+                                            return shown.update(done, total);
+                                        });
+    shown.finish();
+    summaryStream.flush();
+    out << summary;
+    out.flush();
     messages.flush();
     if (!message.isEmpty())
         err << "quillmere: " << message.trimmed() << Qt::endl;
     return code;
 }
 
-int help(const CommandLine &, const QString &, QTextStream &out, QTextStream &);
+int help(const CommandLine &, const QString &, QTextStream &out, QTextStream &, bool);
 
-int version(const CommandLine &, const QString &, QTextStream &out, QTextStream &)
+int version(const CommandLine &, const QString &, QTextStream &out, QTextStream &, bool)
 {
     out << "Quillmere " << QUILLMERE_VERSION << Qt::endl;
     return 0;
@@ -129,10 +149,25 @@ const Option DelimiterOption = {
                                      "is \";\" where decimals are written with a comma and \",\" "
                                      "elsewhere; the import's is guessed from the file.")};
 
-int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err)
+// The line of the export's progress names the row it is at, file by file.
+const char *const ExportingRows[CsvExport::FileCount] = {
+    QT_TRANSLATE_NOOP("CommandLine", "Exporting book"),
+    QT_TRANSLATE_NOOP("CommandLine", "Exporting author"),
+    QT_TRANSLATE_NOOP("CommandLine", "Exporting edition"),
+    QT_TRANSLATE_NOOP("CommandLine", "Exporting loan"),
+};
+
+int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out, QTextStream &err,
+                bool terminal)
 {
+    CommandProgress shown(CommandLine::tr(ExportingRows[0]), err, terminal, {}, CommandProgress::Items);
+    const auto progress = [&shown](int file, qint64 done, qint64 total) {
+        shown.setWhat(CommandLine::tr(ExportingRows[file]));
+        shown.update(done, total);
+    };
     if (XlsxExport::isWorkbookName(folder)) {
-        const XlsxExport::Result result = XlsxExport::exportCatalogue(folder);
+        const XlsxExport::Result result = XlsxExport::exportCatalogue(folder, progress);
+        shown.finish();
         if (!result.ok)
             return fail(err, result.error);
         out << CommandLine::tr("Exported the catalogue to %1").arg(result.file) << Qt::endl;
@@ -140,7 +175,8 @@ int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out
             out << result.cutText(-1) << Qt::endl;
         return 0;
     }
-    const CsvExport::Result result = CsvExport::exportCatalogue(folder, line.exportDelimiter());
+    const CsvExport::Result result = CsvExport::exportCatalogue(folder, line.exportDelimiter(), progress);
+    shown.finish();
     if (!result.ok)
         return fail(err, result.error);
     out << CommandLine::tr("Exported the catalogue to %1: %2")
@@ -153,7 +189,7 @@ int exportFiles(const CommandLine &line, const QString &folder, QTextStream &out
     return 0;
 }
 
-int help(const CommandLine &, const QString &, QTextStream &out, QTextStream &)
+int help(const CommandLine &, const QString &, QTextStream &out, QTextStream &, bool)
 {
     out << CommandLine::tr("Usage: quillmere [COMMAND] [--catalogue DIR]") << '\n'
         << CommandLine::tr("Without a command, the window starts.") << "\n\n";
@@ -372,7 +408,7 @@ bool CommandLine::enterCatalogueFolder(QTextStream &err) const
     return true;
 }
 
-int CommandLine::run(QTextStream &out, QTextStream &err) const
+int CommandLine::run(QTextStream &out, QTextStream &err, bool errIsTerminal) const
 {
     if (m_errorText) {
         err << "quillmere: " << error() << Qt::endl;
@@ -382,5 +418,5 @@ int CommandLine::run(QTextStream &out, QTextStream &err) const
         return Failed;
     if (m_command < 0)
         return 0;
-    return Commands[m_command].run(*this, m_value, out, err);
+    return Commands[m_command].run(*this, m_value, out, err, errIsTerminal);
 }

@@ -42,8 +42,9 @@ public:
     bool enterCatalogueFolder(QTextStream &err) const;
 
     // Runs the command (or reports the error, or a missing catalogue folder); call once the
-    // application object exists and the translators are installed.
-    int run(QTextStream &out, QTextStream &err) const;
+    // application object exists and the translators are installed. `errIsTerminal`: `err`
+    // goes to a terminal, where long work shows its progress (see CommandProgress).
+    int run(QTextStream &out, QTextStream &err, bool errIsTerminal = false) const;
 
 private:
     int m_command = -1;

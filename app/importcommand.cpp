@@ -40,7 +40,7 @@ QString oneLine(QString text)
 } // namespace
 
 int ImportCommand::run(const QString &file, const QString &catalogueDir, QTextStream &out,
-                       QTextStream &err, QChar delimiter)
+                       QTextStream &err, QChar delimiter, const BookImport::Progress &progress)
 {
     // The file is named from where the command was given, not from the catalogue's folder.
     const QString path = QFileInfo(file).absoluteFilePath();
@@ -73,7 +73,7 @@ int ImportCommand::run(const QString &file, const QString &catalogueDir, QTextSt
             return Failed;
         }
     }
-    const ImportSummary summary = BookImport::run(source);
+    const ImportSummary summary = BookImport::run(source, progress);
     if (!summary.succeeded()) {
         err << oneLine(summary.text()) << Qt::endl;
         return summary.fileUnreadable ? Unreadable : Failed;

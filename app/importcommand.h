@@ -1,6 +1,8 @@
 #ifndef QUILLMERE_IMPORTCOMMAND_H
 #define QUILLMERE_IMPORTCOMMAND_H
 
+#include "core/bookimport.h"
+
 #include <QString>
 
 class QTextStream;
@@ -22,8 +24,9 @@ enum ExitCode {
 };
 
 // `delimiter`: the file's delimiter, or a null QChar to take the one the file suggests.
+// `progress` hears how far the import is (bytes of the file read).
 int run(const QString &file, const QString &catalogueDir, QTextStream &out, QTextStream &err,
-        QChar delimiter = QChar());
+        QChar delimiter = QChar(), const BookImport::Progress &progress = {});
 
 } // namespace ImportCommand
 

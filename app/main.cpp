@@ -1,5 +1,6 @@
 #include "app/catalogueinstance.h"
 #include "app/commandline.h"
+#include "app/commandprogress.h"
 #include "app/terminationrequests.h"
 #include "core/backupsettings.h"
 #include "core/cataloguefile.h"
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
         installTranslators(app, toolkitTranslator, appTranslator, QLocale::system().name());
         QTextStream out(stdout);
         removeLeftovers();
-        return commandLine.run(out, err);
+        return commandLine.run(out, err, CommandProgress::stderrIsTerminal());
     }
     if (!commandLine.enterCatalogueFolder(err))
         return CommandLine::Failed;

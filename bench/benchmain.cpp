@@ -77,6 +77,10 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen (800x600) is smaller than the main window: the window is measured
+    // whole, as on a screen that holds it, not inside the scroll area a small screen gets.
+    if (qEnvironmentVariableIsEmpty("QUILLMERE_SCREEN_AREA"))
+        qputenv("QUILLMERE_SCREEN_AREA", "1100x760");
 
     BenchOptions options;
     bool keep = false;

@@ -164,7 +164,7 @@ QString CatalogueBackup::nameFor(const QDateTime &when)
            QLatin1String(".db");
 }
 
-CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target)
+CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target, const Progress &progress)
 {
     Result result;
     QFileInfo targetInfo(QDir::current().absoluteFilePath(target));
@@ -186,7 +186,7 @@ CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target)
         result.error = tr("Cannot make the folder %1.").arg(folder);
         return result;
     }
-    const QString error = CatalogueFile::copyTo(result.path);
+    const QString error = CatalogueFile::copyTo(result.path, progress);
     if (error.isEmpty()) {
         result.ok = true;
         return result;
@@ -196,7 +196,7 @@ CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target)
 }
 
 CatalogueBackup::Result CatalogueBackup::backUp(const QString &folder, Kind kind,
-                                                const QDateTime &when)
+                                                const QDateTime &when, const Progress &progress)
 {
     const QString base = nameFor(when);
     QString name = base;
@@ -204,7 +204,7 @@ CatalogueBackup::Result CatalogueBackup::backUp(const QString &folder, Kind kind
         name = base.chopped(3) + QLatin1Char('-') + QString::number(n) + QLatin1String(".db");
     // The state comes first: a write during the copy then counts as a change not yet saved.
     const QString state = stateKey();
-    Result result = copyTo(folder + QLatin1Char('/') + name);
+    Result result = copyTo(folder + QLatin1Char('/') + name, progress);
     if (!result.ok)
         return result;
     Record record = Record::read(folder);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 struct BackupSettings;
 
 // Copies of the catalogue made by SQLite itself (VACUUM INTO), so a copy taken while the
@@ -34,11 +36,14 @@ public:
 
     // A backup of the catalogue in the working directory as `target`; refused when the
     // target is the catalogue itself or a database another program has open.
-    static Result copyTo(const QString &target);
+    // `progress`, when given, hears how far the copy is (see CatalogueFile::copyTo).
+    using Progress = std::function<void(qint64 written, qint64 total)>;
+    static Result copyTo(const QString &target, const Progress &progress = {});
     // A backup in the folder (made when missing) named qmrmain-YYYYMMDD-HHMMSS.db; a name
     // already taken gets "-1", "-2" ... before ".db".
     static Result backUp(const QString &folder, Kind kind,
-                         const QDateTime &when = QDateTime::currentDateTime());
+                         const QDateTime &when = QDateTime::currentDateTime(),
+                         const Progress &progress = {});
     // Removes the oldest automatic backups of the folder beyond `keep`; returns their paths.
     static QStringList rotate(const QString &folder, int keep);
     // False when the catalogue's state equals the one noted at its last backup in the folder.

@@ -61,6 +61,26 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// SQLite's virtual machine steps between two looks at the copy's size while it copies.
+constexpr int CopyProgressSteps = 100000;
+
+// What the progress handler of a copy needs: the file being written and whom to tell.
+struct CopyWatch
+{
+    QByteArray file;
+    qint64 total;
+    const CatalogueFile::CopyProgress *progress;
+};
+
+int reportCopy(void *context)
+{
+    const auto *watch = static_cast<const CopyWatch *>(context);
+    struct stat status;
+    if (::stat(watch->file.constData(), &status) == 0)
+        (*watch->progress)(qint64(status.st_size), watch->total);
+    return 0; // go on
+}
+
 // A lock of another process on SQLite's lock bytes of the file.
 bool lockedBySqlite(const QString &path)
 {
@@ -156,7 +176,7 @@ QString CatalogueFile::refusedTarget(const QString &target)
     return QString();
 }
 
-QString CatalogueFile::copyTo(const QString &target)
+QString CatalogueFile::copyTo(const QString &target, const CopyProgress &progress)
 {
     const QString folder = QFileInfo(target).absolutePath();
     const QString name = QFileInfo(target).fileName();
@@ -170,11 +190,23 @@ QString CatalogueFile::copyTo(const QString &target)
         if (!source.isOpen()) {
             error = explain(source.database().lastError());
         } else {
+            sqlite3 *handle = progress ? handleOf(source.database()) : nullptr;
+            CopyWatch watch{QFile::encodeName(temporary), QFileInfo(path()).size(), &progress};
+            if (handle) {
+                progress(0, watch.total);
+                sqlite3_progress_handler(handle, CopyProgressSteps, reportCopy,
+                                         &watch);
+            }
             QSqlQuery query(source.database());
             query.prepare(QLatin1String(VacuumIntoSql));
             query.addBindValue(temporary);
             if (!query.exec())
                 error = explain(query.lastError());
+            if (handle) {
+                sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+                if (error.isEmpty())
+                    reportCopy(&watch);
+            }
         }
     }
     if (error.isEmpty() && SafeFile::sync(temporary, &error) &&

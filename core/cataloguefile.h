@@ -47,9 +47,14 @@ public:
     // (a journal or WAL beside it, a lock on it, or a program that holds it open).
     static QString refusedTarget(const QString &target);
 
+    // Bytes of the copy written so far, and the catalogue's size (the copy is compacted, so
+    // it may end below it).
+    using CopyProgress = std::function<void(qint64 written, qint64 total)>;
+
     // A consistent copy of the catalogue (VACUUM INTO) as `target`, written under a
     // temporary name with the catalogue's bits, synced and renamed; empty, or the reason.
-    static QString copyTo(const QString &target);
+    // `progress`, when given, is called now and then while SQLite copies.
+    static QString copyTo(const QString &target, const CopyProgress &progress = {});
 
     // How to open the catalogue for reading: read-write when the file and its folder are
     // writable, so a journal left by a crash is rolled back first (a read-only connection

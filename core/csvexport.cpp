@@ -43,6 +43,12 @@ QString authorNamesSql()
         .arg(QLatin1String(authors.fields[0].column), QLatin1String(authors.table));
 }
 
+QString countSql(int file)
+{
+    return QStringLiteral("SELECT count(*) FROM %1")
+        .arg(QLatin1String(file == 0 ? "qmrmain" : DetailSchemas[file - 1].table));
+}
+
 QString detailsSql(int table)
 {
     const DetailSchema &schema = DetailSchemas[table];
@@ -136,7 +142,9 @@ bool readQuery(QSqlDatabase db, const QString &sql, int columns, const CsvExport
     return true;
 }
 
-bool writeFile(QSqlDatabase db, int file, QIODevice *out, QChar delimiter, QString *error)
+// `written`, when given, hears of each row written.
+bool writeFile(QSqlDatabase db, int file, QIODevice *out, QChar delimiter, QString *error,
+               const std::function<void()> &written = {})
 {
     Writer writer(out, delimiter);
     if (!writer.start() || !writer.row(CsvExport::header(file))) {
@@ -144,8 +152,11 @@ bool writeFile(QSqlDatabase db, int file, QIODevice *out, QChar delimiter, QStri
         return false;
     }
     const bool read = CsvExport::readRows(db, file, [&](const QStringList &fields) {
-        if (writer.row(fields))
+        if (writer.row(fields)) {
+            if (written)
+                written();
             return true;
+        }
         *error = writer.error();
         return false;
     }, error);
@@ -224,6 +235,19 @@ bool CsvExport::readRows(QSqlDatabase db, int file, const RowSink &row, QString 
     return read;
 }
 
+bool CsvExport::countRows(QSqlDatabase db, qint64 (&rows)[FileCount], QString *error)
+{
+    QSqlQuery query(db);
+    for (int file = 0; file < FileCount; ++file) {
+        if (!query.exec(countSql(file)) || !query.next()) {
+            *error = CatalogueFile::explain(query.lastError());
+            return false;
+        }
+        rows[file] = query.value(0).toLongLong();
+    }
+    return true;
+}
+
 bool CsvExport::writeBooks(QSqlDatabase db, QIODevice *out, QChar delimiter, QString *error)
 {
     return writeFile(db, 0, out, delimiter, error);
@@ -235,7 +259,8 @@ bool CsvExport::writeDetails(QSqlDatabase db, int table, QIODevice *out, QChar d
     return writeFile(db, table + 1, out, delimiter, error);
 }
 
-CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimiter)
+CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimiter,
+                                             const Progress &progress)
 {
     Result result;
     if (!DatabaseFileExists()) {
@@ -262,9 +287,22 @@ CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimi
     // One read transaction over the four files: they show one state of the catalogue.
     if (!catalogue.database().transaction())
         return fail(CatalogueFile::explain(catalogue.database().lastError()));
+    qint64 rows[FileCount] = {};
+    if (progress) {
+        QString error;
+        if (!countRows(catalogue.database(), rows, &error))
+            return fail(error);
+    }
     const unsigned mode = SafeFile::catalogueMode();
     for (int i = 0; i < FileCount; ++i) {
         QString error;
+        qint64 done = 0;
+        const auto rowWritten = [&] {
+            if (++done % ProgressEvery == 0)
+                progress(i, done, rows[i]);
+        };
+        if (progress)
+            progress(i, 0, rows[i]);
         const QString temporary = SafeFile::createTemporary(
             target, QLatin1Char('.') + QLatin1String(FileNames[i]) + QLatin1Char('-'), mode, &error);
         if (temporary.isEmpty())
@@ -273,10 +311,11 @@ CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimi
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return fail(SafeFile::systemError(errno));
-        const bool written = i == 0 ? writeBooks(catalogue.database(), &file, delimiter, &error)
-                                    : writeDetails(catalogue.database(), i - 1, &file, delimiter, &error);
-        if (!written)
+        if (!writeFile(catalogue.database(), i, &file, delimiter, &error,
+                       progress ? std::function<void()>(rowWritten) : std::function<void()>()))
             return fail(error);
+        if (progress)
+            progress(i, done, rows[i]);
         file.close();
         if (!SafeFile::sync(temporary, &error))
             return fail(error);

@@ -48,11 +48,22 @@ public:
         QString error;     // one line for the user when !ok
         QStringList files; // the files written
     };
+    // How far an export is: the rows of `file` (0 books, then the detail tables) written so
+    // far, and that file's rows in all. Called as each file starts, now and then, and as it
+    // ends.
+    using Progress = std::function<void(int file, qint64 done, qint64 total)>;
+    // Rows between two calls of a Progress.
+    static constexpr int ProgressEvery = 1000;
+    // The rows of each file, counted in the read transaction of an export; false with the
+    // reason in *error.
+    static bool countRows(QSqlDatabase db, qint64 (&rows)[FileCount], QString *error);
+
     // Writes the four files of the catalogue in the working directory into `folder` (made
     // when missing). All four are written under temporary names and renamed only once all
     // are complete, so a failure leaves no partial file and no file of an earlier export
     // replaced.
-    static Result exportCatalogue(const QString &folder, QChar delimiter);
+    static Result exportCatalogue(const QString &folder, QChar delimiter,
+                                  const Progress &progress = {});
 };
 
 #endif

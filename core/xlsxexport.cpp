@@ -163,7 +163,7 @@ QString XlsxExport::Result::cutText(int listed) const
     return lines.join(QLatin1Char('\n'));
 }
 
-XlsxExport::Result XlsxExport::exportCatalogue(const QString &file)
+XlsxExport::Result XlsxExport::exportCatalogue(const QString &file, const CsvExport::Progress &progress)
 {
     Result result;
     if (!DatabaseFileExists()) {
@@ -194,6 +194,9 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file)
     if (!catalogue.database().transaction())
         return fail(catalogue.errorText().trimmed());
     QString error;
+    qint64 counted[CsvExport::FileCount] = {};
+    if (progress && !CsvExport::countRows(catalogue.database(), counted, &error))
+        return fail(error);
     temporary = SafeFile::createTemporary(folder, QLatin1Char('.') + target.fileName() + QLatin1Char('-'),
                                           SafeFile::catalogueMode(), &error);
     if (temporary.isEmpty())
@@ -222,9 +225,13 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file)
                 widths[c] = lineWidth(header[c]) + HeaderExtra;
             }
             lxw_row_t row = 0;
+            if (progress)
+                progress(f, 0, counted[f]);
             const bool read = CsvExport::readRows(
                 catalogue.database(), f,
                 [&](const QStringList &fields) {
+                    if (progress && row > 0 && row % CsvExport::ProgressEvery == 0)
+                        progress(f, row, counted[f]);
                     if (++row > LXW_ROW_MAX - 1) {
                         error = tr("the catalogue has more rows than a sheet holds");
                         return false;
@@ -258,6 +265,8 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file)
                 &error);
             if (!read || written)
                 return fail(error.isEmpty() ? libraryError(written) : error);
+            if (progress)
+                progress(f, row, counted[f]);
             for (int c = 0; c < widths.size(); ++c)
                 worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
                                      qMin(widths[c] + 1, int(MaxColumnWidth)), text);

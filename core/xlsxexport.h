@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/csvexport.h"
+
 // The catalogue as one Excel workbook (.xlsx), written by libxlsxwriter: the sheets Books,
 // Authors, Editions and Loans (in the program's language) hold the rows and columns of
 // CsvExport's four files under the same headers. Every value is a text cell exactly as
@@ -56,7 +58,9 @@ public:
 
     // Writes the catalogue in the working directory to `file` (its folder made when
     // missing), under a temporary name renamed over `file` once complete.
-    static Result exportCatalogue(const QString &file);
+    // `progress` hears how far the rows are, as CsvExport's does (the workbook is then
+    // packed and checked, which takes a while longer).
+    static Result exportCatalogue(const QString &file, const CsvExport::Progress &progress = {});
 };
 
 #endif

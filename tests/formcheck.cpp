@@ -8,10 +8,11 @@
 // from the working directory) and, for each combination, stands the font in for the
 // desktop's, sizes the forms as start-up does, shows each one and prints:
 //
-//   ROW font=F lang=L size=S factor=X pixels=N desktop=N capped=0|1 dpr=R drawn=0|1 cap=X
+//   ROW font=F lang=L size=S factor=X pixels=N desktop=N capped=0|1 dpr=R drawn=0|1 cap=X scrolls=0|1
 //
 // (capped: Automatic stopped at the largest factor the screen allows, cap, short of the
-// desktop's font; drawn: every form exactly as built without FormLook)
+// desktop's font; drawn: every form exactly as built without FormLook; scrolls: the main
+// window shows its form in a scroll area)
 //   PROBLEM <text>            (one per problem found on that row)
 
 #include "formchecks.h"
@@ -19,6 +20,7 @@
 #include "core/programsettings.h"
 #include "forms/about/about.h"
 #include "forms/common/formlook.h"
+#include "forms/common/formscroll.h"
 #include "forms/common/startup.h"
 #include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -80,10 +83,13 @@ QStringList checkRow(int size, QString *summary)
 
     QStringList problems;
     bool drawn = true;
+    bool scrolls = false;
     for (const Form &form : Forms) {
         std::unique_ptr<QWidget> asDrawn(form.make());
         std::unique_ptr<QWidget> widget(form.make());
         problems << shownFormProblems(widget.get());
+        if (auto window = qobject_cast<QMainWindow *>(widget.get()))
+            scrolls = FormScroll::scrollArea(window) != nullptr;
         const QSize frame = widget->frameGeometry().size();
         if (frame.width() > available.width() || frame.height() > available.height())
             problems << QStringLiteral("%1 is %2x%3, the screen has %4x%5")
@@ -104,14 +110,15 @@ QStringList checkRow(int size, QString *summary)
                                          rectText(page->rect()));
         }
     }
-    *summary = QStringLiteral("factor=%1 pixels=%2 desktop=%3 capped=%4 dpr=%5 drawn=%6 cap=%7")
+    *summary = QStringLiteral("factor=%1 pixels=%2 desktop=%3 capped=%4 dpr=%5 drawn=%6 cap=%7 scrolls=%8")
                    .arg(look.factor)
                    .arg(QFontInfo(look.font).pixelSize())
                    .arg(desktopPixels)
                    .arg(capped ? 1 : 0)
                    .arg(screen->devicePixelRatio())
                    .arg(drawn ? 1 : 0)
-                   .arg(FormLook::largestFactor(available.size()));
+                   .arg(FormLook::largestFactor(available.size()))
+                   .arg(scrolls ? 1 : 0);
     problems.removeDuplicates();
     return problems;
 }

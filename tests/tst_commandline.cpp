@@ -1,6 +1,7 @@
 // The program's commands: exit codes and messages, in the process and through the built
 // program with no display at all.
 #include "app/commandline.h"
+#include "app/commandprogress.h"
 #include "core/backupsettings.h"
 #include "testsupport.h"
 
@@ -10,6 +11,11 @@
 #include <QSettings>
 #include <QTextStream>
 #include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +57,8 @@ private slots:
     void theProgramReadsItsCommandLineWithoutADisplay_data();
     void theProgramReadsItsCommandLineWithoutADisplay();
     void failuresFollowThePolishLocaleFromAnyFolder();
+    void longCommandsShowProgressOnATerminal_data();
+    void longCommandsShowProgressOnATerminal();
 
 private:
     QTemporaryDir m_config;
@@ -332,6 +340,136 @@ void CommandLineTest::failuresFollowThePolishLocaleFromAnyFolder()
     QCOMPARE(program.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
              QStringLiteral("quillmere: nieznana opcja --bogus (zobacz --help)\n"));
+}
+
+namespace {
+
+// The program with its output and error streams on a pseudo-terminal, as a shell gives it.
+class OnATerminal : public QProcess
+{
+public:
+    OnATerminal()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_terminal = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
+        if (m_master >= 0)
+            ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    }
+    ~OnATerminal() override
+    {
+        waitForFinished(30000);
+        closeTerminal();
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    bool ready() const { return m_terminal >= 0; }
+    // Once the program runs only it holds the terminal, so its end ends the reading.
+    void closeTerminal()
+    {
+        if (m_terminal >= 0)
+            ::close(m_terminal);
+        m_terminal = -1;
+    }
+    // What the program wrote to the terminal so far.
+    QByteArray read()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_master, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            m_written.append(buffer, int(got));
+        }
+        return m_written;
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        ::dup2(m_terminal, STDOUT_FILENO);
+        ::dup2(m_terminal, STDERR_FILENO);
+    }
+
+private:
+    int m_master = -1;
+    int m_terminal = -1;
+    QByteArray m_written;
+};
+
+} // namespace
+
+// A long command tells a user at a terminal what it is doing; the quiet time, two seconds,
+// is set to none so a small catalogue shows the line. A pipe or a file (cron) hears nothing.
+void CommandLineTest::longCommandsShowProgressOnATerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("progress"); // the first line on the terminal
+    QTest::addColumn<QString>("done");     // the start of what goes to the standard output
+    QTest::newRow("backup") << QStringList{"--backup", "copy.db"} << "en"
+                            << "quillmere: Backing up the catalogue… 0 %" << "Backed up the catalogue to ";
+    QTest::newRow("backup into the folder") << QStringList{"--backup"} << "en"
+                                            << "quillmere: Backing up the catalogue… 0 %"
+                                            << "Backed up the catalogue to ";
+    QTest::newRow("export") << QStringList{"--export", "out"} << "en" << "quillmere: Exporting book 0 of 2"
+                            << "Exported the catalogue to ";
+    QTest::newRow("export to a workbook") << QStringList{"--export", "books.xlsx"} << "en"
+                                          << "quillmere: Exporting book 0 of 2" << "Exported the catalogue to ";
+    QTest::newRow("import") << QStringList{"--import", "new.csv"} << "en" << "quillmere: Importing books… 0 %"
+                            << "Books imported: ";
+    QTest::newRow("export, Polish") << QStringList{"--export", "out"} << "pl"
+                                    << "quillmere: Eksportowanie książki 0 z 2" << "Wyeksportowano katalog do ";
+    QTest::newRow("backup, Polish") << QStringList{"--backup", "copy.db"} << "pl"
+                                    << "quillmere: Tworzenie kopii zapasowej katalogu… 0 %"
+                                    << "Kopia zapasowa katalogu zapisana w ";
+}
+
+void CommandLineTest::longCommandsShowProgressOnATerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+    QFETCH(QString, progress);
+    QFETCH(QString, done);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("One"));
+    Fixture::addBook(QStringLiteral("Two"));
+    QFile books(QStringLiteral("new.csv"));
+    QVERIFY(books.open(QIODevice::WriteOnly));
+    books.write("Title,ISBN\r\nNowa,978-83-01-00000-1\r\n");
+    books.close();
+    const QMap<QString, QString> environment{
+        {QStringLiteral("XDG_CONFIG_HOME"), m_config.path()},
+        {QStringLiteral("LANG"), language == QLatin1String("pl") ? QStringLiteral("pl_PL.UTF-8")
+                                                                : QStringLiteral("C.UTF-8")},
+        {QString::fromLatin1(CommandProgress::QuietVariable), QStringLiteral("0")}};
+
+    OnATerminal terminal;
+    QVERIFY(terminal.ready());
+    startWithoutADisplay(terminal, dir.path(), arguments, environment);
+    QVERIFY(terminal.waitForStarted());
+    terminal.closeTerminal();
+    QVERIFY(terminal.waitForFinished(30000));
+    QCOMPARE(terminal.exitCode(), 0);
+    const QString shown = QString::fromUtf8(terminal.read());
+    // Written in place: back to the line's start and cleared, the line; cleared again before
+    // the result, which so starts a line of its own.
+    QVERIFY2(shown.startsWith(QStringLiteral("\r\033[K") + progress), qPrintable(shown));
+    const int result = shown.indexOf(QStringLiteral("\r\033[K") + done);
+    QVERIFY2(result > 0, qPrintable(shown));
+    QVERIFY2(!shown.left(result).contains(QLatin1Char('\n')), qPrintable(shown));
+
+    // The same again with the error stream on a pipe: nothing but the result.
+    QDir(dir.filePath(QStringLiteral("out"))).removeRecursively();
+    QFile::remove(dir.filePath(QStringLiteral("copy.db")));
+    QFile::remove(dir.filePath(QStringLiteral("books.xlsx")));
+    QProcess piped;
+    startWithoutADisplay(piped, dir.path(), arguments, environment);
+    QVERIFY(piped.waitForFinished(30000));
+    QCOMPARE(piped.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(piped.readAllStandardOutput()).startsWith(done));
+    QCOMPARE(piped.readAllStandardError(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -106,6 +106,7 @@ void FormFitTest::initTestCase()
 
 void FormFitTest::cleanup()
 {
+    FormLook::setAvailableArea(QSize());
     if (m_application)
         QCoreApplication::removeTranslator(m_application.get());
     if (m_toolkit)
@@ -339,7 +340,8 @@ void FormFitTest::positionAndCountShowWholeNumbers()
     useDesktop(family, points, QString(), false);
     Quillmere window;
     // A screen large enough for every size: the size itself is what is checked here.
-    const FormLook::Look look = FormLook::choose(formSize, QApplication::font(), QSize(4000, 3000));
+    FormLook::setAvailableArea(QSize(4000, 3000));
+    const FormLook::Look look = FormLook::choose(formSize, QApplication::font(), FormLook::availableArea());
     QCOMPARE(look.factor, formSize / 100.0);
     FormLook::applyLook(&window, look);
     window.show();

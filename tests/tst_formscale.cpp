@@ -106,7 +106,7 @@ QHash<QString, Row> FormScaleTest::check(const Screen &screen, const QString &fo
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "QT_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI"})
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QUILLMERE_SCREEN_AREA"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
     for (auto it = screen.environment.cbegin(); it != screen.environment.cend(); ++it)
@@ -187,9 +187,13 @@ void FormScaleTest::formsOnEachScreen()
     }
     if (size == 0 && value("capped") == QLatin1String("0"))
         QCOMPARE(value("pixels"), value("desktop"));
-    // A chosen size, as far as the screen has room for the main window.
-    if (size != 0)
-        QCOMPARE(value("factor").toDouble(), qMax(1.0, qMin(size / 100.0, value("cap").toDouble())));
+    // A chosen size, whatever the screen: a main window larger than it scrolls.
+    if (size != 0) {
+        QCOMPARE(value("factor").toDouble(), size / 100.0);
+        QCOMPARE(value("scrolls") == QLatin1String("1"), size / 100.0 > value("cap").toDouble());
+    } else {
+        QCOMPARE(value("scrolls"), QStringLiteral("0"));
+    }
 }
 
 // The user's own scaling wins over the program's.

@@ -133,24 +133,31 @@ void SettingsTest::restoreListFollowsTheProgramsLanguage()
     Language::use(QStringLiteral("en"));
 }
 
-// The offscreen screen (800x600) has room for the forms at no more than 100 %.
+// A size the screen has no room for is kept, and the dialog says the main window scrolls.
 void SettingsTest::sizeTheScreenCannotHoldIsSaid_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("area");   // the screen's free area
     QTest::addColumn<int>("sizeIndex"); // Automatic, 100, 125, ... 200
     QTest::addColumn<QString>("note");  // empty: none shown
-    QTest::newRow("Automatic") << "en" << 0 << "";
-    QTest::newRow("100 %") << "en" << 1 << "";
-    QTest::newRow("125 %") << "en" << 2 << "Limited to the screen: 100 %";
-    QTest::newRow("200 %") << "en" << 5 << "Limited to the screen: 100 %";
-    QTest::newRow("200 %, Polish") << "pl" << 5 << "Ograniczono do ekranu: 100 %";
+    const QSize small(1366, 768);
+    QTest::newRow("Automatic") << "en" << small << 0 << "";
+    QTest::newRow("100 %") << "en" << small << 1 << "";
+    QTest::newRow("125 %") << "en" << small << 2 << "Larger than the screen: the main window scrolls";
+    QTest::newRow("200 %") << "en" << small << 5 << "Larger than the screen: the main window scrolls";
+    QTest::newRow("200 %, Polish") << "pl" << small << 5 << "Większy niż ekran: okno główne będzie przewijane";
+    QTest::newRow("150 % on 1920x1080") << "en" << QSize(1920, 1080) << 3 << "";
+    QTest::newRow("Automatic when not even 100 % fits") << "en" << QSize(960, 540) << 0
+                                                        << "Larger than the screen: the main window scrolls";
 }
 
 void SettingsTest::sizeTheScreenCannotHoldIsSaid()
 {
     QFETCH(QString, language);
+    QFETCH(QSize, area);
     QFETCH(int, sizeIndex);
     QFETCH(QString, note);
+    FormLook::setAvailableArea(area);
     BoxRecorder boxes;
     Fixture::createCatalogue();
     Language::use(language);
@@ -170,6 +177,7 @@ void SettingsTest::sizeTheScreenCannotHoldIsSaid()
     QVERIFY2(folder->width() - 6 >= folder->fontMetrics().horizontalAdvance(folder->placeholderText()),
              qPrintable(folder->placeholderText()));
     dialog->reject();
+    FormLook::setAvailableArea(QSize());
     QCOMPARE(boxes.titles(), QStringList());
 }
 
@@ -196,6 +204,7 @@ void SettingsTest::init()
 
 void SettingsTest::cleanup()
 {
+    FormLook::setAvailableArea(QSize());
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->testAttribute(Qt::WA_DeleteOnClose))
             widget->close();

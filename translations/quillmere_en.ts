@@ -710,6 +710,30 @@
         <source>Exported the catalogue to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Backing up the catalogue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing books</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting author</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting edition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting loan</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandProgress</name>
@@ -719,6 +743,10 @@
     </message>
     <message>
         <source>%1… %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2335,7 +2363,7 @@ Keep your version as a new row, or drop it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Limited to the screen: %1 %</source>
+        <source>Larger than the screen: the main window scrolls</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -710,6 +710,30 @@
         <source>Exported the catalogue to %1</source>
         <translation>Wyeksportowano katalog do %1</translation>
     </message>
+    <message>
+        <source>Backing up the catalogue</source>
+        <translation>Tworzenie kopii zapasowej katalogu</translation>
+    </message>
+    <message>
+        <source>Importing books</source>
+        <translation>Importowanie książek</translation>
+    </message>
+    <message>
+        <source>Exporting book</source>
+        <translation>Eksportowanie książki</translation>
+    </message>
+    <message>
+        <source>Exporting author</source>
+        <translation>Eksportowanie autora</translation>
+    </message>
+    <message>
+        <source>Exporting edition</source>
+        <translation>Eksportowanie wydania</translation>
+    </message>
+    <message>
+        <source>Exporting loan</source>
+        <translation>Eksportowanie wypożyczenia</translation>
+    </message>
 </context>
 <context>
     <name>CommandProgress</name>
@@ -720,6 +744,10 @@
     <message>
         <source>%1… %2</source>
         <translation>%1… %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3</source>
+        <translation>%1 %2 z %3</translation>
     </message>
 </context>
 <context>
@@ -2345,8 +2373,8 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <translation> dni</translation>
     </message>
     <message>
-        <source>Limited to the screen: %1 %</source>
-        <translation>Ograniczono do ekranu: %1 %</translation>
+        <source>Larger than the screen: the main window scrolls</source>
+        <translation>Większy niż ekran: okno główne będzie przewijane</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,15 @@
 #include "forms/common/formlook.h"
 
+#include "forms/common/formscroll.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -75,8 +79,10 @@ bool isPlaced(const QWidget *widget)
 {
     const QString name = widget->objectName();
     const QWidget *parent = widget->parentWidget();
+    // A scroll area's viewport places the form it shows (see FormScroll).
+    const bool inScrollArea = parent && qobject_cast<const QScrollArea *>(parent->parentWidget());
     return !widget->isWindow() && !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) &&
-           parent && !parent->layout() && !qobject_cast<const QTabWidget *>(parent);
+           parent && !parent->layout() && !qobject_cast<const QTabWidget *>(parent) && !inScrollArea;
 }
 
 QVariant remembered(QObject *object, const char *name, const QVariant &now)
@@ -100,6 +106,7 @@ void scaleHeader(QHeaderView *header, qreal factor, bool widen)
 
 struct State
 {
+    QSize availableArea; // stands in for the screen's when valid
     int formSize = 100;
     FormLook::Look look;
     int generation = 0;
@@ -180,15 +187,33 @@ QFont FormLook::formFont(const QFont &platformFont)
     return formFont(platformFont, 1.0, QFontInfo(platformFont).pixelSize());
 }
 
-qreal FormLook::largestFactor(const QSize &available)
+qreal FormLook::largestFactor(const QSize &available, const QSize &drawn)
 {
     for (int eighths = 16; eighths > 8; --eighths) {
         const qreal factor = eighths / 8.0;
-        if (std::ceil(MainWindowWidth * factor) + FrameAllowanceWidth <= available.width() &&
-            std::ceil(MainWindowHeight * factor) + FrameAllowanceHeight <= available.height())
+        if (std::ceil(drawn.width() * factor) + FrameAllowanceWidth <= available.width() &&
+            std::ceil(drawn.height() * factor) + FrameAllowanceHeight <= available.height())
             return factor;
     }
     return 1.0;
+}
+
+QSize FormLook::availableArea()
+{
+    if (state().availableArea.isValid())
+        return state().availableArea;
+    const QString given = qEnvironmentVariable("QUILLMERE_SCREEN_AREA");
+    const int x = given.indexOf(QLatin1Char('x'));
+    const QSize area(given.left(x).toInt(), given.mid(x + 1).toInt());
+    if (x > 0 && !area.isEmpty())
+        return area;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
+void FormLook::setAvailableArea(const QSize &size)
+{
+    state().availableArea = size;
 }
 
 FormLook::Look FormLook::choose(int formSize, const QFont &desktopFont, const QSize &available)
@@ -204,7 +229,7 @@ FormLook::Look FormLook::choose(int formSize, const QFont &desktopFont, const QS
         }
         return {cap, formFont(desktopFont, cap, desktopPixels)};
     }
-    const qreal factor = qBound(1.0, formSize / 100.0, cap);
+    const qreal factor = qBound(1.0, formSize / 100.0, 2.0);
     const int ceiling = qRound(QFontInfo(formFont(desktopFont)).pixelSize() * factor);
     return {factor, formFont(desktopFont, factor, ceiling)};
 }
@@ -226,8 +251,21 @@ bool FormLook::isFixedForm(const QWidget *widget)
     return false;
 }
 
-void FormLook::applyLook(QWidget *form, const Look &look)
+void FormLook::applyLook(QWidget *form, const Look &chosen)
 {
+    const QSize available = availableArea();
+    auto *mainWindow = qobject_cast<QMainWindow *>(form);
+    Look look = chosen;
+    const QSize drawnSize = remembered(form, DrawnGeometry, QRect(QPoint(), form->size())).toRect().size();
+    if (!mainWindow && available.isValid()) {
+        // A dialog has no scroll area: it gets the largest size the screen holds, with the
+        // font fitted again for it.
+        const qreal cap = largestFactor(available, drawnSize);
+        if (look.factor > cap) {
+            const QFont desktop = QApplication::font();
+            look = {cap, formFont(desktop, cap, qRound(QFontInfo(formFont(desktop)).pixelSize() * cap))};
+        }
+    }
     const qreal factor = look.factor;
     form->setProperty(AppliedLook, state().generation);
     // Under a style sheet the children no longer take a new font from their window, so the
@@ -266,6 +304,15 @@ void FormLook::applyLook(QWidget *form, const Look &look)
     form->setMinimumSize(scaled(minimum, factor));
     form->setMaximumSize(scaled(maximum, factor));
     form->resize(scaled(drawn.size(), factor));
+    if (mainWindow) {
+        FormScroll::fit(mainWindow, scaled(drawn.size(), factor), available);
+        // A form moved into or out of a scroll area is polished again, which gives its
+        // headers their font anew: they are measured after it.
+        for (QTableView *view : form->findChildren<QTableView *>()) {
+            view->horizontalHeader()->ensurePolished();
+            scaleHeader(view->horizontalHeader(), factor, true);
+        }
+    }
 }
 
 void FormLook::apply(QApplication &app, int formSize)
@@ -276,8 +323,7 @@ void FormLook::apply(QApplication &app, int formSize)
         app.installEventFilter(watcher);
     }
     State &s = state();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    const QSize available = availableArea();
     s.formSize = formSize;
     s.look = choose(formSize, QApplication::font(), available);
     ++s.generation;

@@ -55,15 +55,24 @@ QFont formFont(const QFont &platformFont, qreal factor, int ceilingPixels);
 // Whether a font keeps every line and fixed caption whole at `factor`.
 bool fits(const QFont &font, qreal factor);
 
-// The largest factor, in steps of 1/8 from 1 to 2, at which the main window fits `available`
-// (1 when even that does not fit).
-qreal largestFactor(const QSize &available);
+// The largest factor, in steps of 1/8 from 1 to 2, at which a window drawn as `drawn` (by
+// default the main window) fits `available` (1 when even that does not fit).
+qreal largestFactor(const QSize &available, const QSize &drawn = QSize(MainWindowWidth, MainWindowHeight));
+
+// The screen's free area the forms are sized for: the primary screen's available geometry,
+// or the size set with setAvailableArea(), or the variable QUILLMERE_SCREEN_AREA ("WxH", for
+// trying a smaller screen; the tests' offscreen screen is smaller than the main window).
+QSize availableArea();
+// Stands in a size for the screen's (an empty size: the screen's again).
+void setAvailableArea(const QSize &size);
 
 // The look for a form size (percent, or 0 for Automatic; see ProgramSettings).
 //  100: the drawn geometry with the fitted font; 125 to 200: the 100 % look scaled, the font
-//  fitted again so every text stays whole; Automatic: the smallest factor at which the
-//  desktop's font at its own size fits. Every factor is capped so the main window fits
-//  `available`; where the cap stops Automatic, the font is fitted at the capped factor.
+//  fitted again so every text stays whole, whatever the screen (a main window larger than
+//  the screen scrolls, see FormScroll; a dialog gets the largest size the screen holds);
+//  Automatic: the smallest factor at which the desktop's font at its own size fits, capped
+//  so the main window fits `available`; where the cap stops it, the font is fitted at the
+//  capped factor.
 Look choose(int formSize, const QFont &desktopFont, const QSize &available);
 
 QString styleSheet();

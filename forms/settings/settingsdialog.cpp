@@ -3,11 +3,12 @@
 #include "core/programsettings.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
+#include "forms/common/formscroll.h"
 #include "forms/common/startup.h"
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
+#include <QtMath>
 
 // The combo boxes list their choices in the order ProgramSettings gives them.
 SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
@@ -25,24 +26,23 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     showFormSizeLimit();
 }
 
-// A size the screen has no room for is not silently replaced by a smaller one: the dialog
-// says which size the forms get.
+// A size the screen has no room for is kept, and the dialog says the main window will scroll
+// (Automatic takes no more than the screen holds, unless even 100 % is too large).
 void SettingsDialog::showFormSizeLimit()
 {
     const int chosen = ProgramSettings::formSizes().value(ui.comboBox_FormSize->currentIndex());
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal cap = screen ? FormLook::largestFactor(screen->availableGeometry().size()) : 2.0;
-    const qreal percent = cap * 100;
-    const bool limited = chosen > 0 && chosen > percent;
-    ui.label_FormSizeLimit->setVisible(limited);
-    if (limited)
-        ui.label_FormSizeLimit->setText(limitText(percent));
+    const QSize available = FormLook::availableArea();
+    const qreal factor = chosen > 0 ? chosen / 100.0 : FormLook::largestFactor(available);
+    const QSize window(qCeil(FormLook::MainWindowWidth * factor), qCeil(FormLook::MainWindowHeight * factor));
+    const bool scrolls = !FormScroll::fits(window, available);
+    ui.label_FormSizeLimit->setVisible(scrolls);
+    if (scrolls)
+        ui.label_FormSizeLimit->setText(scrollsText());
 }
 
-QString SettingsDialog::limitText(qreal percent)
+QString SettingsDialog::scrollsText()
 {
-    const bool whole = qFuzzyCompare(percent, qreal(qRound(percent)));
-    return tr("Limited to the screen: %1 %").arg(QLocale().toString(percent, 'f', whole ? 0 : 1));
+    return tr("Larger than the screen: the main window scrolls");
 }
 
 SettingsDialog::~SettingsDialog() = default;

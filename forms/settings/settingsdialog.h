@@ -19,8 +19,9 @@ public:
     // Opens a dialog over `parent`, modal to it, deleted when closed.
     static SettingsDialog *openOver(QWidget *parent);
 
-    // The note shown when the chosen form size is more than the screen has room for.
-    static QString limitText(qreal percent);
+    // The note shown when the main window at the chosen form size is more than the screen
+    // has room for: it is kept, and the window scrolls.
+    static QString scrollsText();
 
 public slots:
     void accept() override;
