@@ -147,20 +147,31 @@ std::optional<CatalogueFailure> run(const QSqlDatabase &db, int field, const QSt
     return std::nullopt;
 }
 
-} // namespace
-
-Outcome find(int field, const QString &phrase)
+// Runs a search in the catalogue of the working directory, giving each row to take:
+// nothing runs for an empty phrase where it means nothing, an unknown field or a catalogue
+// that does not open.
+template <typename Result, typename Take>
+Result search(int field, const QString &phrase, const char *sql, Take take)
 {
-    Outcome outcome;
+    Result outcome;
     if (!runs(field, phrase))
         return outcome;
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return outcome;
     outcome.ran = true;
-    outcome.failure = run(catalogue.database(), field, phrase, ResultSql, [&](const QSqlQuery &query) {
-        outcome.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                query.value(3).toString(), query.value(4).toString()});
+    outcome.failure = run(catalogue.database(), field, phrase, sql,
+                          [&](const QSqlQuery &query) { take(outcome, query); });
+    return outcome;
+}
+
+} // namespace
+
+Outcome find(int field, const QString &phrase)
+{
+    Outcome outcome = search<Outcome>(field, phrase, ResultSql, [](Outcome &found, const QSqlQuery &query) {
+        found.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                              query.value(3).toString(), query.value(4).toString()});
     });
     if (outcome.failure)
         outcome.rows.clear();
@@ -169,15 +180,9 @@ Outcome find(int field, const QString &phrase)
 
 IdOutcome findIds(int field, const QString &phrase)
 {
-    IdOutcome outcome;
-    if (!runs(field, phrase))
-        return outcome;
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return outcome;
-    outcome.ran = true;
-    outcome.failure = run(catalogue.database(), field, phrase, ResultIdsSql,
-                          [&](const QSqlQuery &query) { outcome.ids.push_back(query.value(0).toInt()); });
+    IdOutcome outcome = search<IdOutcome>(field, phrase, ResultIdsSql, [](IdOutcome &found, const QSqlQuery &query) {
+        found.ids.push_back(query.value(0).toInt());
+    });
     if (outcome.failure)
         outcome.ids.clear();
     std::sort(outcome.ids.begin(), outcome.ids.end());

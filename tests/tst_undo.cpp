@@ -43,6 +43,30 @@ QAction *action(const Quillmere &w, const char *name)
     return found;
 }
 
+// Imports a CSV file of that many books, each with an author, through Catalogue → Import,
+// the preview accepted.
+void importBooks(Quillmere &w, const QString &path, int books)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Title,Authors\n");
+    for (int i = 0; i < books; ++i)
+        file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
+    file.close();
+    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
+    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
+    action(w, "actionImport")->trigger();
+    ImportSeams::setFileChooser({});
+    ImportSeams::setPreviewRunner({});
+    ImportSeams::setSummaryBox({});
+}
+
 // Two books with an author, an edition and a loan each.
 void twoBooks()
 {
@@ -317,25 +341,8 @@ void TestUndo::importIsOneStep()
     BoxRecorder boxes;
     Quillmere w;
     w.show();
-    QFile file(dir.filePath(QStringLiteral("many.csv")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Title,Authors\n");
-    for (int i = 0; i < 10000; ++i)
-        file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
-    file.close();
-    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
-    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
-        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
-            ->button(QDialogButtonBox::Ok)
-            ->click();
-        return dialog.result() == QDialog::Accepted;
-    });
-    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
     const QList<QVariantList> before = dump();
-    action(w, "actionImport")->trigger();
-    ImportSeams::setFileChooser({});
-    ImportSeams::setPreviewRunner({});
-    ImportSeams::setSummaryBox({});
+    importBooks(w, dir.filePath(QStringLiteral("many.csv")), 10000);
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 10002);
     const QList<QVariantList> after = dump();
     QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Import «many.csv»"));
@@ -375,25 +382,8 @@ void TestUndo::importAfterOtherProgram()
     BoxRecorder boxes;
     Quillmere w;
     w.show();
-    QFile file(dir.filePath(QStringLiteral("some.csv")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Title,Authors\n");
-    for (int i = 0; i < 200; ++i)
-        file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
-    file.close();
-    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
-    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
-        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
-            ->button(QDialogButtonBox::Ok)
-            ->click();
-        return dialog.result() == QDialog::Accepted;
-    });
-    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
     const QList<QVariantList> before = dump();
-    action(w, "actionImport")->trigger();
-    ImportSeams::setFileChooser({});
-    ImportSeams::setPreviewRunner({});
-    ImportSeams::setSummaryBox({});
+    importBooks(w, dir.filePath(QStringLiteral("some.csv")), 200);
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 202);
     for (const QString &statement : otherProgram.split(QStringLiteral("; ")))
         Fixture::exec(statement);
