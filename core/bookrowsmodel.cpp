@@ -86,7 +86,8 @@ void BookRowsModel::forgetTexts(const QSet<int> &books)
         const int row = rowOf(id);
         if (row < 0)
             continue;
-        m_pages.remove(row / PageRows);
+        if (Page *rows = m_pages.object(row / PageRows))
+            (*rows)[std::size_t(row % PageRows)] = readTexts(std::size_t(row), std::size_t(row) + 1).front();
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 }
@@ -146,17 +147,16 @@ const BookRowsModel::Page *BookRowsModel::page(int number) const
 {
     if (const Page *cached = m_pages.object(number))
         return cached;
-    auto *read = new Page(readPage(number));
+    const std::size_t first = std::size_t(number) * PageRows;
+    auto *read = new Page(readTexts(first, std::min(m_ids.size(), first + PageRows)));
     m_pages.insert(number, read);
     return read;
 }
 
 // A book deleted meanwhile shows empty cells until the list is brought up to date.
-BookRowsModel::Page BookRowsModel::readPage(int number) const
+BookRowsModel::Page BookRowsModel::readTexts(std::size_t first, std::size_t end) const
 {
-    const std::size_t first = std::size_t(number) * PageRows;
-    const std::size_t end = std::min(m_ids.size(), first + PageRows);
-    Page rows(end - first, QStringList());
+    Page rows(end > first ? end - first : 0, QStringList());
     if (first >= end)
         return rows;
     QHash<int, int> slotOfId;

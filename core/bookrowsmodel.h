@@ -37,7 +37,8 @@ public:
     void readRows(int first, int last) const;
     // Texts already read are read again when next shown (the catalogue changed).
     void forgetTexts();
-    // The same for these books only (the program wrote them).
+    // These books' texts are read again at once where they were read (the program wrote
+    // them).
     void forgetTexts(const QSet<int> &books);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -50,7 +51,8 @@ public:
 private:
     using Page = std::vector<QStringList>; // texts of each row of the page, by column
     const Page *page(int number) const;
-    Page readPage(int number) const;
+    // The texts of the rows from first up to end, by row.
+    Page readTexts(std::size_t first, std::size_t end) const;
 
     QStringList m_columns;
     QStringList m_captions;
