@@ -2,8 +2,8 @@
 
 #include "core/catalogue.h"
 #include "core/catalogueschema.h"
+#include "core/bulkread.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -37,13 +37,8 @@ std::optional<BookListCache::Listing> BookListCache::read()
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return std::nullopt;
-    QSqlQuery query(catalogue.database());
-    query.setForwardOnly(true);
-    // A failed statement simply gives no rows.
-    listing.complete = query.exec(listSql());
-    while (query.next())
-        listing.ids.push_back(query.value(0).toInt());
-    listing.complete = listing.complete && query.lastError().type() == QSqlError::NoError;
+    // A failed statement gives the rows read until then, and the listing is not complete.
+    listing.complete = BulkRead::ids(catalogue.database(), listSql(), listing.ids);
     std::sort(listing.ids.begin(), listing.ids.end());
     return listing;
 }

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/catalogueschema.h"
+#include "core/bulkread.h"
 
 #include <QCollatorSortKey>
 #include <QSqlError>
@@ -23,6 +24,12 @@ const char *const ColumnSql = "SELECT id, %1 FROM %2";
 const char *const IdsSql = "SELECT id FROM %1";
 // One book's text of the column.
 const char *const TextSql = "SELECT %1 FROM %2 WHERE id = ?";
+
+// Empty or only white space: such texts sort last either way.
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
 
 // A sort key per row compares far faster than the collator does on each pair. Making the
 // keys is most of a sort's cost, so a long list has its second half's made on another
@@ -112,14 +119,10 @@ bool SortedBooks::read(const QString &column, const QCollator &collator)
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return false;
-    QSqlQuery query(catalogue.database());
-    query.setForwardOnly(true);
-    if (!query.exec(QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable))))
-        return false;
     std::vector<std::pair<int, QString>> rows;
-    while (query.next())
-        rows.emplace_back(query.value(0).toInt(), query.value(1).toString());
-    if (query.lastError().isValid())
+    if (!BulkRead::idsAndTexts(catalogue.database(),
+                               QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable)),
+                               rows))
         return false;
     sort(std::move(rows), collator);
     m_column = column;
@@ -138,7 +141,7 @@ void SortedBooks::sort(std::vector<std::pair<int, QString>> rows, const QCollato
     texts.reserve(rows.size());
     keyIds.reserve(rows.size());
     for (auto &row : rows) {
-        if (row.second.trimmed().isEmpty()) {
+        if (isBlank(row.second)) {
             empty.push_back(row.first);
             continue;
         }
@@ -265,7 +268,7 @@ void SortedBooks::remove(int id)
 
 bool SortedBooks::insert(int id, const QString &text)
 {
-    if (text.trimmed().isEmpty()) {
+    if (isBlank(text)) {
         const auto at = std::lower_bound(m_ids.begin() + std::ptrdiff_t(m_withText), m_ids.end(), id);
         m_tied.insert(m_tied.begin() + (at - m_ids.begin()), false);
         m_ids.insert(at, id);

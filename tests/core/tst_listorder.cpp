@@ -94,6 +94,13 @@ void TestListOrder::catalogueSortsByColumn()
     QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::AscendingOrder, polish), (std::vector<int>{2, 9, 4}));
     QCOMPARE(ListOrder::books(QStringLiteral("rok_wyd"), Qt::AscendingOrder, polish), (std::vector<int>{9, 4, 2}));
     QCOMPARE(ListOrder::books(QStringLiteral("id"), Qt::DescendingOrder, polish), (std::vector<int>{9, 4, 2}));
+
+    // What another program may store: no title at all, a number stored as a number.
+    Fixture::exec(QStringLiteral("INSERT INTO qmrmain (id, tytul) VALUES (11, NULL), (12, 2.5), (13, 7)"));
+    QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::AscendingOrder, polish),
+             (std::vector<int>{12, 13, 2, 9, 4, 11}));
+    QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::DescendingOrder, polish),
+             (std::vector<int>{4, 9, 2, 13, 12, 11}));
 }
 
 // A list long enough for its keys to be made on two cores sorts as a short one does.

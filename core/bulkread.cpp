@@ -1,0 +1,63 @@
+#include "core/bulkread.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+bool eachRow(const QSqlDatabase &db, const QString &sql, const std::function<void(sqlite3_stmt *)> &take)
+{
+    sqlite3 *connection = handleOf(db);
+    if (!connection)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(connection, text.constData(), text.size(), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        take(statement);
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
+}
+
+} // namespace
+
+bool BulkRead::ids(const QSqlDatabase &db, const QString &sql, std::vector<int> &ids)
+{
+    return eachRow(db, sql, [&](sqlite3_stmt *row) { ids.push_back(sqlite3_column_int(row, 0)); });
+}
+
+bool BulkRead::idsAndTexts(const QSqlDatabase &db, const QString &sql,
+                           std::vector<std::pair<int, QString>> &rows)
+{
+    return eachRow(db, sql, [&](sqlite3_stmt *row) {
+        // A number stored as real reads as QtSql's double turned into text does.
+        if (sqlite3_column_type(row, 1) == SQLITE_FLOAT) {
+            rows.emplace_back(sqlite3_column_int(row, 0), QVariant(sqlite3_column_double(row, 1)).toString());
+            return;
+        }
+        // As QtSql reads a text: in UTF-16, up to its length (an embedded NUL included).
+        const void *text = sqlite3_column_text16(row, 1);
+        const int bytes = sqlite3_column_bytes16(row, 1);
+        rows.emplace_back(sqlite3_column_int(row, 0),
+                          text ? QString(static_cast<const QChar *>(text), bytes / int(sizeof(QChar))) : QString());
+    });
+}

@@ -1,0 +1,25 @@
+#ifndef QUILLMERE_BULKREAD_H
+#define QUILLMERE_BULKREAD_H
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QSqlDatabase;
+
+// Reads every row of a statement that lists all the books, straight from SQLite: QtSql
+// copies each row into its own cache first, which at a million books costs more than the
+// reading itself. The statements take no values.
+namespace BulkRead {
+
+// The first column of each row as an id. False when the statement cannot be made or a
+// step fails (the rows read until then are kept, as a failed QtSql query leaves them).
+bool ids(const QSqlDatabase &db, const QString &sql, std::vector<int> &ids);
+
+// The first column as an id and the second as text (NULL as an empty text).
+bool idsAndTexts(const QSqlDatabase &db, const QString &sql, std::vector<std::pair<int, QString>> &rows);
+
+} // namespace BulkRead
+
+#endif
