@@ -197,6 +197,19 @@ std::optional<bool> sameInRange(const QSqlDatabase &db, int selector,
     return true;
 }
 
+// Every row the query gives, as rows of that table that are there.
+void appendRows(QSqlQuery &query, int selector, UndoHistory::Rows &rows)
+{
+    while (query.next()) {
+        UndoHistory::Row row;
+        row.selector = selector;
+        row.record = query.record();
+        row.id = row.record.value(QStringLiteral("id")).toLongLong();
+        row.present = true;
+        rows << row;
+    }
+}
+
 } // namespace
 
 UndoHistory::Rows UndoHistory::readBook(int bookId)
@@ -213,14 +226,7 @@ UndoHistory::Rows UndoHistory::readBook(int bookId)
         query.addBindValue(bookId);
         if (!query.exec())
             return Rows();
-        while (query.next()) {
-            Row row;
-            row.selector = selector;
-            row.record = query.record();
-            row.id = row.record.value(QStringLiteral("id")).toLongLong();
-            row.present = true;
-            rows << row;
-        }
+        appendRows(query, selector, rows);
     }
     return rows;
 }
@@ -266,14 +272,7 @@ UndoHistory::Rows UndoHistory::readAddedAfter(const QVector<qlonglong> &lastIds)
         query.addBindValue(lastIds.value(selector));
         if (!query.exec())
             return Rows();
-        while (query.next()) {
-            Row row;
-            row.selector = selector;
-            row.record = query.record();
-            row.id = row.record.value(QStringLiteral("id")).toLongLong();
-            row.present = true;
-            rows << row;
-        }
+        appendRows(query, selector, rows);
     }
     return rows;
 }
