@@ -119,24 +119,34 @@ QString notStoredText()
 
 } // namespace
 
+// Whether the book shown is lent out, once its edit is stored: nothing when it is a new
+// entry, the edit could not be stored or the catalogue could not say (each has said why).
+std::optional<bool> Quillmere::lentAfterLeaving(const QString &caption)
+{
+    if (isNewRec() || recAkt() == 0) {
+        NoticeBox::show(this, caption, notStoredText());
+        return std::nullopt;
+    }
+    if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+        return std::nullopt;
+    const Outcome<bool> lent = store.isLent(recAkt());
+    if (!lent.ok()) {
+        showFailure(lent.failure());
+        return std::nullopt;
+    }
+    return lent.value();
+}
+
 void Quillmere::ActionLend()
 {
     const QString caption = tr("Lend");
-    if (isNewRec() || recAkt() == 0) {
-        NoticeBox::show(this, caption, notStoredText());
-        return;
-    }
     QStringList borrowers;
     {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
-        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+        const std::optional<bool> lent = lentAfterLeaving(caption);
+        if (!lent)
             return;
-        const Outcome<bool> lent = store.isLent(recAkt());
-        if (!lent.ok()) {
-            showFailure(lent.failure());
-            return;
-        }
-        if (lent.value()) {
+        if (*lent) {
             NoticeBox::show(this, caption,
                             tr("\u201c%1\u201d is already lent out. Mark it returned first "
                                "(Record, Returned), then lend it again.")
@@ -181,21 +191,13 @@ void Quillmere::ActionLend()
 void Quillmere::ActionReturned()
 {
     const QString caption = tr("Returned");
-    if (isNewRec() || recAkt() == 0) {
-        NoticeBox::show(this, caption, notStoredText());
-        return;
-    }
     const QString notLent = tr("\u201c%1\u201d is not lent out: there is no loan to mark returned.");
     {
         const CatalogueConnection action; // see CatalogueConnection: one opening per action
-        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+        const std::optional<bool> lent = lentAfterLeaving(caption);
+        if (!lent)
             return;
-        const Outcome<bool> lent = store.isLent(recAkt());
-        if (!lent.ok()) {
-            showFailure(lent.failure());
-            return;
-        }
-        if (!lent.value()) {
+        if (!*lent) {
             NoticeBox::show(this, caption, notLent.arg(editedTitle()));
             return;
         }

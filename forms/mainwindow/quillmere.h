@@ -150,6 +150,8 @@ private:
     enum class DetailAction { New, Save, Delete };
     void detailButton(int table, DetailAction action);
     QTableWidget *detailTable(int table) const;
+    // Lend and Returned: whether the book is lent, once its edit is stored.
+    std::optional<bool> lentAfterLeaving(const QString &caption);
 
     // Loans: the edit is stored first, then the loans are written; false when it failed.
     bool returnLoans(const QVector<qlonglong> &loanIds, const QString &condition);
