@@ -15,6 +15,8 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -82,23 +84,36 @@ bool writeRows(const QString &path, int rows)
     return file.flush();
 }
 
-void measure(StepResult &step, const QString &file)
+// Times work on the inspected file as one sample of the step, with its CPU time and peak
+// memory; false (the step marked n/a) when the file cannot be inspected. `before`: the
+// resident memory at the start.
+bool timedImport(StepResult &step, const QString &file, double &before,
+                 const std::function<void(const ImportSource &)> &work)
 {
     ImportSource source;
     QString error;
     if (!BookImport::inspect(file, source, error)) {
         step.status = QStringLiteral("n/a: ") + error;
-        return;
+        return false;
     }
-    const double before = residentMb();
+    before = residentMb();
     resetHighWaterMark();
     QElapsedTimer timer;
     const double cpuBefore = cpuMs();
     timer.start();
-    const ImportSummary summary = BookImport::run(source);
+    work(source);
     step.samples.append(timer.nsecsElapsed() / 1e6);
     step.cpuSamples.append(cpuMs() - cpuBefore);
     step.peakRssMb = highWaterMarkMb();
+    return true;
+}
+
+void measure(StepResult &step, const QString &file)
+{
+    double before = 0;
+    ImportSummary summary;
+    if (!timedImport(step, file, before, [&](const ImportSource &source) { summary = BookImport::run(source); }))
+        return;
     step.notes << QStringLiteral(
                       "%1 imported, %2 duplicates, %3 problems; peak memory %4 MB above the "
                       "start (target <= 150)")
@@ -127,23 +142,16 @@ bool writeShortRows(const QString &path, qint64 rows)
 // What the window does with such a file: the preview's count, then the import.
 void measureShortRows(StepResult &step, const QString &file)
 {
-    ImportSource source;
-    QString error;
-    if (!BookImport::inspect(file, source, error)) {
-        step.status = QStringLiteral("n/a: ") + error;
+    double before = 0;
+    ImportSummary counted;
+    ImportSummary summary;
+    QString text;
+    if (!timedImport(step, file, before, [&](const ImportSource &source) {
+            counted = BookImport::count(source);
+            summary = BookImport::run(source);
+            text = summary.text(-1);
+        }))
         return;
-    }
-    const double before = residentMb();
-    resetHighWaterMark();
-    QElapsedTimer timer;
-    const double cpuBefore = cpuMs();
-    timer.start();
-    const ImportSummary counted = BookImport::count(source);
-    const ImportSummary summary = BookImport::run(source);
-    const QString text = summary.text(-1);
-    step.samples.append(timer.nsecsElapsed() / 1e6);
-    step.cpuSamples.append(cpuMs() - cpuBefore);
-    step.peakRssMb = highWaterMarkMb();
     step.notes << QStringLiteral("counted %1 problems, imported %2 with %3 problems (%4 named); "
                                  "peak memory %5 MB above the start (target <= 150)")
                       .arg(counted.problemCount)
