@@ -109,7 +109,8 @@ bool askAndShoot()
     auto *save = window.findChild<QPushButton *>(QStringLiteral("pushButton_SAVE"));
     window.SetRecAkt(QString::number(added.value()));
     title->setText(QStringLiteral("Lalka, wydanie drugie"));
-    values[2] = QStringLiteral("powie\u015b\u0107");
+    // The same field: another program's change to a field not typed here is kept silently.
+    values[0] = QStringLiteral("Lalka, wydanie PIW");
     other.updateBook(added.value(), values);
     shootNextQuestion(QStringLiteral("question-changed"), ok);
     save->click();
