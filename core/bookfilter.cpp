@@ -53,7 +53,7 @@ QString containing(const QString &text)
 
 namespace BookFilter {
 
-std::optional<std::vector<int>> matchingIds(const QSqlDatabase &db, const QString &text)
+std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -70,9 +70,9 @@ std::optional<std::vector<int>> matchingIds(const QSqlDatabase &db, const QStrin
         query.addBindValue(value);
     if (!query.exec())
         return std::nullopt;
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     while (query.next())
-        ids.push_back(query.value(0).toInt());
+        ids.push_back(query.value(0).toLongLong());
     if (query.lastError().isValid())
         return std::nullopt;
     std::sort(ids.begin(), ids.end());
@@ -104,7 +104,7 @@ public slots:
     void run(int generation, const QString &text);
 
 signals:
-    void done(int generation, const QString &text, const std::vector<int> &ids, bool ok);
+    void done(int generation, const QString &text, const std::vector<qint64> &ids, bool ok);
 
 private:
     static int stillWanted(void *context);
@@ -127,7 +127,7 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
         return;
     m_generation = generation;
     const QString &name = m_connection;
-    std::optional<std::vector<int>> ids;
+    std::optional<std::vector<qint64>> ids;
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -146,18 +146,18 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
     }
     if (m_latest->load() != generation)
         return;
-    emit done(generation, text, ids.value_or(std::vector<int>()), ids.has_value());
+    emit done(generation, text, ids.value_or(std::vector<qint64>()), ids.has_value());
 }
 
 BookFilterRunner::BookFilterRunner(QObject *parent)
     : QObject(parent), m_thread(new QThread(this)), m_latest(std::make_shared<std::atomic<int>>(0))
 {
-    qRegisterMetaType<std::vector<int>>("std::vector<int>");
+    qRegisterMetaType<std::vector<qint64>>("std::vector<qint64>");
     m_worker = new Worker(m_latest);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &Worker::done, this,
-            [this](int generation, const QString &text, const std::vector<int> &ids, bool ok) {
+            [this](int generation, const QString &text, const std::vector<qint64> &ids, bool ok) {
                 if (generation != m_generation)
                     return;
                 m_busy = false;

@@ -19,7 +19,7 @@ class QThread;
 namespace BookFilter {
 
 // The matching ids, ascending; nothing when the statement failed or was interrupted.
-std::optional<std::vector<int>> matchingIds(const QSqlDatabase &db, const QString &text);
+std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text);
 
 } // namespace BookFilter
 
@@ -44,7 +44,7 @@ public:
 signals:
     // The ids, ascending, of the books that match the latest text; `ok` false when the
     // catalogue could not be read (the ids are then empty).
-    void found(const QString &text, const std::vector<int> &ids, bool ok);
+    void found(const QString &text, const std::vector<qint64> &ids, bool ok);
 
 private:
     class Worker;
@@ -55,6 +55,6 @@ private:
     bool m_busy = false;
 };
 
-Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::vector<qint64>)
 
 #endif

@@ -44,7 +44,7 @@ std::optional<BookListCache::Listing> BookListCache::read()
 }
 
 void BookListCache::noteWrite(const CatalogueStamp &before, const CatalogueStamp &after, bool alone,
-                              int bookId)
+                              qint64 bookId)
 {
     if (!m_valid)
         return;
@@ -85,7 +85,7 @@ bool BookListCache::rereadStale()
     query.setForwardOnly(true);
     if (!query.prepare(bookRowSql()))
         return false;
-    for (int id : qAsConst(m_stale)) {
+    for (qint64 id : qAsConst(m_stale)) {
         query.addBindValue(id);
         if (!query.exec())
             return false;
@@ -122,15 +122,15 @@ void BookListCache::invalidate()
     m_unshown.clear();
 }
 
-int BookListCache::indexOf(int bookId) const
+int BookListCache::indexOf(qint64 bookId) const
 {
     const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), bookId);
     return at != m_ids.end() && *at == bookId ? int(at - m_ids.begin()) : -1;
 }
 
-QSet<int> BookListCache::takeUnshown()
+QSet<qint64> BookListCache::takeUnshown()
 {
-    QSet<int> unshown;
+    QSet<qint64> unshown;
     unshown.swap(m_unshown);
     return unshown;
 }

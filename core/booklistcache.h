@@ -21,7 +21,7 @@ public:
     // Every book's id as "SELECT id FROM qmrmain ORDER BY id" returns them.
     struct Listing
     {
-        std::vector<int> ids;
+        std::vector<qint64> ids;
         bool complete = false; // false when the statement failed (the rows read so far)
         CatalogueStamp stamp;  // taken before the rows were read
     };
@@ -34,27 +34,27 @@ public:
     void reset(Listing listing);
     void invalidate();
 
-    const std::vector<int> &ids() const { return m_ids; }
+    const std::vector<qint64> &ids() const { return m_ids; }
     int count() const { return int(m_ids.size()); }
     // Index of the book among the rows, or -1.
-    int indexOf(int bookId) const;
+    int indexOf(qint64 bookId) const;
     // Books whose rows changed since the list widget last showed these rows.
-    QSet<int> takeUnshown();
+    QSet<qint64> takeUnshown();
 
     // A write of the program's ended: `before` was read once its lock was held, `after`
     // once it ended; `alone` says no other connection committed in between. `bookId` is
     // the book whose row it touched (0: none).
     void noteWrite(const CatalogueStamp &before, const CatalogueStamp &after, bool alone,
-                   int bookId);
+                   qint64 bookId);
 
 private:
     bool rereadStale();
 
-    std::vector<int> m_ids; // ascending
+    std::vector<qint64> m_ids; // ascending
     CatalogueStamp m_stamp;
     bool m_valid = false;
-    QSet<int> m_stale;
-    QSet<int> m_unshown;
+    QSet<qint64> m_stale;
+    QSet<qint64> m_unshown;
 };
 
 #endif

@@ -32,7 +32,7 @@ void BookRowsModel::setCaptions(const QStringList &captions)
         emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
-void BookRowsModel::setIds(std::vector<int> ids)
+void BookRowsModel::setIds(std::vector<qint64> ids)
 {
     beginResetModel();
     m_ids = std::move(ids);
@@ -43,12 +43,12 @@ void BookRowsModel::setIds(std::vector<int> ids)
     endResetModel();
 }
 
-int BookRowsModel::idAt(int row) const
+qint64 BookRowsModel::idAt(int row) const
 {
     return row >= 0 && row < int(m_ids.size()) ? m_ids[std::size_t(row)] : 0;
 }
 
-int BookRowsModel::rowOf(int id) const
+int BookRowsModel::rowOf(qint64 id) const
 {
     if (!m_rowsIndexed) {
         // Most lists are in id order, where a binary search needs no index.
@@ -80,9 +80,9 @@ void BookRowsModel::forgetTexts()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void BookRowsModel::forgetTexts(const QSet<int> &books)
+void BookRowsModel::forgetTexts(const QSet<qint64> &books)
 {
-    for (int id : books) {
+    for (qint64 id : books) {
         const int row = rowOf(id);
         if (row < 0)
             continue;
@@ -159,7 +159,7 @@ BookRowsModel::Page BookRowsModel::readTexts(std::size_t first, std::size_t end)
     Page rows(end > first ? end - first : 0, QStringList());
     if (first >= end)
         return rows;
-    QHash<int, int> slotOfId;
+    QHash<qint64, int> slotOfId;
     for (std::size_t row = first; row < end; ++row)
         slotOfId.insert(m_ids[row], int(row - first));
     CatalogueConnection catalogue;
@@ -174,7 +174,7 @@ BookRowsModel::Page BookRowsModel::readTexts(std::size_t first, std::size_t end)
     if (!query.exec())
         return rows;
     while (query.next()) {
-        const int slot = slotOfId.value(query.value(0).toInt(), -1);
+        const int slot = slotOfId.value(query.value(0).toLongLong(), -1);
         if (slot < 0)
             continue;
         QStringList texts;

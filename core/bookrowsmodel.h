@@ -28,18 +28,18 @@ public:
     // Cells take typed texts, kept in the list only (never stored) until the next ids.
     void setTyping(bool typing) { m_typing = typing; }
     // Shows these books in this order (the view is reset).
-    void setIds(std::vector<int> ids);
-    const std::vector<int> &ids() const { return m_ids; }
-    int idAt(int row) const;
+    void setIds(std::vector<qint64> ids);
+    const std::vector<qint64> &ids() const { return m_ids; }
+    qint64 idAt(int row) const;
     // Row of the book, or -1 when it is not shown.
-    int rowOf(int id) const;
+    int rowOf(qint64 id) const;
     // Reads the texts of these rows now, so they show the catalogue as it is at this moment.
     void readRows(int first, int last) const;
     // Texts already read are read again when next shown (the catalogue changed).
     void forgetTexts();
     // These books' texts are read again at once where they were read (the program wrote
     // them).
-    void forgetTexts(const QSet<int> &books);
+    void forgetTexts(const QSet<qint64> &books);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -56,8 +56,8 @@ private:
 
     QStringList m_columns;
     QStringList m_captions;
-    std::vector<int> m_ids;
-    mutable QHash<int, int> m_rowOfId; // made when first asked for
+    std::vector<qint64> m_ids;
+    mutable QHash<qint64, int> m_rowOfId; // made when first asked for
     mutable bool m_rowsIndexed = false;
     mutable QCache<int, Page> m_pages{CachedPages};
     bool m_typing = false;

@@ -181,7 +181,7 @@ Outcome find(int field, const QString &phrase)
 IdOutcome findIds(int field, const QString &phrase)
 {
     IdOutcome outcome = search<IdOutcome>(field, phrase, ResultIdsSql, [](IdOutcome &found, const QSqlQuery &query) {
-        found.ids.push_back(query.value(0).toInt());
+        found.ids.push_back(query.value(0).toLongLong());
     });
     if (outcome.failure)
         outcome.ids.clear();

@@ -63,7 +63,7 @@ Outcome find(int field, const QString &phrase);
 struct IdOutcome
 {
     bool ran = false;
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     std::optional<CatalogueFailure> failure;
 };
 IdOutcome findIds(int field, const QString &phrase);

@@ -121,7 +121,7 @@ QString updateRowTitle(int table)
 
 const char *const SaveBookTitle = "Fail REC qmrmain SAVE";
 
-QString bookMissingText(int bookId)
+QString bookMissingText(qint64 bookId)
 {
     return QCoreApplication::translate("BookStore", "Book %1 is not in the catalogue.").arg(bookId);
 }
@@ -156,7 +156,7 @@ QString writePrepared(
     return write.commit() ? QString() : write.errorText();
 }
 
-int neighbourId(int current, const char *sql)
+qint64 neighbourId(qint64 current, const char *sql)
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -168,14 +168,14 @@ int neighbourId(int current, const char *sql)
     query.bindValue(QStringLiteral(":id"), current);
     if (!query.exec() || !query.next() || query.isNull(0))
         return 0;
-    return query.isNull(1) ? query.value(2).toInt() : query.value(1).toInt();
+    return query.isNull(1) ? query.value(2).toLongLong() : query.value(1).toLongLong();
 }
 
 } // namespace
 
 // ---- Reading ---------------------------------------------------------------------------------
 
-Outcome<BookStore::Record> BookStore::readRecord(int id) const
+Outcome<BookStore::Record> BookStore::readRecord(qint64 id) const
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -221,7 +221,7 @@ Outcome<BookStore::Record> BookStore::readRecord(int id) const
     return record;
 }
 
-std::optional<BookStore::Position> BookStore::position(int id) const
+std::optional<BookStore::Position> BookStore::position(qint64 id) const
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -241,7 +241,7 @@ std::optional<BookStore::Position> BookStore::position(int id) const
     return position;
 }
 
-Outcome<std::optional<int>> BookStore::firstBookId() const
+Outcome<std::optional<qint64>> BookStore::firstBookId() const
 {
     const QString title = QStringLiteral("FAIL read start rec");
     CatalogueConnection catalogue;
@@ -252,11 +252,11 @@ Outcome<std::optional<int>> BookStore::firstBookId() const
     if (!query.exec(QLatin1String(FirstBookSql)))
         return CatalogueFailure{title, sqlErrorText(query.lastError())};
     if (!query.next())
-        return std::optional<int>();
-    return std::optional<int>(query.value(QStringLiteral("id")).toInt());
+        return std::optional<qint64>();
+    return std::optional<qint64>(query.value(QStringLiteral("id")).toLongLong());
 }
 
-int BookStore::lastId(int selector) const
+qint64 BookStore::lastId(int selector) const
 {
     if (selector < 0 || selector > DetailTableCount)
         return 0;
@@ -268,22 +268,22 @@ int BookStore::lastId(int selector) const
     if (!query.exec(lastIdSql(selector)))
         return 0;
     // An empty table gives NULL, which reads as 0.
-    return query.next() ? query.value(0).toInt() : 0;
+    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
-int BookStore::nextBookId(int id) const
+qint64 BookStore::nextBookId(qint64 id) const
 {
     return neighbourId(id, NextIdSql);
 }
 
-int BookStore::previousBookId(int id) const
+qint64 BookStore::previousBookId(qint64 id) const
 {
     return neighbourId(id, PrevIdSql);
 }
 
 // ---- Writing ---------------------------------------------------------------------------------
 
-std::optional<CatalogueFailure> BookStore::updateBook(int id, const QStringList &values)
+std::optional<CatalogueFailure> BookStore::updateBook(qint64 id, const QStringList &values)
 {
     const QString title = QLatin1String(SaveBookTitle);
     CatalogueConnection catalogue;
@@ -305,7 +305,7 @@ std::optional<CatalogueFailure> BookStore::updateBook(int id, const QStringList 
     return std::nullopt;
 }
 
-Outcome<int> BookStore::insertBook(const QStringList &values)
+Outcome<qint64> BookStore::insertBook(const QStringList &values)
 {
     const QString title = QLatin1String(AddBookTitle);
     CatalogueConnection catalogue;
@@ -314,12 +314,12 @@ Outcome<int> BookStore::insertBook(const QStringList &values)
     CatalogueWrite write(catalogue.database(), m_cache);
     QSqlQuery query(catalogue.database());
     QString error = query.prepare(insertBookSql()) ? QString() : sqlErrorText(query.lastError());
-    int id = 0;
+    qint64 id = 0;
     if (error.isNull()) {
         // The id the insert itself assigned, whatever else was stored meanwhile.
         error = writePrepared(
             query, write, [&](QSqlQuery &q) { bindTexts(q, values); },
-            [&](QSqlQuery &q) { id = q.lastInsertId().toInt(); });
+            [&](QSqlQuery &q) { id = q.lastInsertId().toLongLong(); });
     }
     if (!error.isNull())
         return CatalogueFailure{title, error};
@@ -327,7 +327,7 @@ Outcome<int> BookStore::insertBook(const QStringList &values)
     return id;
 }
 
-Outcome<int> BookStore::saveBook(int id, const QStringList &values)
+Outcome<qint64> BookStore::saveBook(qint64 id, const QStringList &values)
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -348,14 +348,14 @@ Outcome<int> BookStore::saveBook(int id, const QStringList &values)
     const int updated = update.numRowsAffected();
     write.changed(updated);
     update.finish();
-    int storedId = id;
+    qint64 storedId = id;
     // The book is gone (another program deleted it): what was typed becomes a new book.
     if (updated <= 0) {
         bindTexts(insert, values);
         if (!insert.exec())
             return CatalogueFailure{QLatin1String(AddBookTitle), sqlErrorText(insert.lastError())};
         write.changed(insert.numRowsAffected());
-        storedId = insert.lastInsertId().toInt();
+        storedId = insert.lastInsertId().toLongLong();
         insert.finish();
         write.setBookId(storedId);
     }
@@ -364,7 +364,7 @@ Outcome<int> BookStore::saveBook(int id, const QStringList &values)
     return storedId;
 }
 
-Outcome<BookStore::GuardedWrite> BookStore::updateBookIfAsLoaded(int id,
+Outcome<BookStore::GuardedWrite> BookStore::updateBookIfAsLoaded(qint64 id,
                                                                  const QStringList &loaded,
                                                                  const QStringList &values)
 {
@@ -428,7 +428,7 @@ QString updateCellsSql(const QString &table, const QStringList &columns, const Q
 Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString &title,
                                              const QString &readSql, int firstText,
                                              const QString &updateSql, qlonglong id,
-                                             int bookId, const QStringList &loaded,
+                                             qint64 bookId, const QStringList &loaded,
                                              const QStringList &values, const QList<int> &cells)
 {
     CatalogueConnection catalogue;
@@ -481,7 +481,7 @@ Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString
 
 } // namespace
 
-Outcome<BookStore::GuardedWrite> BookStore::updateBookCells(int id, const QStringList &loaded,
+Outcome<BookStore::GuardedWrite> BookStore::updateBookCells(qint64 id, const QStringList &loaded,
                                                            const QStringList &values,
                                                            const QList<int> &cells)
 {
@@ -503,7 +503,7 @@ Outcome<BookStore::GuardedWrite> BookStore::updateDetailCells(int table, qlonglo
                        0, loaded, texts, cells);
 }
 
-void BookStore::deleteBook(int id)
+void BookStore::deleteBook(qint64 id)
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -527,7 +527,7 @@ void BookStore::deleteBook(int id)
     write.commit();
 }
 
-std::optional<CatalogueFailure> BookStore::addDetailRow(int table, int bookId,
+std::optional<CatalogueFailure> BookStore::addDetailRow(int table, qint64 bookId,
                                                         const QStringList &texts)
 {
     if (table < 0 || table >= DetailTableCount)
@@ -567,7 +567,7 @@ enum class TogetherResult { Written, Failed, BookGone };
 // transaction, fails, or when `bookId` names no book.
 TogetherResult saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
                                       const QVector<DetailEdit> (&tables)[DetailTableCount],
-                                      int bookId)
+                                      qint64 bookId)
 {
     CatalogueWrite write(db, cache);
     QVector<QSqlQuery> updates;
@@ -624,7 +624,7 @@ TogetherResult saveDetailRowsTogether(QSqlDatabase db, BookListCache *cache,
 } // namespace
 
 QVector<CatalogueFailure>
-BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount], int bookId)
+BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount], qint64 bookId)
 {
     if (std::all_of(std::begin(tables), std::end(tables),
                     [](const QVector<DetailEdit> &rows) { return rows.isEmpty(); }))

@@ -15,7 +15,7 @@ class BookListCache;
 // One stored book: its id and its BookFieldCount values in field order.
 struct StoredBook
 {
-    int id = 0;
+    qint64 id = 0;
     QStringList values;
     bool stored = false; // false: no book has the id (the values are then all empty)
 };
@@ -60,7 +60,7 @@ public:
     };
     // Fails when the catalogue does not open or the book cannot be read; then nothing else
     // was read.
-    Outcome<Record> readRecord(int id) const;
+    Outcome<Record> readRecord(qint64 id) const;
 
     // The number of books and the 1-based rank of `id` among their ids (0 when no book has
     // it). `counted` is false when the books could not be counted.
@@ -71,29 +71,29 @@ public:
         qlonglong rank = 0;
     };
     // Nothing when the catalogue does not open.
-    std::optional<Position> position(int id) const;
+    std::optional<Position> position(qint64 id) const;
 
     // The id of the first book in table order (the lowest id); nothing when there is none.
-    Outcome<std::optional<int>> firstBookId() const;
+    Outcome<std::optional<qint64>> firstBookId() const;
     // The highest id of the books table (selector 0) or of a detail table (1 to 3); 0 when
     // the table is empty or cannot be read.
-    int lastId(int selector) const;
+    qint64 lastId(int selector) const;
     // The id after (before) `id` in ascending id order: past the last comes the first,
     // before the first stays the first. 0 when `id` is no book or the ids cannot be read.
-    int nextBookId(int id) const;
-    int previousBookId(int id) const;
+    qint64 nextBookId(qint64 id) const;
+    qint64 previousBookId(qint64 id) const;
 
     // ---- Writing ----------------------------------------------------------------------
     // Each write runs inside one transaction that takes the write lock first, so a check
     // of the book as it was loaded fits in before its statement.
 
     // Writes the values over the book's row; a book that is gone is left gone.
-    std::optional<CatalogueFailure> updateBook(int id, const QStringList &values);
+    std::optional<CatalogueFailure> updateBook(qint64 id, const QStringList &values);
     // Stores the values as a new book; gives its id, as the insert assigned it.
-    Outcome<int> insertBook(const QStringList &values);
+    Outcome<qint64> insertBook(const QStringList &values);
     // Writes the values over the book's row, or, when no book has the id any more, stores
     // them as a new book in the same write. Gives the id they were stored under.
-    Outcome<int> saveBook(int id, const QStringList &values);
+    Outcome<qint64> saveBook(qint64 id, const QStringList &values);
     // What a guarded write found of the stored book.
     enum class StoredState {
         AsLoaded,         // stored as it was loaded: the values were written
@@ -108,24 +108,24 @@ public:
     // Writes the values over the book only while it is stored exactly as `loaded`, checked
     // under the write lock, so that no change another program made since is written over.
     // Values equal to `loaded` are not written: then only the check is made.
-    Outcome<GuardedWrite> updateBookIfAsLoaded(int id, const QStringList &loaded,
+    Outcome<GuardedWrite> updateBookIfAsLoaded(qint64 id, const QStringList &loaded,
                                                const QStringList &values);
     // Writes only the fields named in `cells` (indexes in field order), and only while each
     // of them is stored as `loaded`, checked under the write lock: a change another program
     // made to the same field is reported as ChangedElsewhere (nothing written, `stored`
     // given), one made to any other field is kept. No cells: only the check is made.
-    Outcome<GuardedWrite> updateBookCells(int id, const QStringList &loaded,
+    Outcome<GuardedWrite> updateBookCells(qint64 id, const QStringList &loaded,
                                           const QStringList &values, const QList<int> &cells);
     // The same for one detail row: Gone when no row has the id any more.
     Outcome<GuardedWrite> updateDetailCells(int table, qlonglong rowId, const QStringList &loaded,
                                             const QStringList &texts, const QList<int> &cells);
     // Deletes the book and its detail rows, all or nothing. Reports nothing.
-    void deleteBook(int id);
+    void deleteBook(qint64 id);
 
     // Adds a blank row (every text a single space) for the book to a detail table. Fails
     // with the table's box when no book has the id, and writes nothing then.
     // `texts`, when given, are stored in place of the blanks.
-    std::optional<CatalogueFailure> addDetailRow(int table, int bookId,
+    std::optional<CatalogueFailure> addDetailRow(int table, qint64 bookId,
                                                  const QStringList &texts = QStringList());
     // Writes the rows back over their stored rows, table by table; one failure per row that
     // could not be written, in order. Nothing when the catalogue does not open. With a
@@ -133,7 +133,7 @@ public:
     // written and the one failure is the first table's box saying so; a row that is gone
     // is stored again as a new row of the book.
     QVector<CatalogueFailure> saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount],
-                                             int bookId = 0);
+                                             qint64 bookId = 0);
     // Deletes one stored detail row. Reports nothing.
     void deleteDetailRow(int table, qlonglong rowId);
 
@@ -153,16 +153,16 @@ public:
         UndoHistory::Rows after;
     };
     // Whether the book has an open loan.
-    Outcome<bool> isLent(int bookId) const;
+    Outcome<bool> isLent(qint64 bookId) const;
     // Adds a loan of the book, checked under the write lock to be neither gone nor lent.
-    Outcome<LoanState> lendBook(int bookId, const QString &borrower, const QString &dateLent,
+    Outcome<LoanState> lendBook(qint64 bookId, const QString &borrower, const QString &dateLent,
                                 const QString &condition, LoanRows *written = nullptr);
     // Gives these loans, where they are still open, the return date and the condition; gives
     // how many it returned.
     Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,
                              const QString &condition, LoanRows *written = nullptr);
     // Returns every open loan of the book; NotLent when it has none.
-    Outcome<LoanState> returnBook(int bookId, const QString &dateReturned,
+    Outcome<LoanState> returnBook(qint64 bookId, const QString &dateReturned,
                                   const QString &condition, LoanRows *written = nullptr);
     // Every borrower the register names, once each, in the order of their first loan.
     QStringList borrowers() const;

@@ -49,7 +49,7 @@ QString text(const QString &value)
 }
 
 // Whether the query (bound to one book id) finds a row; nothing when it fails.
-std::optional<bool> found(QSqlQuery &query, int bookId)
+std::optional<bool> found(QSqlQuery &query, qint64 bookId)
 {
     query.addBindValue(bookId);
     if (!query.exec())
@@ -71,7 +71,7 @@ bool readLoans(const QVector<qlonglong> &ids, UndoHistory::Rows &rows)
 
 } // namespace
 
-Outcome<bool> BookStore::isLent(int bookId) const
+Outcome<bool> BookStore::isLent(qint64 bookId) const
 {
     const QString title = returnTitle();
     CatalogueConnection catalogue;
@@ -87,7 +87,7 @@ Outcome<bool> BookStore::isLent(int bookId) const
     return *lent;
 }
 
-Outcome<BookStore::LoanState> BookStore::lendBook(int bookId, const QString &borrower,
+Outcome<BookStore::LoanState> BookStore::lendBook(qint64 bookId, const QString &borrower,
                                                   const QString &dateLent,
                                                   const QString &condition, LoanRows *written)
 {
@@ -190,7 +190,7 @@ Outcome<int> BookStore::returnLoans(const QVector<qlonglong> &loanIds,
     return returned;
 }
 
-Outcome<BookStore::LoanState> BookStore::returnBook(int bookId, const QString &dateReturned,
+Outcome<BookStore::LoanState> BookStore::returnBook(qint64 bookId, const QString &dateReturned,
                                                     const QString &condition,
                                                     LoanRows *written)
 {

@@ -40,24 +40,24 @@ bool eachRow(const QSqlDatabase &db, const QString &sql, const std::function<voi
 
 } // namespace
 
-bool BulkRead::ids(const QSqlDatabase &db, const QString &sql, std::vector<int> &ids)
+bool BulkRead::ids(const QSqlDatabase &db, const QString &sql, std::vector<qint64> &ids)
 {
-    return eachRow(db, sql, [&](sqlite3_stmt *row) { ids.push_back(sqlite3_column_int(row, 0)); });
+    return eachRow(db, sql, [&](sqlite3_stmt *row) { ids.push_back(sqlite3_column_int64(row, 0)); });
 }
 
 bool BulkRead::idsAndTexts(const QSqlDatabase &db, const QString &sql,
-                           std::vector<std::pair<int, QString>> &rows)
+                           std::vector<std::pair<qint64, QString>> &rows)
 {
     return eachRow(db, sql, [&](sqlite3_stmt *row) {
         // A number stored as real reads as QtSql's double turned into text does.
         if (sqlite3_column_type(row, 1) == SQLITE_FLOAT) {
-            rows.emplace_back(sqlite3_column_int(row, 0), QVariant(sqlite3_column_double(row, 1)).toString());
+            rows.emplace_back(sqlite3_column_int64(row, 0), QVariant(sqlite3_column_double(row, 1)).toString());
             return;
         }
         // As QtSql reads a text: in UTF-16, up to its length (an embedded NUL included).
         const void *text = sqlite3_column_text16(row, 1);
         const int bytes = sqlite3_column_bytes16(row, 1);
-        rows.emplace_back(sqlite3_column_int(row, 0),
+        rows.emplace_back(sqlite3_column_int64(row, 0),
                           text ? QString(static_cast<const QChar *>(text), bytes / int(sizeof(QChar))) : QString());
     });
 }

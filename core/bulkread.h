@@ -15,10 +15,10 @@ namespace BulkRead {
 
 // The first column of each row as an id. False when the statement cannot be made or a
 // step fails (the rows read until then are kept, as a failed QtSql query leaves them).
-bool ids(const QSqlDatabase &db, const QString &sql, std::vector<int> &ids);
+bool ids(const QSqlDatabase &db, const QString &sql, std::vector<qint64> &ids);
 
 // The first column as an id and the second as text (NULL as an empty text).
-bool idsAndTexts(const QSqlDatabase &db, const QString &sql, std::vector<std::pair<int, QString>> &rows);
+bool idsAndTexts(const QSqlDatabase &db, const QString &sql, std::vector<std::pair<qint64, QString>> &rows);
 
 } // namespace BulkRead
 

@@ -19,7 +19,7 @@ const char *const TotalChangesSql = "SELECT total_changes()";
 
 } // namespace
 
-CatalogueWrite::CatalogueWrite(QSqlDatabase db, BookListCache *cache, int bookId)
+CatalogueWrite::CatalogueWrite(QSqlDatabase db, BookListCache *cache, qint64 bookId)
     : m_db(db), m_cache(cache), m_bookId(bookId)
 {
 }

@@ -24,7 +24,7 @@ class CatalogueWrite
 {
 public:
     // `bookId` names the book whose row the write touches (0: none), for the cache.
-    CatalogueWrite(QSqlDatabase db, BookListCache *cache, int bookId = 0);
+    CatalogueWrite(QSqlDatabase db, BookListCache *cache, qint64 bookId = 0);
     ~CatalogueWrite();
     CatalogueWrite(const CatalogueWrite &) = delete;
     CatalogueWrite &operator=(const CatalogueWrite &) = delete;
@@ -37,7 +37,7 @@ public:
     // A statement of the write changed this many rows itself.
     void changed(int rows) { m_changed += qMax(0, rows); }
     // The book the write touched, when it is known only once written (a new book's id).
-    void setBookId(int bookId) { m_bookId = bookId; }
+    void setBookId(qint64 bookId) { m_bookId = bookId; }
 
 private:
     bool run(const char *sql);
@@ -45,7 +45,7 @@ private:
 
     QSqlDatabase m_db;
     BookListCache *m_cache;
-    int m_bookId;
+    qint64 m_bookId;
     bool m_open = false;
     bool m_begun = false;
     CatalogueStamp m_before;

@@ -78,7 +78,7 @@ QCollator collator(const QLocale &locale)
     return collator;
 }
 
-std::vector<int> byText(std::vector<std::pair<int, QString>> rows, const QCollator &collator,
+std::vector<qint64> byText(std::vector<std::pair<qint64, QString>> rows, const QCollator &collator,
                         Qt::SortOrder order)
 {
     SortedBooks sorted;
@@ -86,7 +86,7 @@ std::vector<int> byText(std::vector<std::pair<int, QString>> rows, const QCollat
     return sorted.ids(order);
 }
 
-std::optional<std::vector<int>> books(const QString &column, Qt::SortOrder order,
+std::optional<std::vector<qint64>> books(const QString &column, Qt::SortOrder order,
                                       const QCollator &collator)
 {
     if (column != QLatin1String("id")) {
@@ -102,9 +102,9 @@ std::optional<std::vector<int>> books(const QString &column, Qt::SortOrder order
     query.setForwardOnly(true);
     if (!query.exec(QString::fromLatin1(IdsSql).arg(QLatin1String(CatalogueSchema::BooksTable))))
         return std::nullopt;
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     while (query.next())
-        ids.push_back(query.value(0).toInt());
+        ids.push_back(query.value(0).toLongLong());
     if (query.lastError().isValid())
         return std::nullopt;
     std::sort(ids.begin(), ids.end());
@@ -119,7 +119,7 @@ bool SortedBooks::read(const QString &column, const QCollator &collator)
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return false;
-    std::vector<std::pair<int, QString>> rows;
+    std::vector<std::pair<qint64, QString>> rows;
     if (!BulkRead::idsAndTexts(catalogue.database(),
                                QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable)),
                                rows))
@@ -129,15 +129,15 @@ bool SortedBooks::read(const QString &column, const QCollator &collator)
     return true;
 }
 
-void SortedBooks::sort(std::vector<std::pair<int, QString>> rows, const QCollator &collator)
+void SortedBooks::sort(std::vector<std::pair<qint64, QString>> rows, const QCollator &collator)
 {
     clear();
     m_collator = collator;
     // Ids first, so equal texts keep id order after a stable sort.
     std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<int> empty;
+    std::vector<qint64> empty;
     std::vector<QString> texts;
-    std::vector<int> keyIds;
+    std::vector<qint64> keyIds;
     texts.reserve(rows.size());
     keyIds.reserve(rows.size());
     for (auto &row : rows) {
@@ -150,7 +150,7 @@ void SortedBooks::sort(std::vector<std::pair<int, QString>> rows, const QCollato
     }
     rows = {};
     const std::vector<QCollatorSortKey> keys = sortKeys(std::move(texts), collator);
-    std::vector<int> positions(keys.size());
+    std::vector<qint64> positions(keys.size());
     std::iota(positions.begin(), positions.end(), 0);
     std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
         return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
@@ -181,13 +181,13 @@ void SortedBooks::clear()
     m_withText = 0;
 }
 
-std::vector<int> SortedBooks::ids(Qt::SortOrder order) const
+std::vector<qint64> SortedBooks::ids(Qt::SortOrder order) const
 {
     if (order == Qt::AscendingOrder)
         return m_ids;
     // The runs of equal texts in reverse order, each keeping its id order; the books with an
     // empty text stay last.
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     ids.reserve(m_ids.size());
     std::size_t end = m_withText;
     while (end > 0) {
@@ -201,7 +201,7 @@ std::vector<int> SortedBooks::ids(Qt::SortOrder order) const
     return ids;
 }
 
-bool SortedBooks::update(const QSet<int> &books)
+bool SortedBooks::update(const QSet<qint64> &books)
 {
     // Past a few hundred books one sort of the whole is as quick.
     if (!m_valid || books.size() > 500) {
@@ -217,7 +217,7 @@ bool SortedBooks::update(const QSet<int> &books)
         return false;
     m_text = &query;
     bool ok = true;
-    for (int id : books) {
+    for (qint64 id : books) {
         remove(id);
         std::optional<QString> text;
         if (!textOf(id, text)) {
@@ -235,7 +235,7 @@ bool SortedBooks::update(const QSet<int> &books)
     return ok;
 }
 
-bool SortedBooks::textOf(int id, std::optional<QString> &text) const
+bool SortedBooks::textOf(qint64 id, std::optional<QString> &text) const
 {
     m_text->addBindValue(id);
     if (!m_text->exec())
@@ -249,7 +249,7 @@ bool SortedBooks::textOf(int id, std::optional<QString> &text) const
     return ok;
 }
 
-void SortedBooks::remove(int id)
+void SortedBooks::remove(qint64 id)
 {
     const auto found = std::find(m_ids.begin(), m_ids.end(), id);
     if (found == m_ids.end())
@@ -266,7 +266,7 @@ void SortedBooks::remove(int id)
     }
 }
 
-bool SortedBooks::insert(int id, const QString &text)
+bool SortedBooks::insert(qint64 id, const QString &text)
 {
     if (isBlank(text)) {
         const auto at = std::lower_bound(m_ids.begin() + std::ptrdiff_t(m_withText), m_ids.end(), id);

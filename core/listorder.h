@@ -22,12 +22,12 @@ namespace ListOrder {
 QCollator collator(const QLocale &locale = QLocale());
 
 // The ids ordered by their texts.
-std::vector<int> byText(std::vector<std::pair<int, QString>> rows, const QCollator &collator,
+std::vector<qint64> byText(std::vector<std::pair<qint64, QString>> rows, const QCollator &collator,
                         Qt::SortOrder order);
 
 // The ids of every book of the catalogue ordered by a column of qmrmain ("id" orders by
 // the id itself); nothing when the catalogue does not open or the statement fails.
-std::optional<std::vector<int>> books(const QString &column, Qt::SortOrder order,
+std::optional<std::vector<qint64>> books(const QString &column, Qt::SortOrder order,
                                       const QCollator &collator);
 
 // Every book sorted by a text column of qmrmain, kept so that turning the order round and
@@ -39,32 +39,32 @@ public:
     // or the statement fails.
     bool read(const QString &column, const QCollator &collator);
     // Sorts rows given with their texts.
-    void sort(std::vector<std::pair<int, QString>> rows, const QCollator &collator);
+    void sort(std::vector<std::pair<qint64, QString>> rows, const QCollator &collator);
     // Reads these books' texts again and moves each to its place: a book that is gone leaves
     // the order, a new one joins it. False when a statement fails or a book kept is found
     // gone; the caller then reads the whole order again.
-    bool update(const QSet<int> &books);
+    bool update(const QSet<qint64> &books);
 
     bool isValid() const { return m_valid; }
     // The column and the collator's locale the order was made with.
     bool madeFor(const QString &column, const QCollator &collator) const;
     void clear();
 
-    std::vector<int> ids(Qt::SortOrder order) const;
+    std::vector<qint64> ids(Qt::SortOrder order) const;
 
 private:
-    void remove(int id);
+    void remove(qint64 id);
     // False when a book compared with is gone or a statement fails.
-    bool insert(int id, const QString &text);
+    bool insert(qint64 id, const QString &text);
     // One book's text through the prepared statement; none when the book is gone.
-    bool textOf(int id, std::optional<QString> &text) const;
+    bool textOf(qint64 id, std::optional<QString> &text) const;
 
     bool m_valid = false;
     QString m_column;
     QCollator m_collator;
     // The books with a text, ascending (equal texts in id order), then those with an empty
     // text in id order.
-    std::vector<int> m_ids;
+    std::vector<qint64> m_ids;
     // Whether each book's text equals the one before it: a run of equal texts keeps its id
     // order when the order is turned round.
     std::vector<bool> m_tied;

@@ -38,7 +38,7 @@ Outcome<OpenLoans::Listing> OpenLoans::read()
     while (query.next()) {
         OpenLoan loan;
         loan.id = query.value(0).toLongLong();
-        loan.bookId = query.value(1).toInt();
+        loan.bookId = query.value(1).toLongLong();
         loan.borrower = query.value(2).toString();
         loan.title = query.value(3).toString();
         loan.dateLent = query.value(4).toString();

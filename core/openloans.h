@@ -13,7 +13,7 @@
 struct OpenLoan
 {
     qlonglong id = 0; // the row of qmrb
-    int bookId = 0;
+    qint64 bookId = 0;
     QString borrower;
     QString title;
     QString dateLent;  // as stored

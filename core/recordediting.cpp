@@ -399,7 +399,7 @@ void RecordEditing::deleteRow(int table, qlonglong rowId)
 
 bool RecordEditing::insertBook(const BookEdit &edit)
 {
-    const Outcome<int> added = m_store.insertBook(edit.fields);
+    const Outcome<qint64> added = m_store.insertBook(edit.fields);
     if (!added.ok()) {
         report(added.failure());
         return false;
@@ -433,7 +433,7 @@ void RecordEditing::deleteBook()
                before);
 }
 
-void RecordEditing::recordLoanStep(const QString &name, int bookId,
+void RecordEditing::recordLoanStep(const QString &name, qint64 bookId,
                                    const BookStore::LoanRows &rows) const
 {
     if (m_history)
@@ -488,7 +488,7 @@ Outcome<int> RecordEditing::returnLoans(const QVector<qlonglong> &loanIds,
         if (!books.contains(book))
             books << book;
     }
-    const int bookId = books.isEmpty() ? 0 : int(books.first());
+    const qint64 bookId = books.isEmpty() ? 0 : books.first();
     QString name;
     if (books.size() == 1) {
         const UndoHistory::Rows book = UndoHistory::readRows(0, {bookId});

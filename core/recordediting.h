@@ -85,7 +85,7 @@ public:
 
     // ---- The book shown ---------------------------------------------------------------
 
-    int bookId() const { return m_bookId; }
+    qint64 bookId() const { return m_bookId; }
     bool isNewEntry() const { return m_newEntry; }
     // The book's fields as stored when it was loaded (or last stored from here).
     const QStringList &loadedFields() const { return m_loadedFields; }
@@ -155,14 +155,14 @@ private:
     // The book's rows before a write, to record the write as a step once it was made.
     UndoHistory::Rows rowsBefore() const;
     void recordStep(const QString &name, const UndoHistory::Rows &before) const;
-    void recordLoanStep(const QString &name, int bookId, const BookStore::LoanRows &rows) const;
+    void recordLoanStep(const QString &name, qint64 bookId, const BookStore::LoanRows &rows) const;
     QString titled(const QString &what, const QString &title) const;
 
     BookStore &m_store;
     Asker m_ask;
     Reporter m_report;
     UndoHistory *m_history = nullptr;
-    int m_bookId = 0;
+    qint64 m_bookId = 0;
     bool m_newEntry = false;
     QStringList m_loadedFields;                    // as stored
     QStringList m_shownFields;                     // as the form showed them

@@ -285,7 +285,7 @@ ReportWriter::ReportWriter(QTextStream &out, Sections sections) : m_out(out), m_
 {
 }
 
-bool ReportWriter::write(Scope scope, int recId)
+bool ReportWriter::write(Scope scope, qint64 recId)
 {
     writeHead();
     {
@@ -317,7 +317,7 @@ void ReportWriter::writeEnd()
     m_out << QLatin1String("</body></html>");
 }
 
-bool ReportWriter::writeCurrentBook(const QSqlDatabase &db, int recId)
+bool ReportWriter::writeCurrentBook(const QSqlDatabase &db, qint64 recId)
 {
     BookBlocks books(m_out, m_sections, db, false);
     QSqlQuery book(db);

@@ -42,14 +42,14 @@ public:
     // report, while "current book" stops after the head and returns false: that report is
     // not to be printed. recId 0 names no book, so no block is written. A report stopped by
     // the progress function returns false too.
-    bool write(Scope scope, int recId);
+    bool write(Scope scope, qint64 recId);
 
     // The pieces, for callers that hold an open connection themselves.
     void writeHead();
     void writeEnd();
     // One block for `recId`, empty values when the book is gone; false when the
     // statement fails (nothing written then).
-    bool writeCurrentBook(const QSqlDatabase &db, int recId);
+    bool writeCurrentBook(const QSqlDatabase &db, qint64 recId);
     // One block per book in the order the database returns them; false when the
     // statement fails.
     bool writeAllBooks(const QSqlDatabase &db);

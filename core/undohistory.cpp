@@ -212,7 +212,7 @@ void appendRows(QSqlQuery &query, int selector, UndoHistory::Rows &rows)
 
 } // namespace
 
-UndoHistory::Rows UndoHistory::readBook(int bookId)
+UndoHistory::Rows UndoHistory::readBook(qint64 bookId)
 {
     Rows rows;
     CatalogueConnection catalogue;
@@ -277,7 +277,7 @@ UndoHistory::Rows UndoHistory::readAddedAfter(const QVector<qlonglong> &lastIds)
     return rows;
 }
 
-void UndoHistory::record(const QString &name, int bookId, const Rows &before, const Rows &after)
+void UndoHistory::record(const QString &name, qint64 bookId, const Rows &before, const Rows &after)
 {
     Step step;
     step.name = name;
@@ -391,11 +391,11 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
     // table are looked at in id order; an import's step holds its rows under consecutive
     // ids, which one read of their range gives faster than a statement per row.
     QVector<QVector<const Row *>> expectedRows(DetailTableCount + 1);
-    QSet<int> books;
+    QSet<qint64> books;
     for (const Change &change : step.changes) {
         const Row &expected = backwards ? change.after : change.before;
         if (expected.selector == 0)
-            books.insert(int(expected.id));
+            books.insert(expected.id);
         expectedRows[expected.selector] << &expected;
     }
     // Per table: the range of ids was read and holds no row but the step's.

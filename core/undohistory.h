@@ -39,7 +39,7 @@ public:
     explicit UndoHistory(BookListCache *cache = nullptr) : m_cache(cache) {}
 
     // The book's rows as stored now; empty when the catalogue could not be read.
-    static Rows readBook(int bookId);
+    static Rows readBook(qint64 bookId);
 
     // These rows of one table (selector 0 to 3) as stored now, an absent row for an id no
     // row has; empty when the catalogue could not be read. Inside a write it reads what the
@@ -53,7 +53,7 @@ public:
     // A step named `name` (for example "Delete «Pan Tadeusz»") that changed the rows from
     // `before` to `after` (both as readBook() gave them). Rows equal on both sides are
     // left out; a step that changed nothing is not kept. Clears what could be redone.
-    void record(const QString &name, int bookId, const Rows &before, const Rows &after);
+    void record(const QString &name, qint64 bookId, const Rows &before, const Rows &after);
     void clear();
     // Called whenever what can be undone or redone changed.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
@@ -72,7 +72,7 @@ public:
     struct Outcome
     {
         Result result = Result::Nothing;
-        int bookId = 0;   // the book of the step
+        qint64 bookId = 0;   // the book of the step
         QString name;     // the step's name
         QString error;    // what failed (Failed)
     };
@@ -88,7 +88,7 @@ private:
     struct Step
     {
         QString name;
-        int bookId = 0;
+        qint64 bookId = 0;
         QVector<Change> changes;
     };
     // Writes each change's `from` side over its `to` side, only while `to` is stored.

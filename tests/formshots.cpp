@@ -102,7 +102,7 @@ bool askAndShoot()
     QStringList values;
     for (int field = 0; field < BookFieldCount; ++field)
         values << QStringLiteral("Lalka");
-    const Outcome<int> added = other.insertBook(values);
+    const Outcome<qint64> added = other.insertBook(values);
     if (!added.ok())
         return false;
     auto *title = window.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"));

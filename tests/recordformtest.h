@@ -108,7 +108,7 @@ inline void setFormValues(Quillmere &w, const QStringList &values)
 }
 
 // A stored book's eighteen values in column order.
-inline QStringList storedValues(int id)
+inline QStringList storedValues(qint64 id)
 {
     const QMap<QString, QString> book = Fixture::book(id);
     QStringList values;
@@ -199,11 +199,11 @@ inline void clickListCell(Quillmere &w, int row, int column)
 }
 
 // Finds the books list row of a book id and clicks its title.
-inline void openFromList(Quillmere &w, int id)
+inline void openFromList(Quillmere &w, qint64 id)
 {
     const int row = listIds(w).indexOf(QString::number(id));
     if (row < 0)
-        qFatal("book %d is not in the books list", id);
+        qFatal("book %lld is not in the books list", id);
     clickListCell(w, row, 1);
 }
 

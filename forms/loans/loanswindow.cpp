@@ -208,7 +208,7 @@ void LoansWindow::openBook(const QModelIndex &index)
 {
     const QVariant bookId = index.data(LoansModel::BookIdRole);
     if (bookId.isValid())
-        emit bookChosen(bookId.toInt());
+        emit bookChosen(bookId.toLongLong());
 }
 
 void LoansWindow::returnSelected()

@@ -46,7 +46,7 @@ public:
 
 signals:
     // A loan was double-clicked: the main window opens its book.
-    void bookChosen(int bookId);
+    void bookChosen(qint64 bookId);
 
 public slots:
     void setFilter(const QString &text);

@@ -110,7 +110,7 @@ void Quillmere::setUpBooksList()
 void Quillmere::FillBooksList()
 {
     bool changed = true;
-    QSet<int> written;
+    QSet<qint64> written;
     const bool current = bookList.isCurrent();
     if (current) {
         written = bookList.takeUnshown();
@@ -150,17 +150,17 @@ void Quillmere::orderBooks()
 }
 
 // Shows the ordered books, only those that match while a filter is on.
-void Quillmere::showBooks(const QSet<int> *written)
+void Quillmere::showBooks(const QSet<qint64> *written)
 {
     QTableView *list = ui.tableWidget_BooksList;
     const int topRow = list->rowAt(0);
-    const int topId = booksModel->idAt(topRow);
+    const qint64 topId = booksModel->idAt(topRow);
     QScrollBar *scroll = list->verticalScrollBar();
     const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
-    std::vector<int> shown;
+    std::vector<qint64> shown;
     if (filteredIds) {
         shown.reserve(filteredIds->size());
-        for (int id : listedIds) {
+        for (qint64 id : listedIds) {
             if (std::binary_search(filteredIds->begin(), filteredIds->end(), id))
                 shown.push_back(id);
         }
@@ -188,7 +188,7 @@ void Quillmere::showBooks(const QSet<int> *written)
         // The book at the top, or the one that took its place in id order.
         int row = booksModel->rowOf(topId);
         if (row < 0 && listSortColumn == 0) {
-            const std::vector<int> &ids = booksModel->ids();
+            const std::vector<qint64> &ids = booksModel->ids();
             const auto at = listSortOrder == Qt::AscendingOrder
                                 ? std::lower_bound(ids.begin(), ids.end(), topId)
                                 : std::lower_bound(ids.begin(), ids.end(), topId, std::greater<int>());
@@ -278,7 +278,7 @@ void Quillmere::filterBooksList(const QString &text)
     filterRunner->request(text);
 }
 
-void Quillmere::showFilteredBooks(const QString &text, const std::vector<int> &ids, bool ok)
+void Quillmere::showFilteredBooks(const QString &text, const std::vector<qint64> &ids, bool ok)
 {
     Q_UNUSED(ok)
     if (text != ui.lineEdit_Filter->text())

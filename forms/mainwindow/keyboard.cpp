@@ -92,7 +92,7 @@ void Quillmere::setUpKeyboard()
 // stored first (an entry typed since New as a new book), then the book is loaded.
 void Quillmere::openKeyedBook(int row)
 {
-    const int id = booksModel->idAt(row);
+    const qint64 id = booksModel->idAt(row);
     if (id <= 0)
         return;
     if (!isNewRec() && id == recAkt())

@@ -16,7 +16,7 @@ void Quillmere::ActionLoans()
     if (!loansWindow) {
         loansWindow = new LoansWindow(this);
         // A loan double-clicked opens its book as a click in the books list does.
-        connect(loansWindow, &LoansWindow::bookChosen, this, [this](int bookId) {
+        connect(loansWindow, &LoansWindow::bookChosen, this, [this](qint64 bookId) {
             SetRecAkt(QString::number(bookId));
         });
         loansWindow->setReturnHandler(

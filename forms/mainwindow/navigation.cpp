@@ -2,12 +2,12 @@
 
 #include "core/catalogue.h"
 
-int Quillmere::NextId()
+qint64 Quillmere::NextId()
 {
     return store.nextBookId(recAkt());
 }
 
-int Quillmere::PrevId()
+qint64 Quillmere::PrevId()
 {
     return store.previousBookId(recAkt());
 }

@@ -38,7 +38,7 @@ public:
     ~Quillmere() override;
 
     // Id of the book shown (0 names none) and whether the form holds an unsaved new book.
-    int currentRecordId() const { return recAkt(); }
+    qint64 currentRecordId() const { return recAkt(); }
     bool isNewRecordMode() const { return isNewRec(); }
 
 public slots:
@@ -88,14 +88,14 @@ protected:
 
 private:
     // The book shown and new-record mode, as the record editing holds them.
-    int recAkt() const { return editing.bookId(); }
+    qint64 recAkt() const { return editing.bookId(); }
     bool isNewRec() const { return editing.isNewEntry(); }
 
     // Current record loading and position.
     bool ReadRec();
     // Loads the book with its rows; it becomes the book shown only once it was read, so a
     // failed load leaves the book, the mode and the form as they were.
-    bool loadBook(int id);
+    bool loadBook(qint64 id);
     void startNewEntry();
     void ShowRecPos();
     bool ReadStartRec();
@@ -107,13 +107,13 @@ private:
     void orderBooks();
     // written: the books the program itself wrote since the list was last filled, when that
     // is all that changed.
-    void showBooks(const QSet<int> *written = nullptr);
+    void showBooks(const QSet<qint64> *written = nullptr);
     void readShownRows();
     void showFilterCount();
     void retranslateBooksList();
     void sortBooksList(int column);
     void filterBooksList(const QString &text);
-    void showFilteredBooks(const QString &text, const std::vector<int> &ids, bool ok);
+    void showFilteredBooks(const QString &text, const std::vector<qint64> &ids, bool ok);
     void highlightCurrentBook();
 
     // Leaving the book shown: every way out comes here first. An open cell editor hands
@@ -138,8 +138,8 @@ private:
     QVariant selectedStoredRow(int table) const;
 
     // Navigation.
-    int NextId();
-    int PrevId();
+    qint64 NextId();
+    qint64 PrevId();
     template <typename Move> void navigate(Move move);
 
     // Keyboard access that the form cannot set up itself.
@@ -173,10 +173,10 @@ private:
     BookRowsModel *booksModel = nullptr;
     BookFilterRunner *filterRunner = nullptr;
     // Every book in the list's order, and while a filter is on the ids that match it.
-    std::vector<int> listedIds;
+    std::vector<qint64> listedIds;
     // The books sorted by the list's column, while it is not the id.
     ListOrder::SortedBooks sortedBooks;
-    std::optional<std::vector<int>> filteredIds;
+    std::optional<std::vector<qint64>> filteredIds;
     int listSortColumn = 0;
     Qt::SortOrder listSortOrder = Qt::AscendingOrder;
     // Every read and write of the catalogue's books and detail rows.

@@ -154,7 +154,7 @@ void Quillmere::BTN_DEL_CLICKED()
     if (LastId(0) == 0)
         return;
     leaveBook(RecordEditing::Way::Delete);
-    const int deletedId = recAkt();
+    const qint64 deletedId = recAkt();
     const QString deletedTitle = ui.lineEdit_Tytul->text();
     // DeleteRec ends with the position display when it loaded a book.
     if (!DeleteRec())

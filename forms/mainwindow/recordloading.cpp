@@ -16,7 +16,7 @@ bool Quillmere::ReadRec()
     return loadBook(recAkt());
 }
 
-bool Quillmere::loadBook(int id)
+bool Quillmere::loadBook(qint64 id)
 {
     {
         // Taken before the read: a write in between leaves it older than the form.
@@ -125,7 +125,7 @@ void Quillmere::ShowRecPos()
 // with no book opens a new entry, so what the user types first becomes its first book.
 bool Quillmere::ReadStartRec()
 {
-    const Outcome<std::optional<int>> first = store.firstBookId();
+    const Outcome<std::optional<qint64>> first = store.firstBookId();
     if (!first.ok()) {
         showFailure(first.failure());
         return false;
@@ -143,7 +143,7 @@ void Quillmere::SetRecAkt(QString id)
 {
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
     bool ok = false;
-    int bookId = id.toInt(&ok, 10);
+    qint64 bookId = id.toLongLong(&ok, 10);
     if (!ok)
         bookId = 0;
     if (!leaveBook(RecordEditing::Way::Move).goOn)

@@ -35,7 +35,7 @@ private:
 
 } // namespace
 
-Drukuj::Drukuj(QWidget *parent, Qt::WindowFlags flags, int recId) : QDialog(parent, flags)
+Drukuj::Drukuj(QWidget *parent, Qt::WindowFlags flags, qint64 recId) : QDialog(parent, flags)
 {
     ui.setupUi(this);
     this->recId = recId;

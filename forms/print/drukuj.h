@@ -18,10 +18,10 @@ class Drukuj : public QDialog
 public:
     // `recId` is the book shown in the main window when the dialog opens (0: none); it is
     // what "Current record" prints for as long as the dialog lives.
-    Drukuj(QWidget *parent, Qt::WindowFlags flags, int recId);
+    Drukuj(QWidget *parent, Qt::WindowFlags flags, qint64 recId);
     ~Drukuj() override;
 
-    int recordId() const { return recId; }
+    qint64 recordId() const { return recId; }
 
     // The report file, in the working directory.
     static const char *const ReportFileName;
@@ -54,7 +54,7 @@ private:
     void jobDone();
 
     Ui::Drukuj ui;
-    int recId = 0;
+    qint64 recId = 0;
     // The book blocks of the report file last written.
     int books = 0;
     bool busy = false;

@@ -83,7 +83,7 @@ void Wyszukaj::setCaptions()
 QStringList Wyszukaj::resultIdList() const
 {
     QStringList ids;
-    for (int id : results->ids())
+    for (qint64 id : results->ids())
         ids << QString::number(id);
     return ids;
 }

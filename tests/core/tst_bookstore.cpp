@@ -231,7 +231,7 @@ void TestBookStore::booksAndDetailRows()
     Fixture::createCatalogue();
     BookStore store;
 
-    const Outcome<int> added = store.insertBook(bookValues(QStringLiteral("first")));
+    const Outcome<qint64> added = store.insertBook(bookValues(QStringLiteral("first")));
     QVERIFY(added.ok());
     QCOMPARE(added.value(), 1);
     QCOMPARE(storedValues(1), bookValues(QStringLiteral("first")));
@@ -320,7 +320,7 @@ void TestBookStore::newBookIdComesFromItsInsert()
         "CREATE TRIGGER shadow AFTER INSERT ON qmrmain WHEN new.id < 100 "
         "BEGIN INSERT INTO qmrmain (id, tytul) VALUES (new.id + 100, 'shadow'); END"));
     BookStore store;
-    const Outcome<int> added = store.insertBook(bookValues(QStringLiteral("new")));
+    const Outcome<qint64> added = store.insertBook(bookValues(QStringLiteral("new")));
     QVERIFY(added.ok());
     QCOMPARE(added.value(), 2);
     QCOMPARE(storedValues(2), bookValues(QStringLiteral("new")));
@@ -386,12 +386,12 @@ void TestBookStore::writesKeepTheListExact()
     QVERIFY(!store.updateBook(1, bookValues(QStringLiteral("c"))));
     QVERIFY(!store.addDetailRow(0, 1));
     QVERIFY(cache.isCurrent());
-    QCOMPARE(cache.ids(), (std::vector<int>{1, 2}));
+    QCOMPARE(cache.ids(), (std::vector<qint64>{1, 2}));
     // The list shows both books' texts afresh: the one changed and the one added.
-    QCOMPARE(cache.takeUnshown(), (QSet<int>{1, 2}));
+    QCOMPARE(cache.takeUnshown(), (QSet<qint64>{1, 2}));
     store.deleteBook(2);
     QVERIFY(cache.isCurrent());
-    QCOMPARE(cache.ids(), std::vector<int>{1});
+    QCOMPARE(cache.ids(), std::vector<qint64>{1});
 
     Fixture::addBook(QStringLiteral("another program's"));
     QVERIFY(!cache.isCurrent());

@@ -32,15 +32,15 @@ private slots:
 
 namespace {
 
-std::vector<int> sortedIds(const QStringList &texts, const QLocale &locale, Qt::SortOrder order)
+std::vector<qint64> sortedIds(const QStringList &texts, const QLocale &locale, Qt::SortOrder order)
 {
-    std::vector<std::pair<int, QString>> rows;
+    std::vector<std::pair<qint64, QString>> rows;
     for (int i = 0; i < texts.size(); ++i)
         rows.emplace_back(i + 1, texts[i]);
     return ListOrder::byText(rows, ListOrder::collator(locale), order);
 }
 
-QStringList textsInOrder(const QStringList &texts, const std::vector<int> &ids)
+QStringList textsInOrder(const QStringList &texts, const std::vector<qint64> &ids)
 {
     QStringList ordered;
     for (int id : ids)
@@ -91,29 +91,29 @@ void TestListOrder::catalogueSortsByColumn()
     Fixture::addBook({{"tytul", "Łuk"}, {"rok_wyd", "850"}}, 9);
     const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
 
-    QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::AscendingOrder, polish), (std::vector<int>{2, 9, 4}));
-    QCOMPARE(ListOrder::books(QStringLiteral("rok_wyd"), Qt::AscendingOrder, polish), (std::vector<int>{9, 4, 2}));
-    QCOMPARE(ListOrder::books(QStringLiteral("id"), Qt::DescendingOrder, polish), (std::vector<int>{9, 4, 2}));
+    QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::AscendingOrder, polish), (std::vector<qint64>{2, 9, 4}));
+    QCOMPARE(ListOrder::books(QStringLiteral("rok_wyd"), Qt::AscendingOrder, polish), (std::vector<qint64>{9, 4, 2}));
+    QCOMPARE(ListOrder::books(QStringLiteral("id"), Qt::DescendingOrder, polish), (std::vector<qint64>{9, 4, 2}));
 
     // What another program may store: no title at all, a number stored as a number.
     Fixture::exec(QStringLiteral("INSERT INTO qmrmain (id, tytul) VALUES (11, NULL), (12, 2.5), (13, 7)"));
     QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::AscendingOrder, polish),
-             (std::vector<int>{12, 13, 2, 9, 4, 11}));
+             (std::vector<qint64>{12, 13, 2, 9, 4, 11}));
     QCOMPARE(ListOrder::books(QStringLiteral("tytul"), Qt::DescendingOrder, polish),
-             (std::vector<int>{4, 9, 2, 13, 12, 11}));
+             (std::vector<qint64>{4, 9, 2, 13, 12, 11}));
 }
 
 // A list long enough for its keys to be made on two cores sorts as a short one does.
 void TestListOrder::longListsSortAsShortOnes()
 {
     const QStringList words{"Łąka", "lato", "Żuk", "ala", "Ala", "ćma", "", "zamek", "Book 10", "book 9"};
-    std::vector<std::pair<int, QString>> rows;
+    std::vector<std::pair<qint64, QString>> rows;
     for (int id = 1; id <= 30000; ++id)
         rows.emplace_back(id, words.at((id * 7) % words.size()) + QString::number(id % 13));
     const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-        const std::vector<int> sorted = ListOrder::byText(rows, polish, order);
-        std::vector<int> expected(rows.size());
+        const std::vector<qint64> sorted = ListOrder::byText(rows, polish, order);
+        std::vector<qint64> expected(rows.size());
         std::iota(expected.begin(), expected.end(), 1);
         std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
             const QString &x = rows[std::size_t(a - 1)].second;
@@ -158,7 +158,7 @@ void TestListOrder::sortedBooksFollowWrites()
     QVERIFY(sorted.read(QStringLiteral("tytul"), polish));
 
     Fixture::exec(write);
-    QVERIFY(sorted.update(QSet<int>(written.begin(), written.end())));
+    QVERIFY(sorted.update(QSet<qint64>(written.begin(), written.end())));
 
     ListOrder::SortedBooks fresh;
     QVERIFY(fresh.read(QStringLiteral("tytul"), polish));
@@ -169,26 +169,26 @@ void TestListOrder::sortedBooksFollowWrites()
 void TestListOrder::filterFindsBooks_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<std::vector<int>>("ids");
-    QTest::newRow("title, any case") << "LALKA" << std::vector<int>{1};
-    QTest::newRow("Polish capitals") << "ŻÓŁW" << std::vector<int>{2};
-    QTest::newRow("original title") << "doll" << std::vector<int>{1};
-    QTest::newRow("author in capitals") << "SIENKIEWICZ" << std::vector<int>{2, 3};
-    QTest::newRow("Polish author in capitals") << "ŻEROMSKI" << std::vector<int>{3};
-    QTest::newRow("publisher") << "znak" << std::vector<int>{3};
-    QTest::newRow("ISBN typed with hyphens") << "83-07-00" << std::vector<int>{1};
-    QTest::newRow("ISBN typed without") << "8307001" << std::vector<int>{1};
-    QTest::newRow("ISBN with spaces") << "978 83 2" << std::vector<int>{2};
-    QTest::newRow("ISBN-13 of a stored ISBN-10") << "978-83-07-00123-4" << std::vector<int>{1};
-    QTest::newRow("genre is not filtered") << "powieść" << std::vector<int>{};
-    QTest::newRow("hyphen alone") << "-" << std::vector<int>{};
-    QTest::newRow("nothing") << "qqq" << std::vector<int>{};
+    QTest::addColumn<std::vector<qint64>>("ids");
+    QTest::newRow("title, any case") << "LALKA" << std::vector<qint64>{1};
+    QTest::newRow("Polish capitals") << "ŻÓŁW" << std::vector<qint64>{2};
+    QTest::newRow("original title") << "doll" << std::vector<qint64>{1};
+    QTest::newRow("author in capitals") << "SIENKIEWICZ" << std::vector<qint64>{2, 3};
+    QTest::newRow("Polish author in capitals") << "ŻEROMSKI" << std::vector<qint64>{3};
+    QTest::newRow("publisher") << "znak" << std::vector<qint64>{3};
+    QTest::newRow("ISBN typed with hyphens") << "83-07-00" << std::vector<qint64>{1};
+    QTest::newRow("ISBN typed without") << "8307001" << std::vector<qint64>{1};
+    QTest::newRow("ISBN with spaces") << "978 83 2" << std::vector<qint64>{2};
+    QTest::newRow("ISBN-13 of a stored ISBN-10") << "978-83-07-00123-4" << std::vector<qint64>{1};
+    QTest::newRow("genre is not filtered") << "powieść" << std::vector<qint64>{};
+    QTest::newRow("hyphen alone") << "-" << std::vector<qint64>{};
+    QTest::newRow("nothing") << "qqq" << std::vector<qint64>{};
 }
 
 void TestListOrder::filterFindsBooks()
 {
     QFETCH(QString, text);
-    QFETCH(std::vector<int>, ids);
+    QFETCH(std::vector<qint64>, ids);
     ScratchDir dir;
     Fixture::createCatalogue();
     Fixture::addBook({{"tytul", "Lalka"}, {"tytul_oryg", "The Doll"}, {"ISBN", "83-07-00123-4"},
@@ -201,7 +201,7 @@ void TestListOrder::filterFindsBooks()
     CatalogueConnection catalogue;
     QVERIFY(catalogue.isOpen());
 
-    const std::optional<std::vector<int>> found = BookFilter::matchingIds(catalogue.database(), text);
+    const std::optional<std::vector<qint64>> found = BookFilter::matchingIds(catalogue.database(), text);
     QVERIFY(found);
     QCOMPARE(*found, ids);
 }
@@ -223,7 +223,7 @@ void TestListOrder::runnerReportsOnlyTheLatestText()
 
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).at(0).toString(), QStringLiteral("lal"));
-    QCOMPARE(found.at(0).at(1).value<std::vector<int>>(), std::vector<int>{1});
+    QCOMPARE(found.at(0).at(1).value<std::vector<qint64>>(), std::vector<qint64>{1});
     QVERIFY(found.at(0).at(2).toBool());
 }
 
@@ -238,7 +238,7 @@ void TestListOrder::rowsAreReadPageByPage()
                                  "INSERT INTO qmrmain (id, tytul, rok_wyd) SELECT i, 'Book ' || i, 1900 + i FROM n"),
                   {count});
     BookRowsModel rows({QStringLiteral("id"), QStringLiteral("tytul"), QStringLiteral("rok_wyd")});
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     for (int id = count; id >= 1; --id)
         ids.push_back(id);
     rows.setIds(ids);

@@ -112,7 +112,7 @@ QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
     return query;
 }
 
-int insertDetail(const QString &table, const QStringList &columns, int bookId,
+qint64 insertDetail(const QString &table, const QStringList &columns, qint64 bookId,
                  const QStringList &texts)
 {
     QStringList names{QStringLiteral("id_m")};
@@ -128,7 +128,7 @@ int insertDetail(const QString &table, const QStringList &columns, int bookId,
                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                           values);
-    return query.lastInsertId().toInt();
+    return query.lastInsertId().toLongLong();
 }
 
 } // namespace
@@ -148,7 +148,7 @@ void Fixture::createCatalogue()
         qFatal("fixture: creating the catalogue failed: %s", qPrintable(failures.first().text));
 }
 
-int Fixture::addBook(const QMap<QString, QString> &fields, int id)
+qint64 Fixture::addBook(const QMap<QString, QString> &fields, qint64 id)
 {
     QStringList names;
     QStringList marks;
@@ -170,27 +170,27 @@ int Fixture::addBook(const QMap<QString, QString> &fields, int id)
                           QStringLiteral("INSERT INTO qmrmain (%1) VALUES (%2)")
                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                           values);
-    return query.lastInsertId().toInt();
+    return query.lastInsertId().toLongLong();
 }
 
-int Fixture::addBook(const QString &title, int id)
+qint64 Fixture::addBook(const QString &title, qint64 id)
 {
     return addBook({{QStringLiteral("tytul"), title}}, id);
 }
 
-int Fixture::addAuthor(int bookId, const QStringList &texts)
+qint64 Fixture::addAuthor(qint64 bookId, const QStringList &texts)
 {
     return insertDetail(QStringLiteral("qmra"), {"imie_nazw", "narod", "spec", "rozdz"}, bookId,
                         texts);
 }
 
-int Fixture::addEdition(int bookId, const QStringList &texts)
+qint64 Fixture::addEdition(qint64 bookId, const QStringList &texts)
 {
     return insertDetail(QStringLiteral("qmrp"), {"data_wyd", "wyd", "jezyk", "numer_wyd", "kraj_wyd"},
                         bookId, texts);
 }
 
-int Fixture::addBorrow(int bookId, const QStringList &texts)
+qint64 Fixture::addBorrow(qint64 bookId, const QStringList &texts)
 {
     return insertDetail(QStringLiteral("qmrb"),
                         {"osoba", "data_wyp", "data_odd", "stan_wyp", "stan_odd"}, bookId, texts);
@@ -222,7 +222,7 @@ QVariant Fixture::value(const QString &sql, const QVariantList &values)
     return result.isEmpty() || result.first().isEmpty() ? QVariant() : result.first().first();
 }
 
-QMap<QString, QString> Fixture::book(int id)
+QMap<QString, QString> Fixture::book(qint64 id)
 {
     FixtureDb fixture;
     QSqlQuery query = run(fixture.m_db, QStringLiteral("SELECT * FROM qmrmain WHERE id = ?"), {id});
@@ -273,7 +273,7 @@ void Fixture::addHostileBooks(const QStringList &values)
         QMap<QString, QString> fields;
         for (int c = 0; c < columns.size(); ++c)
             fields[columns[c]] = values[(b + c) % values.size()];
-        const int id = addBook(fields);
+        const qint64 id = addBook(fields);
         addAuthor(id, {values[b], values[(b + 1) % values.size()], values[(b + 2) % values.size()], values[(b + 3) % values.size()]});
         if (b % 2)
             addAuthor(id, {values[(b + 4) % values.size()], QString(), QString(), QString()});

@@ -149,17 +149,17 @@ void createCatalogue();
 
 // Inserts a book; `fields` maps column names to values, the rest are empty strings.
 // With id > 0 the book gets that id. Returns the id.
-int addBook(const QMap<QString, QString> &fields = {}, int id = 0);
-int addBook(const QString &title, int id = 0);
-int addAuthor(int bookId, const QStringList &texts);  // imie_nazw, narod, spec, rozdz
-int addEdition(int bookId, const QStringList &texts); // data_wyd, wyd, jezyk, numer_wyd, kraj_wyd
-int addBorrow(int bookId, const QStringList &texts);  // osoba, data_wyp, data_odd, stan_wyp, stan_odd
+qint64 addBook(const QMap<QString, QString> &fields = {}, qint64 id = 0);
+qint64 addBook(const QString &title, qint64 id = 0);
+qint64 addAuthor(qint64 bookId, const QStringList &texts);  // imie_nazw, narod, spec, rozdz
+qint64 addEdition(qint64 bookId, const QStringList &texts); // data_wyd, wyd, jezyk, numer_wyd, kraj_wyd
+qint64 addBorrow(qint64 bookId, const QStringList &texts);  // osoba, data_wyp, data_odd, stan_wyp, stan_odd
 
 void exec(const QString &sql, const QVariantList &values = {});
 QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
 QVariant value(const QString &sql, const QVariantList &values = {});
 // One book as a column name -> value map (empty when missing).
-QMap<QString, QString> book(int id);
+QMap<QString, QString> book(qint64 id);
 
 // Values that spreadsheet files and their readers get wrong: delimiters, quotes, line
 // breaks, formula starts, leading zeros, blanks, letters of many scripts, a long value.
