@@ -506,7 +506,7 @@ void TestBookStore::storageFaults_data()
         *row("deleted") << Fault::Deleted << op.second << everyStatement(op.second, noSuchTable);
         *row("disk full") << Fault::DiskFull << op.second
                           << writesRefused(op.second,
-                                           "database or disk is full\nUnable to fetch row");
+                                           "The disk is full. Make room on it and try again.");
     }
 }
 
