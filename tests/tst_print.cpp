@@ -488,7 +488,7 @@ void TestPrint::cleanup()
     const QStringList titles = m_boxes->titles();
     m_boxes.reset();
     m_dir.reset();
-    // Printing never shows a failure box.
+    // Printing shows no failure box but those a test looked at and cleared.
     QCOMPARE(titles, QStringList());
 }
 
@@ -961,9 +961,15 @@ void TestPrint::reportFileCannotBeCreated()
     choose(dialog, All, allSections());
     pressPrint(dialog);
 
-    // Not reported; there is nothing to read back, so nothing is printed.
+    // The report cannot take its place: the box says so, and nothing is printed.
     QVERIFY(QFileInfo(QStringLiteral("wydruk.html")).isDir());
     QCOMPARE(m_print->calls, 0);
+    QCOMPARE(m_boxes->boxes.size(), 1);
+    QCOMPARE(m_boxes->boxes[0].title, QStringLiteral("Print failed"));
+    QCOMPARE(m_boxes->boxes[0].text,
+             QStringLiteral("The report wydruk.html could not be written: Is a directory"));
+    m_boxes->clear();
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"qmrmain.db"});
 }
 
 void TestPrint::printingTwiceKeepsOnlySecondReport()
