@@ -331,7 +331,7 @@ QString CatalogueFile::explainCode(int code, const QString &detail)
 {
     switch (code & 0xff) {
     case SQLITE_FULL:
-        return tr("The disk is full. Make room on it and try again.");
+        return SafeFile::diskFull();
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return tr("Another program is using the catalogue; nothing was changed. Close it and "

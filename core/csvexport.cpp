@@ -206,7 +206,7 @@ bool CsvExport::readRows(QSqlDatabase db, int file, const RowSink &row, QString 
     QSqlQuery authors(db);
     authors.setForwardOnly(true);
     if (!authors.exec(authorNamesSql())) {
-        *error = authors.lastError().text().trimmed();
+        *error = CatalogueFile::explain(authors.lastError());
         return false;
     }
     bool more = authors.next();
@@ -225,7 +225,7 @@ bool CsvExport::readRows(QSqlDatabase db, int file, const RowSink &row, QString 
             }
             fields << names.join(QLatin1String(AuthorsSeparator));
             if (authors.lastError().isValid()) {
-                readError = authors.lastError().text().trimmed();
+                readError = CatalogueFile::explain(authors.lastError());
                 return false;
             }
             return true;
@@ -304,7 +304,7 @@ CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimi
         if (progress)
             progress(i, 0, rows[i]);
         const QString temporary = SafeFile::createTemporary(
-            target, QLatin1Char('.') + QLatin1String(FileNames[i]) + QLatin1Char('-'), mode, &error);
+            target, SafeFile::temporaryPrefix(QLatin1String(FileNames[i])), mode, &error);
         if (temporary.isEmpty())
             return fail(error);
         temporaries << temporary;
@@ -316,6 +316,8 @@ CsvExport::Result CsvExport::exportCatalogue(const QString &folder, QChar delimi
             return fail(error);
         if (progress)
             progress(i, done, rows[i]);
+        // Unbuffered: every byte went to the system as it was written, so closing loses
+        // nothing; the sync below reports what the disk refused late.
         file.close();
         if (!SafeFile::sync(temporary, &error))
             return fail(error);

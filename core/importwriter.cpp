@@ -1,6 +1,7 @@
 #include "core/importwriter.h"
 
 #include "core/sideconnection.h"
+#include "core/sqlerrortext.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -142,7 +143,7 @@ void ImportWriter::rollback()
 
 bool ImportWriter::failed(const QSqlQuery &query)
 {
-    m_error = query.lastError().text();
+    m_error = sqlErrorText(query.lastError());
     m_busy = isBusy(m_error);
     return false;
 }

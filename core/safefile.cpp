@@ -2,19 +2,24 @@
 
 #include "core/cataloguefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -47,6 +52,53 @@ bool takeHeld(const QString &path, Held *file)
     return true;
 }
 
+// Below this much room a write refused without a reason of its own is put down to a full
+// disk.
+constexpr qint64 NearlyFullBytes = 256 * 1024;
+
+// The temporary files of the files this program writes for the user, and those of its older
+// printouts (one fixed name beside the PDF).
+bool isOutputTemporary(const QString &name)
+{
+    static const QRegularExpression ours(
+        QStringLiteral("^\\..+\\.(csv|xlsx|pdf|html)-[0-9a-z]+\\.part$|^\\..+\\.pdf\\.part$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return ours.match(name).hasMatch();
+}
+
+// Removes the temporary files of the folder that `ours` accepts and no living program
+// holds (a program writing one keeps an flock on it), with their SQLite journals.
+QStringList sweep(const QString &folder, const QStringList &filters,
+                  const std::function<bool(const QString &name)> &ours)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!ours(name))
+            continue;
+        const QString path = dir.filePath(name);
+        {
+            QMutexLocker lock(&heldMutex);
+            if (held().contains(path))
+                continue;
+        }
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // Held by a program still writing it (this one included): not a leftover.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const QString journal = path + QLatin1String(JournalSuffix);
+            if (QFile::exists(journal) && QFile::remove(journal))
+                removed << journal;
+            if (QFile::remove(path))
+                removed << path;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
 bool syncFolderOf(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
@@ -62,7 +114,28 @@ bool syncFolderOf(const QString &path)
 
 QString SafeFile::systemError(int error)
 {
+    if (error == ENOSPC || error == EDQUOT)
+        return diskFull();
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString SafeFile::diskFull()
+{
+    return QCoreApplication::translate("CatalogueFile",
+                                       "The disk is full. Make room on it and try again.");
+}
+
+bool SafeFile::folderIsFull(const QString &folder)
+{
+    struct statvfs disk;
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return false;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize) < NearlyFullBytes;
+}
+
+QString SafeFile::temporaryPrefix(const QString &target)
+{
+    return QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1Char('-');
 }
 
 unsigned SafeFile::catalogueMode()
@@ -73,6 +146,7 @@ unsigned SafeFile::catalogueMode()
 QString SafeFile::createTemporary(const QString &folder, const QString &prefix, unsigned mode,
                                   QString *error)
 {
+    removeOutputLeftovers(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = folder + QLatin1Char('/') + prefix +
                              QString::number(QRandomGenerator::global()->generate(), 36) +
@@ -145,31 +219,9 @@ void SafeFile::discard(const QString &path)
 
 QStringList SafeFile::removeLeftovers(const QString &folder, const QString &prefix)
 {
-    QStringList removed;
+    QStringList removed = sweep(folder, {prefix + QLatin1Char('*') + QLatin1String(TemporarySuffix)},
+                                [](const QString &) { return true; });
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({prefix + QLatin1Char('*') + QLatin1String(TemporarySuffix)},
-                      QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QString path = dir.filePath(name);
-        {
-            QMutexLocker lock(&heldMutex);
-            if (held().contains(path))
-                continue;
-        }
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // Held by a program still writing it: not a leftover.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            const QString journal = path + QLatin1String(JournalSuffix);
-            if (QFile::exists(journal) && QFile::remove(journal))
-                removed << journal;
-            if (QFile::remove(path))
-                removed << path;
-        }
-        ::close(fd);
-    }
     // A journal whose temporary file is gone already.
     const QStringList journals = dir.entryList(
         {prefix + QLatin1Char('*') + QLatin1String(TemporarySuffix) + QLatin1String(JournalSuffix)},
@@ -180,4 +232,9 @@ QStringList SafeFile::removeLeftovers(const QString &folder, const QString &pref
             removed << path;
     }
     return removed;
+}
+
+QStringList SafeFile::removeOutputLeftovers(const QString &folder)
+{
+    return sweep(folder, {QStringLiteral(".*") + QLatin1String(TemporarySuffix)}, isOutputTemporary);
 }

@@ -19,9 +19,12 @@ unsigned catalogueMode();
 
 // Creates a new empty file named "<prefix><random>.part" in the folder, to get the given
 // permission bits once written. Returns its path, or an empty string with the reason in
-// *error.
+// *error. Writing into a folder first clears it of what earlier writes of ours that died
+// left there (see removeOutputLeftovers).
 QString createTemporary(const QString &folder, const QString &prefix, unsigned mode,
                         QString *error);
+// The prefix of the temporary file of `target`: ".<its name>-", in its folder.
+QString temporaryPrefix(const QString &target);
 
 // Gives a written temporary file its permission bits, then fsync; false with the reason
 // in *error.
@@ -37,8 +40,19 @@ void discard(const QString &path);
 // no living program holds; returns their paths. Nothing else is ever removed.
 QStringList removeLeftovers(const QString &folder, const QString &prefix);
 
-// strerror of errno, translated by the system.
+// The same for the temporary files of every report, printout and export written into a
+// folder (".<name>.<csv|xlsx|pdf|html>-<random>.part", and ".<name>.pdf.part" of older
+// printouts): the names this program gives them, no other file.
+QStringList removeOutputLeftovers(const QString &folder);
+
+// Why a write failed, for the user: a full disk in plain words, otherwise strerror,
+// translated by the system.
 QString systemError(int error);
+// The plain words for a full disk.
+QString diskFull();
+// Whether the disk of `folder` has (next to) no room left: a write refused without a
+// reason of its own is put down to that then.
+bool folderIsFull(const QString &folder);
 
 } // namespace SafeFile
 

@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/catalogueschema.h"
 #include "core/cataloguewrite.h"
+#include "core/sqlerrortext.h"
 
 #include "core/booklistcache.h"
 
@@ -121,13 +122,13 @@ std::optional<bool> sameOneByOne(const QSqlDatabase &db, int selector,
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(readRowSql(selector))) {
-        *error = query.lastError().text();
+        *error = sqlErrorText(query.lastError());
         return std::nullopt;
     }
     for (const UndoHistory::Row *expected : rows) {
         query.addBindValue(expected->id);
         if (!query.exec()) {
-            *error = query.lastError().text();
+            *error = sqlErrorText(query.lastError());
             return std::nullopt;
         }
         UndoHistory::Row stored = *expected;
@@ -150,13 +151,13 @@ std::optional<bool> sameInRange(const QSqlDatabase &db, int selector,
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(readRangeSql(selector))) {
-        *error = query.lastError().text();
+        *error = sqlErrorText(query.lastError());
         return std::nullopt;
     }
     query.addBindValue(rows.first()->id);
     query.addBindValue(rows.last()->id);
     if (!query.exec()) {
-        *error = query.lastError().text();
+        *error = sqlErrorText(query.lastError());
         return std::nullopt;
     }
     // The rows of one table were all read by SELECT *: their columns are the table's. They
@@ -186,7 +187,7 @@ std::optional<bool> sameInRange(const QSqlDatabase &db, int selector,
         others = others || !expected;
     }
     if (query.lastError().isValid()) {
-        *error = query.lastError().text();
+        *error = sqlErrorText(query.lastError());
         return std::nullopt;
     }
     for (; next < rows.size(); ++next) {
@@ -435,13 +436,13 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
             continue;
         QSqlQuery remove(catalogue.database());
         if (!remove.prepare(deleteRangeSql(selector))) {
-            outcome.error = remove.lastError().text();
+            outcome.error = sqlErrorText(remove.lastError());
             return outcome;
         }
         remove.addBindValue(expectedRows[selector].first()->id);
         remove.addBindValue(expectedRows[selector].last()->id);
         if (!remove.exec()) {
-            outcome.error = remove.lastError().text();
+            outcome.error = sqlErrorText(remove.lastError());
             return outcome;
         }
         write.changed(remove.numRowsAffected());
@@ -458,7 +459,7 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         if (!prepared.contains(sql)) {
             QSqlQuery made(catalogue.database());
             if (!made.prepare(sql)) {
-                outcome.error = made.lastError().text();
+                outcome.error = sqlErrorText(made.lastError());
                 return outcome;
             }
             prepared.insert(sql, made);
@@ -474,7 +475,7 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
                 query.addBindValue(to.id);
         }
         if (!query.exec()) {
-            outcome.error = query.lastError().text();
+            outcome.error = sqlErrorText(query.lastError());
             return outcome;
         }
         write.changed(query.numRowsAffected());

@@ -5,6 +5,7 @@
 #include "core/csvexport.h"
 #include "core/safefile.h"
 #include "core/sideconnection.h"
+#include "core/stderrcapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 
 #include <xlsxwriter.h>
 #include <zip.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -50,9 +53,18 @@ public:
             lxw_workbook_free(m_workbook);
     }
     lxw_workbook *get() const { return m_workbook; }
-    lxw_error close()
+    // The library tells of a failed write on standard error as well ("[ERROR]...",
+    // "[WARNING]..."): those lines stay out of the terminal, the caller says it in words.
+    // `systemError` gets errno as the library left it.
+    lxw_error close(int *systemError)
     {
+        StderrCapture capture([](const QByteArray &line) {
+            return line.startsWith("[ERROR]") || line.startsWith("[WARNING]");
+        });
+        errno = 0;
         const lxw_error error = workbook_close(m_workbook);
+        *systemError = errno;
+        capture.finish();
         m_workbook = nullptr;
         return error;
     }
@@ -68,11 +80,7 @@ bool verify(const QString &path, const QVector<qint64> &rows, QString *error)
     int code = 0;
     zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!zip) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        *error = XlsxExport::tr("the workbook was not written whole (%1)")
-                     .arg(QString::fromLocal8Bit(zip_error_strerror(&zipError)));
-        zip_error_fini(&zipError);
+        *error = XlsxExport::tr("the workbook was not written whole (is the disk full?)");
         return false;
     }
     bool whole = true;
@@ -105,6 +113,16 @@ bool verify(const QString &path, const QVector<qint64> &rows, QString *error)
     if (!whole)
         *error = XlsxExport::tr("the workbook was not written whole (is the disk full?)");
     return whole;
+}
+
+// Why the workbook could not be written, in words: a full disk (of its folder or of the
+// library's temporary files) whatever the library made of it.
+QString writeFailure(const QString &folder, int systemError, const QString &otherwise)
+{
+    if (systemError == ENOSPC || systemError == EDQUOT || SafeFile::folderIsFull(folder) ||
+        SafeFile::folderIsFull(QDir::tempPath()))
+        return SafeFile::diskFull();
+    return otherwise;
 }
 
 } // namespace
@@ -180,7 +198,7 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file, const CsvExp
     QString temporary;
     auto fail = [&](const QString &why) {
         if (!temporary.isEmpty())
-            QFile::remove(temporary);
+            SafeFile::discard(temporary);
         result.error = CsvExport::tr("The export failed: %1").arg(why);
         result.cut.clear();
         return result;
@@ -197,7 +215,7 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file, const CsvExp
     qint64 counted[CsvExport::FileCount] = {};
     if (progress && !CsvExport::countRows(catalogue.database(), counted, &error))
         return fail(error);
-    temporary = SafeFile::createTemporary(folder, QLatin1Char('.') + target.fileName() + QLatin1Char('-'),
+    temporary = SafeFile::createTemporary(folder, SafeFile::temporaryPrefix(target.fileName()),
                                           SafeFile::catalogueMode(), &error);
     if (temporary.isEmpty())
         return fail(error);
@@ -277,11 +295,15 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file, const CsvExp
                 worksheet_activate(sheet);
         }
         catalogue.database().rollback();
-        const lxw_error closed = workbook.close();
+        int systemError = 0;
+        const lxw_error closed = workbook.close(&systemError);
         if (closed)
-            return fail(libraryError(closed));
+            return fail(writeFailure(folder, systemError,
+                                     systemError ? tr("the workbook could not be written: %1")
+                                                       .arg(SafeFile::systemError(systemError))
+                                                 : tr("the workbook could not be written")));
         if (!verify(temporary, rows, &error))
-            return fail(error);
+            return fail(writeFailure(folder, 0, error));
     }
     if (!SafeFile::sync(temporary, &error) || !SafeFile::replace(temporary, target.absoluteFilePath(), &error))
         return fail(error);

@@ -9,8 +9,12 @@
 //   catalogue_child insert-held MS ID  takes the write lock, prints "held", inserts book ID
 //                                      (title "another program") MS milliseconds later,
 //                                      commits and prints "committed"
+//   catalogue_child flock FILE          holds an flock on FILE (a program still writing
+//                                      it), prints "held", and lets go once its standard
+//                                      input closes
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +22,9 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +47,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
+    if (mode == QLatin1String("flock")) {
+        const int fd = ::open(QFile::encodeName(args.value(1)).constData(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return fail(QStringLiteral("cannot lock %1").arg(args.value(1)));
+        announce("held");
+        char byte;
+        while (::read(0, &byte, 1) > 0) {
+        }
+        ::close(fd);
+        return 0;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(QStringLiteral("qmrmain.db"));
     if (mode == QLatin1String("try-lock"))
@@ -73,5 +91,5 @@ int main(int argc, char **argv)
         announce("committed");
         return 0;
     }
-    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | insert-held MS ID"));
+    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | insert-held MS ID | flock FILE"));
 }

@@ -59,6 +59,8 @@ private slots:
     void failuresFollowThePolishLocaleFromAnyFolder();
     void longCommandsShowProgressOnATerminal_data();
     void longCommandsShowProgressOnATerminal();
+    void exportOntoAFullDisk_data();
+    void exportOntoAFullDisk();
 
 private:
     QTemporaryDir m_config;
@@ -282,6 +284,67 @@ QProcess *startWithoutADisplay(QProcess &program, const QString &folder, const Q
 }
 
 } // namespace
+
+void CommandLineTest::exportOntoAFullDisk_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("older");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    const QStringList csv{"authors.csv", "books.csv", "editions.csv", "loans.csv"};
+    const QString english = QStringLiteral(
+        "quillmere: The export failed: The disk is full. Make room on it and try again.\n");
+    QTest::newRow("CSV files") << "out" << csv << "" << english;
+    QTest::newRow("workbook") << "out/x.xlsx" << QStringList{"x.xlsx"} << "" << english;
+    QTest::newRow("workbook, Polish")
+        << "out/x.xlsx" << QStringList{"x.xlsx"} << "pl_PL.UTF-8"
+        << QString::fromUtf8("quillmere: Eksport nie powiódł się: Dysk jest pełny. Zwolnij na nim "
+                             "miejsce i spróbuj ponownie.\n");
+}
+
+// --export onto a full disk that holds an older export: the older files stay byte for
+// byte, no part is left, and standard error holds the one line that says why (nothing of
+// the spreadsheet library's own).
+void CommandLineTest::exportOntoAFullDisk()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, older);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    for (int i = 0; i < 50; ++i)
+        Fixture::addBook(QStringLiteral("Solaris %1").arg(i));
+    SmallDisk disk(dir.filePath(QStringLiteral("out")), "2m");
+    if (!disk.unusable().isEmpty())
+        QSKIP(qPrintable(disk.unusable()));
+    for (const QString &name : older) {
+        QFile file(QStringLiteral("out/") + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the older " + name.toUtf8());
+    }
+    disk.fill();
+
+    QProcess program;
+    QMap<QString, QString> environment{{QStringLiteral("XDG_CONFIG_HOME"), m_config.path()}};
+    if (!language.isEmpty())
+        environment.insert(QStringLiteral("LANG"), language);
+    startWithoutADisplay(program, dir.path(), {QStringLiteral("--export"), target}, environment);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), message);
+    QCOMPARE(program.exitCode(), int(CommandLine::Failed));
+    for (const QString &name : older) {
+        QFile file(QStringLiteral("out/") + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "the older " + name.toUtf8());
+    }
+    QStringList left = older;
+    left << QStringLiteral("filler");
+    left.sort();
+    QCOMPARE(QDir(QStringLiteral("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+}
 
 // Read before any display is looked for: Qt would abort (status 134) without one.
 void CommandLineTest::theProgramReadsItsCommandLineWithoutADisplay_data()

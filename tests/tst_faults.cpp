@@ -8,6 +8,7 @@
 
 #include "recordformtest.h"
 
+#include "forms/catalogue/noticebox.h"
 #include "forms/print/drukuj.h"
 #include "forms/print/printdialogseam.h"
 #include "forms/search/wyszukaj.h"
@@ -16,6 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSet>
@@ -31,7 +36,6 @@
 #include <functional>
 #include <memory>
 
-#include <sys/mount.h>
 
 using namespace RecordForm;
 
@@ -154,61 +158,6 @@ enum class Fault { ReadOnly, Locked, BooksTableMissing, AuthorsTableMissing, Zer
 
 const QByteArray NotADatabaseBytes("These are the notes of a book club, not a catalogue; they "
                                    "are long enough to cover a whole database header.\n");
-
-// A small tmpfs mounted over the scratch directory, so that its disk can be filled.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString &path, const QByteArray &size) : m_path(path)
-    {
-        const QByteArray options = "size=" + size + ",mode=0700";
-        if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0,
-                    options.constData()) != 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        m_mounted = true;
-        // The working directory still is the directory under the mount: enter it again.
-        QDir::setCurrent(path);
-    }
-    ~SmallDisk()
-    {
-        if (!m_mounted)
-            return;
-        QDir::setCurrent(QDir::rootPath());
-        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    // Why the disk could not be had, or an empty text.
-    QString unusable() const
-    {
-        return m_mounted ? QString()
-                         : QStringLiteral("cannot mount a small tmpfs to fill (%1); "
-                                          "the test needs root and a kernel that allows it")
-                               .arg(m_error);
-    }
-
-    // Writes a filler file until the disk is full, then gives `keep` bytes back.
-    void fill(qint64 keep = 0)
-    {
-        QFile filler(QStringLiteral("filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            qFatal("cannot create the filler");
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        if (keep > 0)
-            filler.resize(qMax<qint64>(0, filler.size() - keep));
-    }
-    void empty() { QFile::remove(QStringLiteral("filler")); }
-
-private:
-    QString m_path;
-    QString m_error;
-    bool m_mounted = false;
-};
 
 // Applies one fault to the catalogue of the working directory, and takes it away again.
 class FaultInjector
@@ -487,6 +436,9 @@ private slots:
     void faultWhileOpen();
     void diskFillsDuringSave_data();
     void diskFillsDuringSave();
+    void exportOntoAFullDisk_data();
+    void exportOntoAFullDisk();
+    void undoOnAFullDisk();
     void killedInTheMiddleOfABurst();
     void killedInsideADelete();
 };
@@ -603,7 +555,8 @@ void TestFaults::faultWhileOpen_data()
 
     // A write that changes nothing needs no room and still succeeds, so only the rows
     // that change are refused; a Delete fails without a word (deletes report nothing).
-    const QString full = QStringLiteral("database or disk is full\nUnable to fetch row");
+    // The report cannot be written either: it is not printed, and the box says why.
+    const QString full = QStringLiteral("The disk is full. Make room on it and try again.");
     add("disk full", Fault::DiskFull, [&](Action action) -> QStringList {
         switch (action) {
         case Action::Save:
@@ -615,6 +568,8 @@ void TestFaults::faultWhileOpen_data()
             return {"Fail new rec qmra | " + full};
         case Action::SaveDetails:
             return {"Fail qmra update | " + full};
+        case Action::Print:
+            return {"Print failed | The report wydruk.html could not be written: " + full};
         default:
             return {};
         }
@@ -656,8 +611,9 @@ void TestFaults::faultWhileOpen()
         QCOMPARE(fileBytes("qmrmain.db"), injector.bytesInPlace());
     if (entryKept)
         QCOMPARE(formValues(w), typedEntry());
+    // The report, empty or not, still went to the print dialog; one the disk cut did not.
     if (action == Action::Print)
-        QCOMPARE(printed, 1); // the report, empty or not, still went to the print dialog
+        QCOMPARE(printed, fault == Fault::DiskFull ? 0 : 1);
     injector.clear();
     boxes.clear();
 
@@ -717,7 +673,7 @@ void TestFaults::diskFillsDuringSave()
 
     QCOMPARE(boxLines(boxes, &w),
              QStringList{(newBook ? "Fail Add new rec" : "Fail REC qmrmain SAVE")
-                         + QStringLiteral(" | database or disk is full\nUnable to fetch row")});
+                         + QStringLiteral(" | The disk is full. Make room on it and try again.")});
     QCOMPARE(formValues(w), entry);
     QCOMPARE(w.isNewRecordMode(), newBook);
     QCOMPARE(w.currentRecordId(), 1);
@@ -740,6 +696,113 @@ void TestFaults::diskFillsDuringSave()
     shown[7] = entry[7];
     QCOMPARE(shown, entry);
     QCOMPARE(integrity(), QString("ok"));
+}
+
+// Waits for the modal dialog the action opens, lets `fill` work on it, and presses OK.
+void withDialog(const char *name, const std::function<void(QDialog *)> &fill)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, fill] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String(name))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fill(dialog);
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    });
+    timer->start();
+}
+
+void TestFaults::exportOntoAFullDisk_data()
+{
+    QTest::addColumn<bool>("workbook");
+    QTest::newRow("CSV files") << false;
+    QTest::newRow("workbook") << true;
+}
+
+// An export from the window onto a full disk that holds an older export: the older files
+// stay byte for byte, nothing half-written is left beside them, and the box says why.
+void TestFaults::exportOntoAFullDisk()
+{
+    QFETCH(bool, workbook);
+    ScratchDir dir;
+    seedCatalogue();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    SmallDisk disk(out, "2m");
+    if (!disk.unusable().isEmpty())
+        QSKIP(qPrintable(disk.unusable()));
+    const QStringList names = workbook ? QStringList{"catalogue.xlsx"}
+                                       : QStringList{"authors.csv", "books.csv", "editions.csv", "loans.csv"};
+    QMap<QString, QByteArray> older;
+    for (const QString &name : names) {
+        QFile file(out + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        older[name] = "the older " + name.toUtf8() + "\n";
+        file.write(older[name]);
+    }
+    disk.fill();
+
+    BoxRecorder boxes;
+    QStringList notices;
+    NoticeBox::setHandler([&notices](QWidget *, const QString &title, const QString &text) {
+        notices << title + QLatin1String(": ") + text;
+    });
+    Quillmere w;
+    withDialog("ExportDialog", [&](QDialog *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("comboBox_Format"))->setCurrentIndex(workbook ? 1 : 0);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"))
+            ->setText(workbook ? out + QLatin1String("/catalogue.xlsx") : out);
+    });
+    w.findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    NoticeBox::setHandler({});
+
+    QCOMPARE(boxLines(boxes, &w),
+             QStringList{"Export failed | The export failed: The disk is full. Make room on it and "
+                         "try again."});
+    QCOMPARE(notices, QStringList());
+    for (const QString &name : names)
+        QCOMPARE(fileBytes(out + QLatin1Char('/') + name), older[name]);
+    QStringList left = names;
+    left << QStringLiteral("filler");
+    left.sort();
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+}
+
+// Undo refused by a full disk says so in words, and takes nothing back.
+void TestFaults::undoOnAFullDisk()
+{
+    ScratchDir dir;
+    SmallDisk disk(dir.path(), "2m");
+    if (!disk.unusable().isEmpty())
+        QSKIP(qPrintable(disk.unusable()));
+    seedCatalogue();
+    const QStringList first = storedValues(1);
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    setFormValues(w, typedEntry());
+    click(w, "pushButton_SAVE");
+    QCOMPARE(boxes.titles(), QStringList());
+    const Tables saved = storedTables();
+    disk.fill();
+
+    w.findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
+
+    QCOMPARE(boxLines(boxes, &w),
+             QStringList{"Undo | The disk is full. Make room on it and try again."});
+    QCOMPARE(storedTables(), saved);
+    QCOMPARE(integrity(), QString("ok"));
+
+    // With room again the step is still there to take back.
+    disk.empty();
+    boxes.clear();
+    w.findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(storedValues(1), first);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -441,6 +442,9 @@ private slots:
     void cancel_data();
     void cancel();
     void closingTheProgramStopsPrinting();
+    void printoutOntoAFullDisk();
+    void reportCutByAFullDiskIsNotPrinted();
+    void leftoversInThePrintoutsFolderGo();
 
     // Choosing, and the preview.
     void printWaitsForAChoice();
@@ -484,7 +488,7 @@ void TestPrint::cleanup()
     const QStringList titles = m_boxes->titles();
     m_boxes.reset();
     m_dir.reset();
-    // Printing never shows a failure box.
+    // Printing shows no failure box but those a test looked at and cleared.
     QCOMPARE(titles, QStringList());
 }
 
@@ -957,9 +961,15 @@ void TestPrint::reportFileCannotBeCreated()
     choose(dialog, All, allSections());
     pressPrint(dialog);
 
-    // Not reported; there is nothing to read back, so nothing is printed.
+    // The report cannot take its place: the box says so, and nothing is printed.
     QVERIFY(QFileInfo(QStringLiteral("wydruk.html")).isDir());
     QCOMPARE(m_print->calls, 0);
+    QCOMPARE(m_boxes->boxes.size(), 1);
+    QCOMPARE(m_boxes->boxes[0].title, QStringLiteral("Print failed"));
+    QCOMPARE(m_boxes->boxes[0].text,
+             QStringLiteral("The report wydruk.html could not be written: Is a directory"));
+    m_boxes->clear();
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"qmrmain.db"});
 }
 
 void TestPrint::printingTwiceKeepsOnlySecondReport()
@@ -1268,6 +1278,132 @@ void TestPrint::closingTheProgramStopsPrinting()
     QCOMPARE(QDir().entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
              QStringList());
     QTRY_VERIFY(dialog.isNull());
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A PDF printed onto a full disk that holds an older one: the older one stays byte for
+// byte, no part of the new one is left, and the box says the disk is full.
+void TestPrint::printoutOntoAFullDisk()
+{
+    writeNumberedBooks(300);
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    SmallDisk disk(out, "2m");
+    if (!disk.unusable().isEmpty())
+        QSKIP(qPrintable(disk.unusable()));
+    const QString pdf = out + QLatin1String("/printed.pdf");
+    const QByteArray older("%PDF-1.4 an older printout\n%%EOF\n");
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(older);
+    file.close();
+    disk.fill(64 * 1024);
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    dialog.show();
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(m_print->calls, 1);
+    QCOMPARE(m_boxes->boxes.size(), 1);
+    QCOMPARE(m_boxes->boxes[0].parent, static_cast<QWidget *>(&dialog));
+    QCOMPARE(m_boxes->boxes[0].title, QStringLiteral("Print failed"));
+    QCOMPARE(m_boxes->boxes[0].text,
+             QStringLiteral("The printout %1 could not be written: The disk is full. Make room on "
+                            "it and try again.").arg(pdf));
+    m_boxes->clear();
+    QCOMPARE(bytesOf(pdf), older);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"filler", "printed.pdf"}));
+    QVERIFY(reportFile().endsWith(ExpectedEnd));
+
+    // With room again the same print replaces it.
+    disk.empty();
+    pressPrint(dialog);
+    QCOMPARE(m_boxes->titles(), QStringList());
+    QVERIFY(pdfPageCount(pdf) > 10);
+}
+
+// The catalogue's own disk fills while the report is written: the cut report is neither
+// printed nor put in place of the last one, and the older PDF stays as it was.
+void TestPrint::reportCutByAFullDiskIsNotPrinted()
+{
+    SmallDisk disk(m_dir->path(), "2m");
+    if (!disk.unusable().isEmpty())
+        QSKIP(qPrintable(disk.unusable()));
+    writeNumberedBooks(2000);
+    QFile report(QStringLiteral("wydruk.html"));
+    QVERIFY(report.open(QIODevice::WriteOnly));
+    report.write("old report");
+    report.close();
+    QTemporaryDir elsewhere;
+    const QString pdf = elsewhere.filePath(QStringLiteral("printed.pdf"));
+    const QByteArray older("%PDF-1.4 an older printout\n%%EOF\n");
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(older);
+    file.close();
+    m_print->pdfPath = pdf;
+    m_print->accept = true;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    dialog.show();
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(m_print->calls, 0);
+    QCOMPARE(m_boxes->boxes.size(), 1);
+    QCOMPARE(m_boxes->boxes[0].parent, static_cast<QWidget *>(&dialog));
+    QCOMPARE(m_boxes->boxes[0].title, QStringLiteral("Print failed"));
+    QCOMPARE(m_boxes->boxes[0].text,
+             QStringLiteral("The report wydruk.html could not be written: The disk is full. "
+                            "Make room on it and try again."));
+    m_boxes->clear();
+    QCOMPARE(bytesOf(pdf), older);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"printed.pdf"});
+    QCOMPARE(reportFile(), QStringLiteral("old report"));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"qmrmain.db", "wydruk.html"}));
+}
+
+// A print into a folder first removes what killed prints and exports left there: their
+// own temporary files only, and none that a program still writing holds.
+void TestPrint::leftoversInThePrintoutsFolderGo()
+{
+    writeFixtureCatalogue();
+    QVERIFY(QDir().mkdir(QStringLiteral("out")));
+    const QStringList stale{".printed.pdf.part", ".printed.pdf-k2x9.part", ".other.pdf-3.part",
+                            ".books.csv-a1.part", ".x.xlsx-zz9.part", ".wydruk.html-q7.part"};
+    const QStringList others{".notes.txt.part", "printed.pdf.part", ".printed.pdf-k2x9.partial",
+                             ".printed.pdf-K 2.part", "notes.txt"};
+    for (const QString &name : stale + others) {
+        QFile file(QStringLiteral("out/") + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("left here");
+    }
+    QFile held(QStringLiteral("out/.printed.pdf-held1.part"));
+    QVERIFY(held.open(QIODevice::WriteOnly));
+    held.close();
+    FileLockHolder writer(held.fileName());
+    QVERIFY2(writer.error().isEmpty(), qPrintable(writer.error()));
+    m_print->pdfPath = m_dir->filePath(QStringLiteral("out/printed.pdf"));
+    m_print->accept = true;
+
+    Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
+    choose(dialog, All, allSections());
+    pressPrint(dialog);
+
+    QCOMPARE(m_print->calls, 1);
+    QStringList expected = others;
+    expected << ".printed.pdf-held1.part" << "printed.pdf";
+    expected.sort();
+    QCOMPARE(QDir(QStringLiteral("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void TestPrint::printWaitsForAChoice()

@@ -132,6 +132,8 @@ private slots:
     void escapes_data();
     void escapes();
     void aFailedExportLeavesNoPartialFile();
+    void leftoversOfKilledWritesGo_data();
+    void leftoversOfKilledWritesGo();
 };
 
 void XlsxExportTest::everyValueReadsBackExactly()
@@ -267,6 +269,57 @@ void XlsxExportTest::aFailedExportLeavesNoPartialFile()
              QStringList{QStringLiteral("catalogue.xlsx")});
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+}
+
+
+void XlsxExportTest::leftoversOfKilledWritesGo_data()
+{
+    QTest::addColumn<bool>("workbook");
+    QTest::newRow("CSV files") << false;
+    QTest::newRow("workbook") << true;
+}
+
+// An export into a folder first removes what killed exports and prints left there: their
+// own temporary files only, and none that a program still writing holds (a child process
+// holding an flock on it).
+void XlsxExportTest::leftoversOfKilledWritesGo()
+{
+    QFETCH(bool, workbook);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Solaris"));
+    QVERIFY(QDir().mkpath(QStringLiteral("out")));
+    const QStringList stale{".x.xlsx-1k3m9a.part", ".catalogue.xlsx-zz.part", ".books.csv-a1.part",
+                            ".loans.csv-0.part", ".print.pdf.part", ".print.pdf-7q.part",
+                            ".wydruk.html-q7.part"};
+    const QStringList others{".notes.txt.part", "x.xlsx.part", ".x.xlsx-1k3m9a.partial",
+                             ".x.xlsx.part", ".qmrmain-abc.part", "notes.txt", ".x.xlsx-a b.part"};
+    for (const QString &name : stale + others) {
+        QFile file(QStringLiteral("out/") + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("left here");
+    }
+    const QString held = workbook ? QStringLiteral(".y.xlsx-held1.part") : QStringLiteral(".books.csv-held1.part");
+    QFile heldFile(QStringLiteral("out/") + held);
+    QVERIFY(heldFile.open(QIODevice::WriteOnly));
+    heldFile.close();
+    FileLockHolder writer(heldFile.fileName());
+    QVERIFY2(writer.error().isEmpty(), qPrintable(writer.error()));
+
+    QStringList expected = others;
+    expected << held;
+    if (workbook) {
+        const XlsxExport::Result result = XlsxExport::exportCatalogue(QStringLiteral("out/catalogue.xlsx"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        expected << QStringLiteral("catalogue.xlsx");
+    } else {
+        const CsvExport::Result result = CsvExport::exportCatalogue(QStringLiteral("out"), QLatin1Char(';'));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        expected << QStringLiteral("authors.csv") << QStringLiteral("books.csv")
+                 << QStringLiteral("editions.csv") << QStringLiteral("loans.csv");
+    }
+    expected.sort();
+    QCOMPARE(QDir(QStringLiteral("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_GUILESS_MAIN(XlsxExportTest)

@@ -987,6 +987,26 @@
         <translation>QMR - Podgląd</translation>
     </message>
     <message>
+        <source>Print failed</source>
+        <translation>Drukowanie nie powiodło się</translation>
+    </message>
+    <message>
+        <source>The report %1 could not be written: %2</source>
+        <translation>Nie można zapisać raportu %1: %2</translation>
+    </message>
+    <message>
+        <source>The report could not be printed: %1</source>
+        <translation>Nie można wydrukować raportu: %1</translation>
+    </message>
+    <message>
+        <source>The printout %1 could not be written: %2</source>
+        <translation>Nie można zapisać wydruku %1: %2</translation>
+    </message>
+    <message>
+        <source>the printer refused the job</source>
+        <translation>drukarka odrzuciła zadanie</translation>
+    </message>
+    <message>
         <source>The report of %1 books takes about %2 pages, too many to preview. Print it instead?</source>
         <translation>Liczba książek w raporcie: %1. Zajmie on około %2 stron, zbyt wiele na podgląd. Wydrukować go zamiast tego?</translation>
     </message>
@@ -1649,6 +1669,13 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>Loans</source>
         <translation>Wypożyczenia</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFile</name>
+    <message>
+        <source>the file was not written whole</source>
+        <translation>plik nie został zapisany w całości</translation>
     </message>
 </context>
 <context>
@@ -2489,8 +2516,12 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
 <context>
     <name>XlsxExport</name>
     <message>
-        <source>the workbook was not written whole (%1)</source>
-        <translation>skoroszyt nie został zapisany w całości (%1)</translation>
+        <source>the workbook could not be written: %1</source>
+        <translation>nie można zapisać skoroszytu: %1</translation>
+    </message>
+    <message>
+        <source>the workbook could not be written</source>
+        <translation>nie można zapisać skoroszytu</translation>
     </message>
     <message>
         <source>the workbook was not written whole (is the disk full?)</source>

@@ -1,18 +1,24 @@
 #include "forms/print/drukuj.h"
 
 #include "core/cataloguefile.h"
+#include "core/outputfile.h"
 #include "core/report.h"
+#include "forms/common/failurebox.h"
 #include "forms/common/questionbox.h"
 #include "forms/print/printdialogseam.h"
 #include "forms/print/printprogress.h"
 #include "forms/print/reportprinting.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextStream>
+
+#include <cerrno>
 
 const char *const Drukuj::ReportFileName = "wydruk.html";
 const int Drukuj::PreviewBooks = 500;
@@ -81,9 +87,6 @@ void Drukuj::choiceChanged()
 bool Drukuj::writeReport()
 {
     const QString fileName = QLatin1String(ReportFileName);
-    // Every press starts from an empty file, also when it then writes nothing.
-    if (QFile::exists(fileName))
-        QFile::remove(fileName);
     books = 0;
 
     ReportWriter::Scope scope;
@@ -99,31 +102,49 @@ bool Drukuj::writeReport()
     sections.editions = ui.checkBox_PUBS->isChecked();
     sections.borrows = ui.checkBox_BORROWS->isChecked();
 
+    // Written beside the last report and put in its place only once whole: a report cut by
+    // a full disk is never printed, and a stopped or failed one leaves the last one as it
+    // was. It holds the catalogue's books: no more readable than the catalogue.
+    OutputFile report(fileName, CatalogueFile::mode());
+    QFile *file = report.create() ? report.device() : nullptr;
+    if (!file) {
+        FailureBox::show(this, tr("Print failed"),
+                         tr("The report %1 could not be written: %2")
+                             .arg(fileName, report.error()));
+        return false;
+    }
     bool printable = true;
     bool stopped = false;
     {
-        QFile file(fileName);
-        // A file that cannot be created is not reported: the print step then finds nothing
-        // to read (or an old file it could not remove) and prints accordingly.
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-            // The report holds the catalogue's books: no more readable than the catalogue.
-            CatalogueFile::giveCatalogueMode(file.handle());
-            QTextStream out(&file);
-            out.setCodec("UTF-8");
-            ReportWriter writer(out, sections);
-            PrintProgress progress(this, &stopRequested);
-            const QString text = tr("Writing the report: book %1 of %2");
-            writer.setProgress([&](int written, int total) {
-                return progress.step(text, written, total);
-            });
-            printable = writer.write(scope, recId);
-            stopped = writer.wasStopped();
-            books = writer.booksWritten();
-        } // the stream flushes before the file closes
+        QTextStream out(file);
+        out.setCodec("UTF-8");
+        ReportWriter writer(out, sections);
+        PrintProgress progress(this, &stopRequested);
+        const QString text = tr("Writing the report: book %1 of %2");
+        const auto refused = [&] {
+            if (out.status() == QTextStream::Ok && file->error() == QFileDevice::NoError)
+                return false;
+            report.fail(errno, file->errorString());
+            return true;
+        };
+        writer.setProgress([&](int written, int total) {
+            // A write the disk refused ends the report there.
+            return !refused() && progress.step(text, written, total);
+        });
+        printable = writer.write(scope, recId);
+        stopped = writer.wasStopped() && !report.failed();
+        books = writer.booksWritten();
+        out.flush();
+        refused();
     }
     if (stopped) {
-        // An unfinished report is no report: the next print starts without it.
-        QFile::remove(fileName);
+        report.discard();
+        return false;
+    }
+    if (!report.commit()) {
+        FailureBox::show(this, tr("Print failed"),
+                         tr("The report %1 could not be written: %2")
+                             .arg(fileName, report.error()));
         return false;
     }
     return printable;
@@ -151,9 +172,19 @@ bool Drukuj::printOn(QPrinter &printer, const QString &text)
 {
     PrintProgress progress(this, &stopRequested);
     const int total = books;
+    QString error;
     const ReportPrinting::Result result = ReportPrinting::print(
         QLatin1String(ReportFileName), printer,
-        [&](int printed) { return progress.step(text, printed, qMax(total, printed)); });
+        [&](int printed) { return progress.step(text, printed, qMax(total, printed)); }, &error);
+    if (result == ReportPrinting::Failed) {
+        const QString output = printer.outputFileName();
+        FailureBox::show(this, tr("Print failed"),
+                         output.isEmpty()
+                             ? tr("The report could not be printed: %1").arg(error)
+                             : tr("The printout %1 could not be written: %2")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(output).absoluteFilePath()),
+                                        error));
+    }
     return result == ReportPrinting::Printed;
 }
 

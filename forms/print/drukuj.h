@@ -43,12 +43,14 @@ protected:
 
 private:
     // Writes the report for the choices made to the report file. False when there is
-    // nothing to print: no choice, the current book's catalogue could not be opened, or
-    // writing was stopped (the unfinished file is then removed).
+    // nothing to print: no choice, the current book's catalogue could not be opened,
+    // writing was stopped, or the file could not be written whole (said in a box). The
+    // report is put in place only once whole: otherwise the last one stays as it was.
     bool writeReport();
     // Prints whatever the report file holds now, on the printer picked in the print dialog.
     void PrintReport();
-    // Prints the report file on `printer` with progress; false when stopped.
+    // Prints the report file on `printer` with progress; false when stopped or when its
+    // output could not be written (said in a box).
     bool printOn(QPrinter &printer, const QString &text);
     // After a job: a dialog closed meanwhile goes now.
     void jobDone();

@@ -466,11 +466,10 @@ void ReportPages::add(const ReportBlock &block)
     }
 }
 
-void ReportPages::finish()
+bool ReportPages::finish()
 {
     endPage();
-    if (m_painter.isActive())
-        m_painter.end();
+    return !m_painter.isActive() || m_painter.end();
 }
 
 void ReportPages::abort()

@@ -42,8 +42,8 @@ public:
     // Ends the current page and starts the report over on a new page numbered 1 (the next
     // collated copy).
     void startOver();
-    // Ends the last page and the print job.
-    void finish();
+    // Ends the last page and the print job; false when the printer refused its end.
+    bool finish();
     // Ends the job without its last page number; the caller throws the output away.
     void abort();
 

@@ -1,12 +1,17 @@
 #include "forms/print/reportprinting.h"
 
+#include "core/cataloguefile.h"
+#include "core/outputfile.h"
 #include "core/reportreader.h"
 #include "forms/print/reportpages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+
+#include <memory>
 
 namespace {
 
@@ -82,17 +87,36 @@ bool printBackwards(ReportReader &reader, ReportPages &pages,
     return true;
 }
 
-// The temporary name output to `fileName` is written under.
-QString partName(const QString &fileName)
+// Whether a PDF the printer wrote is whole: it ends with its trailer, and the cross-reference
+// table the trailer points at stands where it says (a write lost on the way shifts it).
+// The engine itself does not report a write the disk refused.
+bool wholePdf(const QString &path)
 {
-    const QFileInfo info(fileName);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(".part"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 32)
+        return false;
+    const qint64 tailSize = qMin<qint64>(file.size(), 1024);
+    if (!file.seek(file.size() - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize);
+    const QByteArray end("%%EOF");
+    if (tail.trimmed().right(end.size()) != end)
+        return false;
+    const int startxref = tail.lastIndexOf("startxref");
+    if (startxref < 0)
+        return false;
+    bool number = false;
+    const qint64 xref =
+        tail.mid(startxref + 9, tail.lastIndexOf(end) - startxref - 9).trimmed().toLongLong(&number);
+    if (!number || xref <= 0 || xref >= file.size() || !file.seek(xref))
+        return false;
+    return file.read(4) == "xref";
 }
 
 } // namespace
 
 ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &printer,
-                                             const Progress &progress)
+                                             const Progress &progress, QString *error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -102,10 +126,18 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
         return Unreadable;
 
     const QString output = printer.outputFileName();
-    const QString part = output.isEmpty() ? QString() : partName(output);
-    if (!part.isEmpty()) {
-        QFile::remove(part);
-        printer.setOutputFileName(part);
+    std::unique_ptr<OutputFile> part;
+    const auto failed = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return Failed;
+    };
+    if (!output.isEmpty()) {
+        // The printout holds the catalogue's books: no more readable than the catalogue.
+        part.reset(new OutputFile(output, CatalogueFile::mode()));
+        if (!part->create())
+            return failed(part->error());
+        printer.setOutputFileName(part->temporaryPath());
     }
     // Copies the printer does not make itself are printed here: each page again before
     // the next one, or (collated) the whole report again, read anew.
@@ -114,7 +146,10 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
     ReportPages pages(&printer);
     if (!collated)
         pages.setPageCopies(copies);
+    // Every page went to the printer, unstopped; the printer took the job's start and end.
     bool complete = false;
+    bool started = true;
+    bool ended = true;
     if (printer.pageOrder() == QPrinter::LastPageFirst) {
         // The last page is known only once every page is laid out: the pages are found
         // first, then printed from the last, each laid out again from where it starts.
@@ -124,7 +159,9 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
         const auto told = [&](int done) { return !progress || progress(done); };
         counter.begin(reader.head());
         const int fromPage = qMax(1, printer.fromPage());
-        if (findPageStarts(reader, counter, &starts, &books, told) && pages.begin(reader.head())) {
+        const bool found = findPageStarts(reader, counter, &starts, &books, told);
+        started = !found || pages.begin(reader.head());
+        if (found && started) {
             const int toPage = printer.toPage() > 0 ? qMin(printer.toPage(), starts.size())
                                                     : starts.size();
             pages.keepFirstPageFree();
@@ -132,11 +169,11 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
             for (int copy = 0; complete && copy < (collated ? copies : 1); ++copy)
                 complete = printBackwards(reader, pages, starts, fromPage, toPage, books, told);
             if (complete)
-                pages.finish();
+                ended = pages.finish();
             else
                 pages.abort();
         }
-    } else if (pages.begin(reader.head())) {
+    } else if ((started = pages.begin(reader.head()))) {
         const auto printCopy = [&](ReportReader &copy) {
             return layOut(copy, pages, [&](int printed) {
                 // Pages past the chosen range are not needed.
@@ -154,22 +191,26 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
             }
         }
         if (complete)
-            pages.finish();
+            ended = pages.finish();
         else
             pages.abort();
     }
-    if (!part.isEmpty()) {
+    const bool refused = !started || !ended || printer.printerState() == QPrinter::Error;
+    if (part)
         printer.setOutputFileName(output);
-        if (QFile::exists(part)) {
-            if (complete) {
-                QFile::remove(output);
-                QFile::rename(part, output);
-            } else {
-                QFile::remove(part);
-            }
-        }
+    if (!complete && !refused) {
+        if (part)
+            part->discard();
+        return Stopped;
     }
-    return complete ? Printed : Stopped;
+    if (!part)
+        return refused ? failed(QCoreApplication::translate("Drukuj", "the printer refused the job")) : Printed;
+    // The engine does not tell of a write the disk refused: the file is checked instead.
+    if (refused || (printer.outputFormat() == QPrinter::PdfFormat && !wholePdf(part->temporaryPath())))
+        part->fail(0, QString());
+    if (!part->commit())
+        return failed(part->error());
+    return Printed;
 }
 
 int ReportPrinting::estimatePages(const QString &fileName, QPrinter &printer, int sampleBooks,

@@ -15,12 +15,14 @@ namespace ReportPrinting {
 // the print there.
 using Progress = std::function<bool(int printed)>;
 
-enum Result { Printed, Stopped, Unreadable };
+enum Result { Printed, Stopped, Unreadable, Failed };
 
 // Prints `fileName` on `printer`. Output to a file is written under a temporary name beside
-// it and renamed once complete: a print that stops leaves no file that looks whole (and an
-// older file of that name as it was).
-Result print(const QString &fileName, QPrinter &printer, const Progress &progress);
+// it (OutputFile), checked to be whole, synced and renamed once complete: a print that
+// stops or fails leaves no file that looks whole, and an older file of that name as it
+// was. Failed when the output could not be written, with the reason in *error.
+Result print(const QString &fileName, QPrinter &printer, const Progress &progress,
+             QString *error = nullptr);
 
 // The pages the whole report would take, from the pages of its first `sampleBooks` books
 // (laid out, not printed) and `totalBooks`.

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <memory>
 
-#include <sys/mount.h>
 
 namespace {
 
@@ -72,48 +71,6 @@ enum class Fault {
 };
 
 const char *const LockerName = "core-locker";
-
-// A small tmpfs mounted over the scratch directory, so that its disk can be filled.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &path) : m_path(path)
-    {
-        if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0,
-                    "size=1m,mode=0700") != 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        m_mounted = true;
-        QDir::setCurrent(path);
-    }
-    ~SmallDisk()
-    {
-        if (!m_mounted)
-            return;
-        QFile::remove(QStringLiteral("filler"));
-        QDir::setCurrent(QDir::rootPath());
-        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    QString unusable() const
-    {
-        return m_mounted ? QString() : QStringLiteral("no tmpfs to fill: ") + m_error;
-    }
-    void fill()
-    {
-        QFile filler(QStringLiteral("filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            qFatal("cannot create the filler");
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-
-private:
-    QString m_path;
-    QString m_error;
-    bool m_mounted = false;
-};
 
 void applyFault(Fault fault)
 {
@@ -506,7 +463,7 @@ void TestBookStore::storageFaults_data()
         *row("deleted") << Fault::Deleted << op.second << everyStatement(op.second, noSuchTable);
         *row("disk full") << Fault::DiskFull << op.second
                           << writesRefused(op.second,
-                                           "database or disk is full\nUnable to fetch row");
+                                           "The disk is full. Make room on it and try again.");
     }
 }
 
@@ -521,7 +478,7 @@ void TestBookStore::storageFaults()
     ScratchDir dir;
     std::unique_ptr<SmallDisk> disk;
     if (fault == Fault::DiskFull) {
-        disk.reset(new SmallDisk(dir.path()));
+        disk.reset(new SmallDisk(dir.path(), "1m"));
         if (!disk->unusable().isEmpty())
             QSKIP(qPrintable(disk->unusable()));
     }

@@ -14,6 +14,10 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
 const DetailTableNames DetailTables[3] = {
     {"qmra", "tableWidget_Autorzy", "pushButton_AUT_NOWY", "pushButton", "pushButton_AUT_USUN",
      {"imie_nazw", "narod", "spec", "rozdz"}},
@@ -300,4 +304,76 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &part
         }
     }
     return zip_close(zip) == 0;
+}
+
+SmallDisk::SmallDisk(const QString &path, const QByteArray &size)
+    : m_path(QDir(path).absolutePath())
+{
+    QDir().mkpath(m_path);
+    m_current = QDir::current().absolutePath() == m_path;
+    const QByteArray options = "size=" + size + ",mode=0700";
+    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    m_mounted = true;
+    // The working directory still is the directory under the mount: enter it again.
+    if (m_current)
+        QDir::setCurrent(m_path);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (!m_mounted)
+        return;
+    if (m_current)
+        QDir::setCurrent(QDir::rootPath());
+    ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    if (m_current)
+        QDir::setCurrent(m_path);
+}
+
+QString SmallDisk::unusable() const
+{
+    return m_mounted ? QString()
+                     : QStringLiteral("cannot mount a small tmpfs to fill (%1); "
+                                      "the test needs root and a kernel that allows it")
+                           .arg(m_error);
+}
+
+void SmallDisk::fill(qint64 keep)
+{
+    QFile filler(m_path + QLatin1String("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        qFatal("cannot create the filler");
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    if (keep > 0)
+        filler.resize(qMax<qint64>(0, filler.size() - keep));
+}
+
+void SmallDisk::empty()
+{
+    QFile::remove(m_path + QLatin1String("/filler"));
+}
+
+FileLockHolder::FileLockHolder(const QString &path) : m_process(new QProcess)
+{
+    m_process->start(QStringLiteral(QUILLMERE_CATALOGUE_CHILD),
+                     {QStringLiteral("flock"), QDir(path).absolutePath()});
+    if (!m_process->waitForStarted() || !m_process->waitForReadyRead(20000) ||
+        m_process->readLine().trimmed() != "held")
+        m_error = QStringLiteral("the child did not take the lock: %1")
+                      .arg(QString::fromLocal8Bit(m_process->readAllStandardError()));
+}
+
+FileLockHolder::~FileLockHolder()
+{
+    // Its standard input closed, it lets go and ends.
+    m_process->closeWriteChannel();
+    if (!m_process->waitForFinished(20000))
+        m_process->kill();
+    m_process->waitForFinished();
+    delete m_process;
 }

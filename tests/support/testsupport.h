@@ -173,4 +173,44 @@ void addHostileBooks(const QStringList &values);
 // Writes a zip file of the parts given, in their order (a workbook made by hand).
 bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts);
 
+// A small tmpfs mounted over a folder (made when missing), so that its disk can be filled;
+// unmounted when it goes. Mounting needs root: unusable() says why it could not be had.
+// When the folder is the working directory, the working directory is entered again.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &path, const QByteArray &size);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    // Why the disk could not be had, or an empty text.
+    QString unusable() const;
+    // Writes a file "filler" on it until the disk is full, then gives `keep` bytes back.
+    void fill(qint64 keep = 0);
+    void empty();
+
+private:
+    QString m_path;
+    QString m_error;
+    bool m_mounted = false;
+    bool m_current = false;
+};
+
+// Another process holding an flock on a file (a program still writing it): taken when
+// this starts, let go when it goes. Empty error() when it holds the lock.
+class FileLockHolder
+{
+public:
+    explicit FileLockHolder(const QString &path);
+    ~FileLockHolder();
+    FileLockHolder(const FileLockHolder &) = delete;
+    FileLockHolder &operator=(const FileLockHolder &) = delete;
+    QString error() const { return m_error; }
+
+private:
+    class QProcess *m_process;
+    QString m_error;
+};
+
 #endif
