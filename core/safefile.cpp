@@ -20,6 +20,8 @@ namespace {
 
 const char *const TemporarySuffix = ".part";
 const char *const JournalSuffix = "-journal";
+// As the system's own limit on the links of one path (ELOOP).
+constexpr int MaxLinks = 40;
 
 // The temporary files of this process: the descriptor that holds the flock, and the bits
 // the file gets once written.
@@ -63,6 +65,17 @@ bool syncFolderOf(const QString &path)
 QString SafeFile::systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString SafeFile::linkedFile(const QString &path)
+{
+    QFileInfo file(QDir::current().absoluteFilePath(path));
+    for (int links = 0; file.isSymLink(); ++links) {
+        if (links == MaxLinks)
+            return QString();
+        file = QFileInfo(file.symLinkTarget());
+    }
+    return file.absoluteFilePath();
 }
 
 unsigned SafeFile::catalogueMode()
