@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <QtTest>
 
@@ -53,6 +55,8 @@ private slots:
     void argumentsItDoesNotKnowStopIt_data();
     void argumentsItDoesNotKnowStopIt();
     void backupFollowsTheSettings();
+    void backupWritesThroughALink_data();
+    void backupWritesThroughALink();
     void theProgramRunsCommandsWithoutADisplay();
     void theProgramReadsItsCommandLineWithoutADisplay_data();
     void theProgramReadsItsCommandLineWithoutADisplay();
@@ -233,6 +237,66 @@ void CommandLineTest::backupFollowsTheSettings()
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.contains(dir.filePath(QStringLiteral("elsewhere/qmrmain-"))), qPrintable(run.out));
     QVERIFY(BackupSettings::userSettingsFile().startsWith(dir.configPath()));
+}
+
+void CommandLineTest::backupWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("real");   // the file the link leads to
+    QTest::addColumn<bool>("existing");  // it is there before the backup
+    QTest::addColumn<bool>("chain");     // link.db leads to it through another link
+    QTest::newRow("a file") << "real.db" << true << false;
+    QTest::newRow("a file not there yet") << "real.db" << false << false;
+    QTest::newRow("a file in another folder") << "elsewhere/real.db" << true << false;
+    QTest::newRow("a file not there yet in another folder") << "elsewhere/real.db" << false << false;
+    QTest::newRow("a link to a link") << "elsewhere/real.db" << true << true;
+    QTest::newRow("a link to a link to nothing yet") << "elsewhere/real.db" << false << true;
+}
+
+// --backup link.db replaces the file the link leads to; the link stays as it was.
+void CommandLineTest::backupWritesThroughALink()
+{
+    QFETCH(QString, real);
+    QFETCH(bool, existing);
+    QFETCH(bool, chain);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("One"));
+    Fixture::addBook(QStringLiteral("Two"));
+    QVERIFY(QDir().mkpath(QStringLiteral("elsewhere")));
+    if (existing) {
+        QFile old(real);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older backup");
+    }
+    // Relative links, as `ln -s` makes them.
+    const QString first = chain ? QStringLiteral("elsewhere/middle.db") : real;
+    QVERIFY(::symlink(QFile::encodeName(first).constData(), "link.db") == 0);
+    if (chain)
+        QVERIFY(::symlink("real.db", "elsewhere/middle.db") == 0);
+
+    const Run run = runCommand({QStringLiteral("--backup"), QStringLiteral("link.db")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.trimmed(), QStringLiteral("Backed up the catalogue to %1").arg(dir.filePath(real)));
+    QCOMPARE(QFileInfo(QStringLiteral("link.db")).symLinkTarget(), dir.filePath(first));
+    if (chain)
+        QCOMPARE(QFileInfo(QStringLiteral("elsewhere/middle.db")).symLinkTarget(), dir.filePath(real));
+    QVERIFY(!QFileInfo(real).isSymLink());
+    int books = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+        db.setDatabaseName(real);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM qmrmain")) && query.next());
+        books = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+    QCOMPARE(books, 2);
+    QStringList left = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left << QDir(QStringLiteral("elsewhere")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(left.filter(QStringLiteral(".part")), QStringList());
 }
 
 void CommandLineTest::theProgramRunsCommandsWithoutADisplay()
