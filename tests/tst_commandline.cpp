@@ -88,6 +88,8 @@ void CommandLineTest::exitCodesAndMessages_data()
     QTest::newRow("backup into the folder") << QStringList{"--backup"} << 0 << "/backups/qmrmain-" << "" << QStringList{};
     QTest::newRow("backup of another folder") << QStringList{"--catalogue", "empty", "--backup", "x.db"} << 1
                                               << "" << "quillmere: There is no catalogue (qmrmain.db) in" << QStringList{};
+    QTest::newRow("backup to a loop of links") << QStringList{"--backup", "loop.db"} << 1
+                                               << "" << "/loop.db: " << QStringList{};
     QTest::newRow("missing catalogue folder") << QStringList{"--backup", "--catalogue", "nowhere"} << 1
                                               << "" << "There is no folder" << QStringList{};
     QTest::newRow("export") << QStringList{"--export", "out", "--delimiter", ","} << 0
@@ -152,6 +154,7 @@ void CommandLineTest::exitCodesAndMessages()
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("Title,ISBN\r\nGood,2\r\nBad\r\n");
     bad.close();
+    QVERIFY(::symlink("loop.db", "loop.db") == 0);
 
     const Run run = runCommand(arguments);
     QCOMPARE(run.code, code);
@@ -166,6 +169,7 @@ void CommandLineTest::exitCodesAndMessages()
     for (const QString &file : made)
         QVERIFY2(QFile::exists(dir.filePath(file)), qPrintable(file));
     QVERIFY(!QFile::exists(QStringLiteral("empty/qmrmain.db")));
+    QVERIFY(QFileInfo(QStringLiteral("loop.db")).isSymLink());
     // The export's delimiter is the one asked for: a tab is not the letter t.
     const int delimiterAt = arguments.indexOf(QStringLiteral("--delimiter"));
     if (arguments.first() == QLatin1String("--export") && delimiterAt > 0 && code == 0) {
