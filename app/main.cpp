@@ -70,6 +70,8 @@ int main(int argc, char *argv[])
     if (termination.wasRequested())
         return 0;
     mainWindow = &window;
+    // A first start has made the catalogue's file by now.
+    instance.holdMadeFile();
     instance.bringsForward(&window);
     window.show();
     return app.exec();

@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/cataloguefile.h"
 #include "core/cataloguestamp.h"
+#include "core/safefile.h"
 #include "core/sideconnection.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QVariant>
 
 #include <algorithm>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -167,13 +170,17 @@ QString CatalogueBackup::nameFor(const QDateTime &when)
 CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target, const Progress &progress)
 {
     Result result;
-    QFileInfo targetInfo(QDir::current().absoluteFilePath(target));
-    // A link is written through: the file it points to is replaced, the link stays.
-    if (targetInfo.isSymLink() && !targetInfo.canonicalFilePath().isEmpty())
-        targetInfo = QFileInfo(targetInfo.canonicalFilePath());
-    result.path = targetInfo.absoluteFilePath();
+    // A link is written through: the file it leads to is replaced or made, the link stays.
+    const QString linked = SafeFile::linkedFile(target);
+    const QFileInfo targetInfo(linked);
+    result.path = linked.isEmpty() ? QDir::current().absoluteFilePath(target) : linked;
     if (!DatabaseFileExists()) {
         result.error = catalogueMissingText();
+        return result;
+    }
+    if (linked.isEmpty()) {
+        result.error = tr("The backup was not made: %1")
+                           .arg(target + QLatin1String(": ") + SafeFile::systemError(ELOOP));
         return result;
     }
     const QString refused = CatalogueFile::refusedTarget(result.path);

@@ -25,6 +25,8 @@ namespace {
 
 const char *const TemporarySuffix = ".part";
 const char *const JournalSuffix = "-journal";
+// As the system's own limit on the links of one path (ELOOP).
+constexpr int MaxLinks = 40;
 
 // The temporary files of this process: the descriptor that holds the flock, and the bits
 // the file gets once written.
@@ -136,6 +138,17 @@ bool SafeFile::folderIsFull(const QString &folder)
 QString SafeFile::temporaryPrefix(const QString &target)
 {
     return QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1Char('-');
+}
+
+QString SafeFile::linkedFile(const QString &path)
+{
+    QFileInfo file(QDir::current().absoluteFilePath(path));
+    for (int links = 0; file.isSymLink(); ++links) {
+        if (links == MaxLinks)
+            return QString();
+        file = QFileInfo(file.symLinkTarget());
+    }
+    return file.absoluteFilePath();
 }
 
 unsigned SafeFile::catalogueMode()

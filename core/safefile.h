@@ -17,6 +17,10 @@ namespace SafeFile {
 // clear are no more readable than it is.
 unsigned catalogueMode();
 
+// The file a write to `path` lands in, absolute: every link followed, also when the last one
+// leads to a file not there yet. Empty for a loop of links.
+QString linkedFile(const QString &path);
+
 // Creates a new empty file named "<prefix><random>.part" in the folder, to get the given
 // permission bits once written. Returns its path, or an empty string with the reason in
 // *error. Writing into a folder first clears it of what earlier writes of ours that died

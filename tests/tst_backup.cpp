@@ -5,6 +5,7 @@
 #include "core/backup.h"
 #include "core/backupsettings.h"
 #include "core/catalogue.h"
+#include "core/catalogueschema.h"
 #include "core/restore.h"
 #include "testsupport.h"
 
@@ -18,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +67,41 @@ QVariant valueIn(const QString &path, const QString &sql)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("peek"));
     return result;
+}
+
+// Every row of a query on a database file apart from everything else.
+QList<QVariantList> rowsIn(const QString &path, const QString &sql)
+{
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql)) {
+                while (query.next()) {
+                    QVariantList row;
+                    for (int column = 0; column < query.record().count(); ++column)
+                        row << query.value(column);
+                    rows << row;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return rows;
+}
+
+// The whole content of a catalogue, table by table, in the order of the ids.
+const QStringList &wholeCatalogue()
+{
+    static const QStringList queries{
+        QStringLiteral("SELECT * FROM qmrmain ORDER BY id"), QStringLiteral("SELECT * FROM qmra ORDER BY id"),
+        QStringLiteral("SELECT * FROM qmrp ORDER BY id"), QStringLiteral("SELECT * FROM qmrb ORDER BY id"),
+        QStringLiteral("SELECT name, seq FROM sqlite_sequence ORDER BY name")};
+    return queries;
 }
 
 QStringList filesIn(const QString &folder)
@@ -138,6 +175,7 @@ private slots:
     void restoreRefusesABadFile_data();
     void restoreRefusesABadFile();
     void restoreReplacesTheCatalogueAndKeepsTheOld();
+    void restoreBringsBackEveryTableRowForRow();
     void restoreWhileAnotherProgramWritesChangesNothing();
     void killDuringRestoreLeavesOldOrNew();
     void fullDiskDuringBackupLeavesNoFile();
@@ -147,6 +185,8 @@ private slots:
     void backupRefusesTheCatalogueAndFilesInUse_data();
     void backupRefusesTheCatalogueAndFilesInUse();
     void catalogueSharingAFolderKeepTheirOwnBackups();
+    void oldRecordsBelongToTheFolderTheyWereMadeFor_data();
+    void oldRecordsBelongToTheFolderTheyWereMadeFor();
     void unchangedWalCatalogueMakesNoBackup();
     void commitDuringTheCopyStillCountsAsAChange();
     void startAfterACrashInTheMiddleOfAWrite();
@@ -318,6 +358,9 @@ void BackupTest::restoreRefusesABadFile_data()
     QTest::newRow("unrelated SQLite file") << "unrelated" << "has no table qmrmain";
     QTest::newRow("the catalogue itself") << "itself" << "is the catalogue itself";
     QTest::newRow("damaged catalogue") << "damaged" << "damaged";
+    // A title changed inside the books' page, its header and the file's intact: only
+    // integrity_check sees that the index no longer matches.
+    QTest::newRow("bytes damaged inside a table page") << "damaged row" << "is damaged: row 2 missing from index qmrmain_lookup";
     // Files that would plant code or break every write once restored.
     QTest::newRow("a trigger") << "trigger" << "holds a trigger named wipe;";
     QTest::newRow("a view named qmrmain") << "view" << "holds a view named qmrmain;";
@@ -325,6 +368,10 @@ void BackupTest::restoreRefusesABadFile_data()
     QTest::newRow("a text id") << "text id" << "column id of table qmrmain is declared \"text primary key\"";
     QTest::newRow("an extra column") << "extra column" << "has a column secret,";
     QTest::newRow("an index of its own") << "extra index" << "holds an index named by_title,";
+    QTest::newRow("the program's index on other columns") << "index columns" << "index qmra_id_m is not the program's";
+    QTest::newRow("the program's index made unique") << "unique index" << "index qmrp_id_m is not the program's";
+    QTest::newRow("a table with a constraint of its own") << "table constraint"
+                                                          << "table qmrb is not declared as a catalogue's is";
     QTest::newRow("uncommitted pages in a WAL beside it") << "wal" << "qmrmain.db-wal beside it";
     QTest::newRow("a header of zero pages") << "zero pages" << "cut short or damaged";
     QTest::newRow("a huge page count") << "huge page count" << "cut short or damaged";
@@ -349,7 +396,7 @@ void BackupTest::restoreRefusesABadFile()
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else if (kind == QLatin1String("unrelated")) {
             Fixture::exec(QStringLiteral("CREATE TABLE notes (id integer, text varchar)"));
-        } else if (kind == QLatin1String("extra table")) {
+        } else if (kind == QLatin1String("extra table") || kind == QLatin1String("damaged row")) {
             makeCatalogue(3);
         } else if (kind != QLatin1String("missing")) {
             makeCatalogue(3000);
@@ -374,6 +421,30 @@ void BackupTest::restoreRefusesABadFile()
             Fixture::exec(QStringLiteral("ALTER TABLE qmrmain ADD COLUMN secret varchar (1024)"));
         if (kind == QLatin1String("extra index"))
             Fixture::exec(QStringLiteral("CREATE INDEX by_title ON qmrmain (tytul)"));
+        if (kind == QLatin1String("index columns")) {
+            Fixture::exec(QStringLiteral("DROP INDEX qmra_id_m"));
+            Fixture::exec(QStringLiteral("CREATE INDEX qmra_id_m ON qmra (imie_nazw)"));
+        }
+        if (kind == QLatin1String("unique index")) {
+            Fixture::exec(QStringLiteral("DROP INDEX qmrp_id_m"));
+            Fixture::exec(QStringLiteral("CREATE UNIQUE INDEX qmrp_id_m ON qmrp (id_m)"));
+        }
+        if (kind == QLatin1String("table constraint")) {
+            Fixture::exec(QStringLiteral("DROP TABLE qmrb"));
+            Fixture::exec(CatalogueSchema::createDetailTable(2).chopped(1) + QLatin1String(", UNIQUE (osoba))"));
+            Fixture::exec(CatalogueSchema::createDetailIndex(2));
+        }
+        if (kind == QLatin1String("damaged row")) {
+            const int page = Fixture::value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'qmrmain'")).toInt();
+            const int pageSize = Fixture::value(QStringLiteral("PRAGMA page_size")).toInt();
+            QFile file(QStringLiteral("qmrmain.db"));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(page - 1) * pageSize));
+            const int at = file.read(pageSize).indexOf("Book 2");
+            QVERIFY(at > 0);
+            QVERIFY(file.seek(qint64(page - 1) * pageSize + at + 1));
+            QCOMPARE(file.write("u"), qint64(1));
+        }
         if (kind == QLatin1String("text id")) {
             Fixture::exec(QStringLiteral("DROP TABLE qmrmain"));
             Fixture::exec(QStringLiteral("CREATE TABLE qmrmain (id text primary key, %1)")
@@ -450,6 +521,45 @@ void BackupTest::restoreReplacesTheCatalogueAndKeepsTheOld()
     QCOMPARE(valueIn(result.previousCopy, QStringLiteral("SELECT group_concat(tytul) FROM qmrmain")).toString(),
              QStringLiteral("Current 1,Current 2,Current 3,Current 4,Current 5"));
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("qmrmain.db")});
+}
+
+// Books, authors, editions, loans and the ids' sequence come back exactly as backed up,
+// ids included, whatever was changed, deleted or added since.
+void BackupTest::restoreBringsBackEveryTableRowForRow()
+{
+    ScratchDir dir;
+    makeCatalogue(4);
+    for (int book = 1; book <= 4; ++book) {
+        const QString n = QString::number(book);
+        Fixture::addEdition(book, {"200" + n, "Publisher " + n, "pl", n, "PL"});
+        Fixture::addBorrow(book, {"Reader " + n, "2024-03-0" + n, book % 2 ? "" : "2024-04-0" + n, "good", ""});
+    }
+    // Gaps in the ids, and sequences beyond the last id.
+    Fixture::exec(QStringLiteral("DELETE FROM qmrp WHERE id = 2"));
+    Fixture::exec(QStringLiteral("DELETE FROM qmrb WHERE id = 4"));
+    const CatalogueBackup::Result backup = CatalogueBackup::copyTo(QStringLiteral("b.db"));
+    QVERIFY2(backup.ok, qPrintable(backup.error));
+    QList<QList<QVariantList>> backedUp;
+    for (const QString &query : wholeCatalogue())
+        backedUp << rowsIn(backup.path, query);
+    QCOMPARE(backedUp.at(3).size(), 3);
+
+    Fixture::exec(QStringLiteral("UPDATE qmrp SET wyd = 'changed', jezyk = NULL WHERE id = 1"));
+    Fixture::exec(QStringLiteral("DELETE FROM qmrp WHERE id = 3"));
+    Fixture::exec(QStringLiteral("UPDATE qmrb SET data_odd = '2025-01-01' WHERE id = 1"));
+    Fixture::exec(QStringLiteral("DELETE FROM qmrb WHERE id_m = 2"));
+    Fixture::addBorrow(3, {"Someone else", "2025-02-02", "", "", ""});
+    Fixture::addEdition(4, {"2030", "New", "en", "9", "UK"});
+    Fixture::exec(QStringLiteral("UPDATE qmra SET imie_nazw = 'changed' WHERE id = 2"));
+    Fixture::exec(QStringLiteral("DELETE FROM qmrmain WHERE id = 3"));
+    Fixture::addBook(QStringLiteral("Added after the backup"));
+    for (int table = 0; table < wholeCatalogue().size(); ++table)
+        QVERIFY(Fixture::rows(wholeCatalogue().at(table)) != backedUp.at(table));
+
+    const CatalogueRestore::Result result = CatalogueRestore::restore(QStringLiteral("b.db"), BackupSettings());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    for (int table = 0; table < wholeCatalogue().size(); ++table)
+        QCOMPARE(Fixture::rows(wholeCatalogue().at(table)), backedUp.at(table));
 }
 
 void BackupTest::restoreWhileAnotherProgramWritesChangesNothing()
@@ -771,6 +881,80 @@ void BackupTest::catalogueSharingAFolderKeepTheirOwnBackups()
     QDir::setCurrent(dir.path());
 }
 
+void BackupTest::oldRecordsBelongToTheFolderTheyWereMadeFor_data()
+{
+    QTest::addColumn<QString>("folder");   // the backup folder, beside the catalogues
+    QTest::addColumn<QString>("rotating"); // the catalogue that backs up into it and rotates
+    QTest::addColumn<bool>("claimed");     // its rotation takes the old record's backups
+    QTest::newRow("a shared folder of its own") << "shared" << "first" << false;
+    QTest::newRow("another catalogue's default folder") << "first/backups" << "second" << false;
+    QTest::newRow("the catalogue's own default folder") << "first/backups" << "first" << true;
+}
+
+// A record written by a release that kept one record per folder names no catalogue: its
+// backups are those of the catalogue whose default folder it is, and no other catalogue's
+// rotation ever removes them.
+void BackupTest::oldRecordsBelongToTheFolderTheyWereMadeFor()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, rotating);
+    QFETCH(bool, claimed);
+    ScratchDir dir;
+    const QString backups = dir.filePath(folder);
+    QVERIFY(QDir().mkpath(backups));
+    for (const QString &name : {QStringLiteral("first"), QStringLiteral("second")}) {
+        QDir().mkpath(name);
+        QDir::setCurrent(dir.filePath(name));
+        makeCatalogue(2);
+        QDir::setCurrent(dir.path());
+    }
+    const QStringList old{"qmrmain-20200101-000001.db", "qmrmain-20200102-000001.db",
+                          "qmrmain-20200103-000001.db"};
+    QByteArray record("stamp 1:2:3\n");
+    for (const QString &name : old) {
+        QVERIFY(QFile::copy(QStringLiteral("first/qmrmain.db"), backups + QLatin1Char('/') + name));
+        record += "automatic " + name.toUtf8() + '\n';
+    }
+    {
+        QFile file(backups + QLatin1Char('/') + QLatin1String(CatalogueBackup::RecordFileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(record), qint64(record.size()));
+    }
+
+    QDir::setCurrent(dir.filePath(rotating));
+    BackupSettings settings;
+    settings.folder = backups;
+    settings.keep = 2;
+    QStringList made;
+    for (int close = 0; close < 3; ++close) {
+        Fixture::addBook(QStringLiteral("close %1").arg(close));
+        const CatalogueBackup::Result result = CatalogueBackup::automatic(settings);
+        QVERIFY2(result.ok && !result.path.isEmpty(), qPrintable(result.error));
+        made << QFileInfo(result.path).fileName();
+    }
+    QStringList oldLeft;
+    for (const QString &name : old)
+        if (QFile::exists(backups + QLatin1Char('/') + name))
+            oldLeft << name;
+    QCOMPARE(oldLeft, claimed ? QStringList() : old);
+    QVERIFY(!QFile::exists(backups + QLatin1Char('/') + made.first()));
+    QVERIFY(QFile::exists(backups + QLatin1Char('/') + made.at(1)));
+    QVERIFY(QFile::exists(backups + QLatin1Char('/') + made.at(2)));
+    for (const CatalogueBackup::Entry &entry : CatalogueBackup::list(backups)) {
+        QVERIFY(entry.automatic);
+        QCOMPARE(entry.ours, made.contains(QFileInfo(entry.path).fileName()));
+    }
+    // Unclaimed, the record still holds them as it did, for the catalogue they belong to.
+    if (!claimed) {
+        QDir::setCurrent(dir.filePath(QStringLiteral("first")));
+        int firstsOld = 0;
+        for (const CatalogueBackup::Entry &entry : CatalogueBackup::list(backups))
+            firstsOld += old.contains(QFileInfo(entry.path).fileName()) && entry.ours;
+        QCOMPARE(firstsOld, folder == QLatin1String("first/backups") ? 3 : 0);
+    }
+    QDir::setCurrent(dir.path());
+}
+
 void BackupTest::unchangedWalCatalogueMakesNoBackup()
 {
     ScratchDir dir;
@@ -868,8 +1052,9 @@ void BackupTest::copiesAreSyncedBeforeTheyAreRenamed_data()
     QTest::newRow("restore") << QStringList{QStringLiteral("--restore"), QStringLiteral("other.db")};
 }
 
-// Every file renamed into place was synced first (or a power cut could leave it empty); a
-// restore renames nothing over the catalogue, and SQLite syncs it.
+// Every file renamed into place was synced first (or a power cut could leave it empty), and
+// its folder after the rename; a restore renames nothing over the catalogue, and SQLite
+// syncs it.
 void BackupTest::copiesAreSyncedBeforeTheyAreRenamed()
 {
     QFETCH(QStringList, arguments);
@@ -884,19 +1069,28 @@ void BackupTest::copiesAreSyncedBeforeTheyAreRenamed()
                                          QLatin1String(Program)} + arguments,
                         &output, QStringLiteral("strace")), 0);
     QSet<QString> synced;
+    // Folders a file was renamed into and not synced since (or a power cut could lose the
+    // new name).
+    QSet<QString> unsyncedFolders;
     int renames = 0;
-    const QRegularExpression sync(QStringLiteral("f(?:data)?sync\\(\\d+<([^>]+)>\\) = 0"));
-    const QRegularExpression rename(QStringLiteral("rename(?:at2?)?\\((?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]+)\""));
+    const QRegularExpression sync(QStringLiteral("f(?:data)?sync\\(\\d+<([^>]+)>\\) += 0"));
+    const QRegularExpression rename(QStringLiteral(
+        "rename(?:at2?)?\\((?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]+)\", (?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]+)\""));
     for (const QString &line : output.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch syncMatch = sync.match(line);
-        if (syncMatch.hasMatch())
+        if (syncMatch.hasMatch()) {
             synced.insert(QFileInfo(syncMatch.captured(1)).fileName());
+            unsyncedFolders.remove(syncMatch.captured(1));
+        }
         const QRegularExpressionMatch renameMatch = rename.match(line);
         if (renameMatch.hasMatch() && renameMatch.captured(1).endsWith(QLatin1String(".part"))) {
             ++renames;
             QVERIFY2(synced.contains(QFileInfo(renameMatch.captured(1)).fileName()), qPrintable(line));
+            unsyncedFolders.insert(
+                QFileInfo(QFileInfo(QDir(dir.path()), renameMatch.captured(2)).absolutePath()).canonicalFilePath());
         }
     }
+    QVERIFY2(unsyncedFolders.isEmpty(), qPrintable(QStringList(unsyncedFolders.values()).join(QLatin1String(", "))));
     if (arguments.first() == QLatin1String("--restore")) {
         QCOMPARE(renames, 1); // the copy of the catalogue replaced, into the backup folder
         QVERIFY2(synced.contains(QStringLiteral("qmrmain.db")), qPrintable(output));

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 const char *const Program = QUILLMERE_BUILD_DIR "/quillmere";
@@ -48,14 +50,20 @@ bool claimFromAnotherThread(const QString &folder, bool *held = nullptr)
     return opens;
 }
 
-// The process id written in the folder's lock file (0 when there is none).
-qint64 lockHolder(const QString &folder)
+// The process id written in a lock file (0 when there is none).
+qint64 lockFileHolder(const QString &path)
 {
-    QLockFile lock(CatalogueInstance::lockFilePath(folder));
+    QLockFile lock(path);
     qint64 pid = 0;
     QString host;
     QString application;
     return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+}
+
+// The same for the lock beside the folder's catalogue.
+qint64 lockHolder(const QString &folder)
+{
+    return lockFileHolder(CatalogueInstance::lockFilePath(folder));
 }
 
 // Whether the window holding the folder's catalogue answers a request to come forward.
@@ -85,10 +93,18 @@ public:
     ~RunningProgram()
     {
         const bool held = m_pid != 0 && lockHolder(m_folder) == m_pid;
+        const QString fileLock = CatalogueInstance::fileLockPath(m_folder);
+        const bool heldFile = m_pid != 0 && !fileLock.isEmpty() && lockFileHolder(fileLock) == m_pid;
+        const QString fileServer = CatalogueInstance::fileServerName(m_folder);
         process.kill();
         process.waitForFinished();
         if (held)
             QLocalServer::removeServer(CatalogueInstance::serverName(m_folder));
+        // What it kept in the temporary folder for its file.
+        if (heldFile) {
+            QLocalServer::removeServer(fileServer);
+            QFile::remove(fileLock);
+        }
     }
 
     // Waits until it holds the catalogue's lock and answers on its socket.
@@ -129,6 +145,8 @@ class CatalogueInstanceTest : public QObject
 private slots:
     void secondClaimAsksTheFirst_data();
     void secondClaimAsksTheFirst();
+    void catalogueNotThereYet_data();
+    void catalogueNotThereYet();
     void lockHeldForHoursStaysHeld();
     void otherFolderOpens();
     void releasedCatalogueCanBeClaimedAgain();
@@ -146,21 +164,31 @@ private slots:
 
 void CatalogueInstanceTest::secondClaimAsksTheFirst_data()
 {
-    QTest::addColumn<QString>("path"); // the second claim's way to the folder "books"
+    QTest::addColumn<QString>("path"); // the second claim's way to the catalogue in "books"
     QTest::newRow("same folder") << "books";
     QTest::newRow("through a symlink") << "link";
     QTest::newRow("through a symlinked parent") << "parentlink/books";
     QTest::newRow("a path with .. in it") << "other/../books";
+    QTest::newRow("a symlinked catalogue in another folder") << "symlinked";
+    QTest::newRow("a hard-linked catalogue in another folder") << "hardlinked";
+    QTest::newRow("a symlink to a symlinked catalogue") << "chained";
 }
 
 void CatalogueInstanceTest::secondClaimAsksTheFirst()
 {
     QFETCH(QString, path);
     ScratchDir dir;
-    QVERIFY(QDir().mkpath(QStringLiteral("books")));
-    QVERIFY(QDir().mkpath(QStringLiteral("other")));
+    for (const char *folder : {"books", "other", "symlinked", "hardlinked", "chained"})
+        QVERIFY(QDir().mkpath(QLatin1String(folder)));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("books")), QStringLiteral("link")));
     QVERIFY(QFile::link(dir.path(), QStringLiteral("parentlink")));
+    QFile catalogue(QStringLiteral("books/qmrmain.db"));
+    QVERIFY(catalogue.open(QIODevice::WriteOnly));
+    catalogue.close();
+    // As ln and ln -s make them.
+    QVERIFY(::symlink("../books/qmrmain.db", "symlinked/qmrmain.db") == 0);
+    QVERIFY(::link("books/qmrmain.db", "hardlinked/qmrmain.db") == 0);
+    QVERIFY(::symlink("../symlinked/qmrmain.db", "chained/qmrmain.db") == 0);
     CatalogueInstance first(dir.filePath(QStringLiteral("books")));
     QSignalSpy requests(&first, &CatalogueInstance::forwardRequested);
     QVERIFY(first.claim());
@@ -171,6 +199,48 @@ void CatalogueInstanceTest::secondClaimAsksTheFirst()
     QCOMPARE(requests.count(), 1);
     QVERIFY(first.holdsCatalogue());
     QCOMPARE(lockHolder(dir.filePath(QStringLiteral("books"))), QCoreApplication::applicationPid());
+    // The second start kept no lock of its own anywhere.
+    for (const char *folder : {"other", "symlinked", "hardlinked", "chained"})
+        QVERIFY2(QDir(QLatin1String(folder)).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty(), folder);
+}
+
+void CatalogueInstanceTest::catalogueNotThereYet_data()
+{
+    QTest::addColumn<bool>("hardLink"); // else a symlink made before the file
+    QTest::newRow("a symlink to the file the window makes") << false;
+    QTest::newRow("a hard link made once the window made the file") << true;
+}
+
+// A first start finds no file: the window holds the catalogue by its path until it has made
+// the file, and by the file itself from then on.
+void CatalogueInstanceTest::catalogueNotThereYet()
+{
+    QFETCH(bool, hardLink);
+    ScratchDir dir;
+    QVERIFY(QDir().mkpath(QStringLiteral("books")) && QDir().mkpath(QStringLiteral("other")));
+    if (!hardLink)
+        QVERIFY(::symlink("../books/qmrmain.db", "other/qmrmain.db") == 0);
+    CatalogueInstance first(dir.filePath(QStringLiteral("books")));
+    QSignalSpy requests(&first, &CatalogueInstance::forwardRequested);
+    QVERIFY(first.claim());
+    QVERIFY(first.holdsCatalogue());
+    QVERIFY(CatalogueInstance::fileLockPath(dir.filePath(QStringLiteral("books"))).isEmpty());
+    if (!hardLink)
+        QVERIFY(!claimFromAnotherThread(dir.filePath(QStringLiteral("other"))));
+
+    QFile catalogue(QStringLiteral("books/qmrmain.db"));
+    QVERIFY(catalogue.open(QIODevice::WriteOnly));
+    catalogue.close();
+    first.holdMadeFile();
+    const QString fileLock = CatalogueInstance::fileLockPath(dir.filePath(QStringLiteral("books")));
+    QVERIFY(!fileLock.isEmpty());
+    QCOMPARE(lockFileHolder(fileLock), QCoreApplication::applicationPid());
+    if (hardLink)
+        QVERIFY(::link("books/qmrmain.db", "other/qmrmain.db") == 0);
+    QCOMPARE(CatalogueInstance::fileLockPath(dir.filePath(QStringLiteral("other"))), fileLock);
+    QVERIFY(!claimFromAnotherThread(dir.filePath(QStringLiteral("other"))));
+    QCOMPARE(requests.count(), hardLink ? 1 : 2);
+    QVERIFY(QDir(QStringLiteral("other")).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
 }
 
 // A window open all day: the age of its lock file makes the lock no weaker.
@@ -196,6 +266,11 @@ void CatalogueInstanceTest::otherFolderOpens()
     ScratchDir dir;
     QVERIFY(QDir().mkpath(QStringLiteral("books")));
     QVERIFY(QDir().mkpath(QStringLiteral("more books")));
+    // Two catalogues alike, byte for byte, are still two.
+    for (const QString &file : {QStringLiteral("books/qmrmain.db"), QStringLiteral("more books/qmrmain.db")}) {
+        QFile catalogue(file);
+        QVERIFY(catalogue.open(QIODevice::WriteOnly));
+    }
     CatalogueInstance first(dir.filePath(QStringLiteral("books")));
     QSignalSpy requests(&first, &CatalogueInstance::forwardRequested);
     QVERIFY(first.claim());
@@ -208,6 +283,8 @@ void CatalogueInstanceTest::otherFolderOpens()
     QVERIFY(first.holdsCatalogue());
     QVERIFY(CatalogueInstance::serverName(QStringLiteral("books"))
             != CatalogueInstance::serverName(QStringLiteral("more books")));
+    QVERIFY(CatalogueInstance::fileServerName(QStringLiteral("books"))
+            != CatalogueInstance::fileServerName(QStringLiteral("more books")));
 }
 
 // The first window closed: its lock is gone and the next start holds the catalogue itself.
@@ -363,6 +440,10 @@ void CatalogueInstanceTest::secondProgramEndsAndTheFirstStays_data()
     QTest::newRow("catalogue option through a symlink")
         << "other" << QStringList{"--catalogue", "../link"};
     QTest::newRow("the toolkit's own options") << "books" << QStringList{"-style", "fusion", "--reverse"};
+    QTest::newRow("a symlinked catalogue in another folder") << "symlinked" << QStringList();
+    QTest::newRow("a hard-linked catalogue in another folder") << "hardlinked" << QStringList();
+    QTest::newRow("catalogue option to a hard-linked catalogue")
+        << "." << QStringList{"--catalogue", "hardlinked"};
 }
 
 // The real program started again on an open catalogue ends at once with 0; the first one
@@ -372,17 +453,23 @@ void CatalogueInstanceTest::secondProgramEndsAndTheFirstStays()
     QFETCH(QString, folder);
     QFETCH(QStringList, arguments);
     ScratchDir dir;
-    QVERIFY(QDir().mkpath(QStringLiteral("books")));
-    QVERIFY(QDir().mkpath(QStringLiteral("other")));
+    for (const char *made : {"books", "other", "symlinked", "hardlinked"})
+        QVERIFY(QDir().mkpath(QLatin1String(made)));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("books")), QStringLiteral("link")));
+    QVERIFY(::symlink("../books/qmrmain.db", "symlinked/qmrmain.db") == 0);
     const QString books = dir.filePath(QStringLiteral("books"));
+    // The first start makes the catalogue; the hard link comes once it is there.
+    QVERIFY(!QFile::exists(QStringLiteral("books/qmrmain.db")));
     RunningProgram first(books);
     QVERIFY(first.waitUntilOpen());
+    QVERIFY(::link("books/qmrmain.db", "hardlinked/qmrmain.db") == 0);
 
     QCOMPARE(runToEnd(dir.filePath(folder), arguments), 0);
     QCOMPARE(first.process.state(), QProcess::Running);
     QCOMPARE(lockHolder(books), first.process.processId());
+    QCOMPARE(lockFileHolder(CatalogueInstance::fileLockPath(books)), first.process.processId());
     QVERIFY(answers(books));
+    QVERIFY(QDir(QStringLiteral("hardlinked")).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
 }
 
 void CatalogueInstanceTest::commandsRunBesideTheWindow_data()

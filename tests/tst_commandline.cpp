@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <QtTest>
 
@@ -53,6 +55,8 @@ private slots:
     void argumentsItDoesNotKnowStopIt_data();
     void argumentsItDoesNotKnowStopIt();
     void backupFollowsTheSettings();
+    void backupWritesThroughALink_data();
+    void backupWritesThroughALink();
     void theProgramRunsCommandsWithoutADisplay();
     void theProgramReadsItsCommandLineWithoutADisplay_data();
     void theProgramReadsItsCommandLineWithoutADisplay();
@@ -86,6 +90,8 @@ void CommandLineTest::exitCodesAndMessages_data()
     QTest::newRow("backup into the folder") << QStringList{"--backup"} << 0 << "/backups/qmrmain-" << "" << QStringList{};
     QTest::newRow("backup of another folder") << QStringList{"--catalogue", "empty", "--backup", "x.db"} << 1
                                               << "" << "quillmere: There is no catalogue (qmrmain.db) in" << QStringList{};
+    QTest::newRow("backup to a loop of links") << QStringList{"--backup", "loop.db"} << 1
+                                               << "" << "/loop.db: " << QStringList{};
     QTest::newRow("missing catalogue folder") << QStringList{"--backup", "--catalogue", "nowhere"} << 1
                                               << "" << "There is no folder" << QStringList{};
     QTest::newRow("export") << QStringList{"--export", "out", "--delimiter", ","} << 0
@@ -150,6 +156,7 @@ void CommandLineTest::exitCodesAndMessages()
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("Title,ISBN\r\nGood,2\r\nBad\r\n");
     bad.close();
+    QVERIFY(::symlink("loop.db", "loop.db") == 0);
 
     const Run run = runCommand(arguments);
     QCOMPARE(run.code, code);
@@ -164,6 +171,7 @@ void CommandLineTest::exitCodesAndMessages()
     for (const QString &file : made)
         QVERIFY2(QFile::exists(dir.filePath(file)), qPrintable(file));
     QVERIFY(!QFile::exists(QStringLiteral("empty/qmrmain.db")));
+    QVERIFY(QFileInfo(QStringLiteral("loop.db")).isSymLink());
     // The export's delimiter is the one asked for: a tab is not the letter t.
     const int delimiterAt = arguments.indexOf(QStringLiteral("--delimiter"));
     if (arguments.first() == QLatin1String("--export") && delimiterAt > 0 && code == 0) {
@@ -235,6 +243,66 @@ void CommandLineTest::backupFollowsTheSettings()
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.contains(dir.filePath(QStringLiteral("elsewhere/qmrmain-"))), qPrintable(run.out));
     QVERIFY(BackupSettings::userSettingsFile().startsWith(dir.configPath()));
+}
+
+void CommandLineTest::backupWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("real");   // the file the link leads to
+    QTest::addColumn<bool>("existing");  // it is there before the backup
+    QTest::addColumn<bool>("chain");     // link.db leads to it through another link
+    QTest::newRow("a file") << "real.db" << true << false;
+    QTest::newRow("a file not there yet") << "real.db" << false << false;
+    QTest::newRow("a file in another folder") << "elsewhere/real.db" << true << false;
+    QTest::newRow("a file not there yet in another folder") << "elsewhere/real.db" << false << false;
+    QTest::newRow("a link to a link") << "elsewhere/real.db" << true << true;
+    QTest::newRow("a link to a link to nothing yet") << "elsewhere/real.db" << false << true;
+}
+
+// --backup link.db replaces the file the link leads to; the link stays as it was.
+void CommandLineTest::backupWritesThroughALink()
+{
+    QFETCH(QString, real);
+    QFETCH(bool, existing);
+    QFETCH(bool, chain);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("One"));
+    Fixture::addBook(QStringLiteral("Two"));
+    QVERIFY(QDir().mkpath(QStringLiteral("elsewhere")));
+    if (existing) {
+        QFile old(real);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older backup");
+    }
+    // Relative links, as `ln -s` makes them.
+    const QString first = chain ? QStringLiteral("elsewhere/middle.db") : real;
+    QVERIFY(::symlink(QFile::encodeName(first).constData(), "link.db") == 0);
+    if (chain)
+        QVERIFY(::symlink("real.db", "elsewhere/middle.db") == 0);
+
+    const Run run = runCommand({QStringLiteral("--backup"), QStringLiteral("link.db")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.trimmed(), QStringLiteral("Backed up the catalogue to %1").arg(dir.filePath(real)));
+    QCOMPARE(QFileInfo(QStringLiteral("link.db")).symLinkTarget(), dir.filePath(first));
+    if (chain)
+        QCOMPARE(QFileInfo(QStringLiteral("elsewhere/middle.db")).symLinkTarget(), dir.filePath(real));
+    QVERIFY(!QFileInfo(real).isSymLink());
+    int books = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+        db.setDatabaseName(real);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM qmrmain")) && query.next());
+        books = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+    QCOMPARE(books, 2);
+    QStringList left = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left << QDir(QStringLiteral("elsewhere")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(left.filter(QStringLiteral(".part")), QStringList());
 }
 
 void CommandLineTest::theProgramRunsCommandsWithoutADisplay()
