@@ -86,7 +86,7 @@ public:
         bool stored = false;      // everything changed is stored (or there was nothing)
         bool listChanged = false; // a book was added, the books list is to be filled again
         bool newBook = false;     // the edit became a new book, which bookId() names
-        bool replaced = false;    // the user took the stored book, or dropped the edit
+        bool replaced = false;    // the user dropped the edit of a book that is gone
         Then then = Then::Stay;
     };
 
