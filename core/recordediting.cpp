@@ -34,6 +34,27 @@ QList<int> differing(const QStringList &before, const QStringList &after)
     return cells;
 }
 
+// Of the cells the user changed, those another program changed too, to another value than
+// the user's, in field order: `expected` is what the write took as stored, `stored` what it
+// found. `table` is a detail table, or -1 for the book's fields.
+RecordEditing::Clashes clashesOf(int table, QList<int> cells, const QStringList &expected,
+                                 const QStringList &mine, const QStringList &stored)
+{
+    std::sort(cells.begin(), cells.end());
+    const int fieldCount = table < 0 ? BookFieldCount : DetailSchemas[table].fieldCount;
+    RecordEditing::Clashes clashes;
+    for (int cell : qAsConst(cells)) {
+        const QString now = stored.value(cell);
+        if (now == expected.value(cell) || now == mine.value(cell))
+            continue;
+        const QString caption = cell >= fieldCount ? QString()
+                                : table < 0        ? bookFieldCaption(cell)
+                                                   : detailFieldCaption(table, cell);
+        clashes << RecordEditing::Clash{cell, caption, mine.value(cell), now};
+    }
+    return clashes;
+}
+
 // How a book or a row is named in a question: as loaded, or as typed when it had no text.
 QString nameOf(const QString &loaded, const QString &typed)
 {
@@ -140,9 +161,10 @@ const DetailRow *RecordEditing::loadedRow(int table, qlonglong id) const
     return nullptr;
 }
 
-int RecordEditing::ask(Question question, int table, const QString &name) const
+int RecordEditing::ask(Question question, int table, const QString &name,
+                       const Clashes &clashes) const
 {
-    return m_ask ? m_ask(question, table, name) : KeepMine;
+    return m_ask ? m_ask(question, table, name, clashes) : KeepMine;
 }
 
 void RecordEditing::report(const CatalogueFailure &failure) const
@@ -213,7 +235,7 @@ RecordEditing::Stored RecordEditing::storeEntry(const BookEdit &edit)
 RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving,
                                                bool reportUnopened, Left &left)
 {
-    const QList<int> cells = changedFields(edit);
+    QList<int> cells = changedFields(edit);
     const bool anyChange = !cells.isEmpty() || rowsChanged(edit);
     const QString title = nameOf(m_loadedFields.value(TitleField), edit.fields.value(TitleField));
     QStringList expected = m_loadedFields;
@@ -242,13 +264,19 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
             left.then = Then::Reload;
             return Stored::Yes;
         }
-        // A field the user changed was changed elsewhere too.
-        if (ask(Question::BookChanged, -1, title) == TakeStored) {
+        // Fields the user changed were changed elsewhere too. Those changed to something
+        // else are the question, and the answer is for them alone: the stored value taken
+        // is no longer written, the user's kept is written over it.
+        const QStringList &stored = written.value().stored;
+        const Clashes clashes = clashesOf(-1, cells, expected, edit.fields, stored);
+        if (!clashes.isEmpty()
+            && ask(Question::BookChanged, -1, title, clashes) == TakeStored) {
+            for (const Clash &clash : clashes)
+                cells.removeAll(clash.field);
             left.then = Then::Reload;
-            return Stored::Replaced;
         }
-        // Kept: written over the value stored now, as long as it stays so.
-        expected = written.value().stored;
+        // The rest is written over the values stored now, as long as they stay so.
+        expected = stored;
     }
     for (int cell : cells)
         expected[cell] = edit.fields.value(cell);
@@ -280,7 +308,7 @@ bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
     const EditedRow *shown = shownRow(table, row.id);
     if (!shown || shown->texts == row.texts)
         return true;
-    const QList<int> cells = differing(shown->texts, row.texts);
+    QList<int> cells = differing(shown->texts, row.texts);
     const DetailRow *loaded = loadedRow(table, row.id);
     QStringList expected = loaded ? loaded->texts : shown->texts;
     const QString name = nameOf(expected.value(0), row.texts.value(0));
@@ -316,13 +344,19 @@ bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
                 return false;
             }
             return true;
-        case BookStore::StoredState::ChangedElsewhere:
-            if (ask(Question::RowChanged, table, name) == TakeStored) {
+        case BookStore::StoredState::ChangedElsewhere: {
+            // As for the book's fields: the answer settles the cells in question only.
+            const QStringList &stored = written.value().stored;
+            const Clashes clashes = clashesOf(table, cells, expected, row.texts, stored);
+            if (!clashes.isEmpty()
+                && ask(Question::RowChanged, table, name, clashes) == TakeStored) {
+                for (const Clash &clash : clashes)
+                    cells.removeAll(clash.field);
                 left.then = Then::Reload;
-                return true;
             }
-            expected = written.value().stored;
+            expected = stored;
             break;
+        }
         }
     }
 }

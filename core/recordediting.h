@@ -29,10 +29,12 @@ struct BookEdit
 // the user changed and nothing else.
 //
 // One conflict policy holds for the book's fields and for each detail row alike: only the
-// cells the user changed are written, each only while it is stored as it was loaded. A
-// cell that another program changed too gets a question; another program's change to
-// any other cell is kept without one. A book or row another program deleted gets the
-// question whether to store the edit anew.
+// cells the user changed are written, each only while it is stored as it was loaded. The
+// cells that another program changed too, to another value, are the question, named with
+// both values; the answer settles those cells only, and every other change of the user is
+// stored either way. Another program's change to any other cell is kept without a
+// question. A book or row another program deleted gets the question whether to store the
+// edit anew.
 //
 // Every write of the window's books and rows goes through the entry points below, one per
 // kind of write.
@@ -48,9 +50,21 @@ public:
     // The first answer keeps the user's version, the second takes the stored one (or drops
     // the edit).
     enum Answer { KeepMine = 0, TakeStored = 1 };
+    // A field of the book (or a cell of a detail row) that the user changed and another
+    // program changed too, to something else.
+    struct Clash
+    {
+        int field = 0;   // index among the book's fields, or among the row's texts
+        QString caption; // the field's caption, translated
+        QString mine;    // what the user left in it
+        QString stored;  // what the other program stored
+    };
+    using Clashes = QVector<Clash>;
     // `table` is the detail table of a row question, `name` the book's title or the row's
-    // first text as loaded (as typed when it had none).
-    using Asker = std::function<int(Question question, int table, const QString &name)>;
+    // first text as loaded (as typed when it had none), `clashes` the fields in question of
+    // a Changed question (none for a Gone one), in field order.
+    using Asker = std::function<int(Question question, int table, const QString &name,
+                                    const Clashes &clashes)>;
     using Reporter = std::function<void(const CatalogueFailure &failure)>;
 
     // The ways out of a book, as far as they differ in the rule.
@@ -72,7 +86,7 @@ public:
         bool stored = false;      // everything changed is stored (or there was nothing)
         bool listChanged = false; // a book was added, the books list is to be filled again
         bool newBook = false;     // the edit became a new book, which bookId() names
-        bool replaced = false;    // the user took the stored book, or dropped the edit
+        bool replaced = false;    // the user dropped the edit of a book that is gone
         Then then = Then::Stay;
     };
 
@@ -150,7 +164,8 @@ private:
     bool rowsChanged(const BookEdit &edit) const;
     const EditedRow *shownRow(int table, qlonglong id) const;
     const DetailRow *loadedRow(int table, qlonglong id) const;
-    int ask(Question question, int table, const QString &name) const;
+    int ask(Question question, int table, const QString &name,
+            const Clashes &clashes = Clashes()) const;
     void report(const CatalogueFailure &failure) const;
     // The book's rows before a write, to record the write as a step once it was made.
     UndoHistory::Rows rowsBefore() const;

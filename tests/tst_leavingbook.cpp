@@ -347,7 +347,9 @@ void TestLeavingBook::rowChangedElsewhere()
     } else {
         QCOMPARE(q.title, QStringLiteral("Row changed elsewhere"));
         QCOMPARE(q.text, QStringLiteral("Another program changed the row \u201cauthor 1\u201d of Authors after "
-                                        "you opened it here.\n\nKeep your version, or take the one stored now?"));
+                                        "you opened it here.\n\nChapters: yours \u00abks. I-XII\u00bb, stored "
+                                        "\u00abtheir part\u00bb\n\nKeep your version, or take the one stored "
+                                        "now? Anything else you changed is stored either way."));
         QCOMPARE(q.answers, (QStringList{"Keep my version", "Take the stored one"}));
     }
     QCOMPARE(storedRows("SELECT imie_nazw, narod, spec, rozdz FROM qmra WHERE id_m = 1"), stored);

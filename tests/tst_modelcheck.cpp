@@ -461,14 +461,20 @@ struct Model
                     }
                     continue;
                 }
-                const bool conflict = std::any_of(cells.begin(), cells.end(), [&](int i) {
-                    return shownText(stored->second.texts.at(i)) != loaded.value(i);
-                });
-                if (conflict) {
+                // The cells changed elsewhere too, to something else, are the question; the
+                // stored one taken is for them alone.
+                QList<int> clashes;
+                for (int i : cells) {
+                    const QString now = shownText(stored->second.texts.at(i));
+                    if (now != loaded.value(i) && now != texts[r][i])
+                        clashes << i;
+                }
+                if (!clashes.isEmpty()) {
                     questions << QStringLiteral("Row changed elsewhere");
                     if (answer == 1) {
                         reloadAfterRows = true;
-                        continue;
+                        for (int i : clashes)
+                            cells.removeAll(i);
                     }
                 }
                 for (int i : cells)
@@ -597,18 +603,28 @@ struct Model
             storeAsNewBook();
             return Stored::Yes;
         }
+        bool tookStored = false;
         if (fieldsChanged) {
             QList<int> cells;
             for (int i = 0; i < FieldCount; ++i) {
                 if (fields.at(i) != loadedFields.at(i))
                     cells << i;
             }
+            // The fields changed elsewhere too, to something else, are the question; the
+            // stored one taken is for them alone, and the rest of the edit is stored.
             const QStringList stored = storedTexts(recAkt);
-            if (std::any_of(cells.begin(), cells.end(),
-                            [&](int i) { return stored.at(i) != loadedStored.at(i); })) {
+            QList<int> clashes;
+            for (int i : cells) {
+                if (stored.at(i) != loadedStored.at(i) && stored.at(i) != fields.at(i))
+                    clashes << i;
+            }
+            if (!clashes.isEmpty()) {
                 questions << QStringLiteral("Book changed elsewhere");
-                if (answer == 1)
-                    return load(recAkt) ? Stored::Replaced : Stored::Yes;
+                if (answer == 1) {
+                    tookStored = true;
+                    for (int i : clashes)
+                        cells.removeAll(i);
+                }
             }
             for (int i : cells)
                 book->second[i] = fields.at(i);
@@ -619,8 +635,8 @@ struct Model
         if (rowsChanged())
             saveDetailRows();
         remember();
-        // After a row question the book is shown again as stored now.
-        if (reloadAfterRows)
+        // After a question answered with the stored one the book is shown again as stored now.
+        if (reloadAfterRows || tookStored)
             load(recAkt);
         return Stored::Yes;
     }

@@ -14,8 +14,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTest>
 #include <QTranslator>
 
@@ -100,6 +102,8 @@ private slots:
     void textsUsersActOn();
     void programSpeaksTheLocale_data();
     void programSpeaksTheLocale();
+    void conflictQuestion_data();
+    void conflictQuestion();
 };
 
 void PolishTest::textsUsersActOn_data()
@@ -177,6 +181,67 @@ void PolishTest::textsUsersActOn()
     QVERIFY2(target, qPrintable(object));
     QCOMPARE(textOf(target), polish);
     QCOMPARE(boxes.titles(), QStringList());
+
+    QCoreApplication::removeTranslator(&application);
+    QCoreApplication::removeTranslator(&toolkit);
+}
+
+void PolishTest::conflictQuestion_data()
+{
+    QTest::addColumn<bool>("row"); // else the title
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a field") << false << QStringLiteral("Książkę zmieniono gdzie indziej")
+                             << QStringLiteral(
+                                    "Inny program zmienił w katalogu „Pan Tadeusz” po otwarciu jej tutaj.\n\n"
+                                    "Tytuł: Twoja wersja «mój tytuł», zapisana «ich tytuł»\n\n"
+                                    "Zachować Twoją wersję czy wziąć tę zapisaną teraz? Wszystko inne, co "
+                                    "zmieniono, zostanie zapisane w obu przypadkach.");
+    QTest::newRow("a row's cell") << true << QStringLiteral("Wiersz zmieniono gdzie indziej")
+                                  << QStringLiteral(
+                                         "Inny program zmienił wiersz „Adam Mickiewicz” w tabeli Autorzy po "
+                                         "otwarciu go tutaj.\n\n"
+                                         "Napisane rozdziały: Twoja wersja «mój», zapisana «ich»\n\n"
+                                         "Zachować Twoją wersję czy wziąć tę zapisaną teraz? Wszystko inne, "
+                                         "co zmieniono, zostanie zapisane w obu przypadkach.");
+}
+
+// The question about a field another program changed too, in Polish: the field's caption
+// and both values.
+void PolishTest::conflictQuestion()
+{
+    QFETCH(bool, row);
+    ScratchDir dir;
+    BoxRecorder boxes;
+    QuestionRecorder questions;
+    QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"),
+                        QStringLiteral("quillmere_pl.qm")));
+    QTranslator toolkit;
+    QTranslator application;
+    installTranslators(*qApp, toolkit, application, QStringLiteral("pl_PL"));
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Pan Tadeusz"), 1);
+    Fixture::addAuthor(1, {"Adam Mickiewicz", "", "", ""});
+    {
+        Quillmere w;
+        w.show();
+        if (row) {
+            auto *authors = w.findChild<QTableWidget *>(QStringLiteral("tableWidget_Autorzy"));
+            authors->item(0, 5)->setText(QStringLiteral("mój"));
+            Fixture::exec(QStringLiteral("UPDATE qmra SET rozdz = 'ich' WHERE id = 1"));
+        } else {
+            w.findChild<QLineEdit *>(QStringLiteral("lineEdit_Tytul"))->setText(QStringLiteral("mój tytuł"));
+            Fixture::exec(QStringLiteral("UPDATE qmrmain SET tytul = 'ich tytuł' WHERE id = 1"));
+        }
+        QTest::mouseClick(w.findChild<QAbstractButton *>(QStringLiteral("pushButton_SAVE")),
+                          Qt::LeftButton);
+    }
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(questions.questions.size(), 1);
+    QTEST(questions.questions.first().title, "title");
+    QTEST(questions.questions.first().text, "text");
+    QCOMPARE(questions.questions.first().answers,
+             (QStringList{QStringLiteral("Zachowaj moją wersję"), QStringLiteral("Weź zapisaną")}));
 
     QCoreApplication::removeTranslator(&application);
     QCoreApplication::removeTranslator(&toolkit);

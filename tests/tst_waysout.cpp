@@ -249,7 +249,9 @@ void TestWaysOut::waysOut()
         QCOMPARE(q.parent, w.get());
         QCOMPARE(q.title, QStringLiteral("Book changed elsewhere"));
         QCOMPARE(q.text, QStringLiteral("Another program changed \u201c%1\u201d in the catalogue after you "
-                                        "opened it here.\n\nKeep your version, or take the one stored now?")
+                                        "opened it here.\n\nTitle: yours \u00abmy title\u00bb, stored "
+                                        "\u00abtheir title\u00bb\n\nKeep your version, or take the one "
+                                        "stored now? Anything else you changed is stored either way.")
                              .arg(loadedTitle));
         QCOMPARE(q.answers, (QStringList{"Keep my version", "Take the stored one"}));
     } else if (entry == DeletedKeepAsNew || entry == DeletedDrop) {

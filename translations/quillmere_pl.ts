@@ -2041,10 +2041,18 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>Another program changed “%1” in the catalogue after you opened it here.
 
-Keep your version, or take the one stored now?</source>
+%2
+
+Keep your version, or take the one stored now? Anything else you changed is stored either way.</source>
         <translation>Inny program zmienił w katalogu „%1” po otwarciu jej tutaj.
 
-Zachować Twoją wersję czy wziąć tę zapisaną teraz?</translation>
+%2
+
+Zachować Twoją wersję czy wziąć tę zapisaną teraz? Wszystko inne, co zmieniono, zostanie zapisane w obu przypadkach.</translation>
+    </message>
+    <message>
+        <source>%1: yours «%2», stored «%3»</source>
+        <translation>%1: Twoja wersja «%2», zapisana «%3»</translation>
     </message>
     <message>
         <source>Keep my version</source>
@@ -2081,10 +2089,14 @@ Zachować Twoją wersję jako nową książkę czy porzucić zmiany?</translatio
     <message>
         <source>Another program changed the row “%1” of %2 after you opened it here.
 
-Keep your version, or take the one stored now?</source>
+%3
+
+Keep your version, or take the one stored now? Anything else you changed is stored either way.</source>
         <translation>Inny program zmienił wiersz „%1” w tabeli %2 po otwarciu go tutaj.
 
-Zachować Twoją wersję czy wziąć tę zapisaną teraz?</translation>
+%3
+
+Zachować Twoją wersję czy wziąć tę zapisaną teraz? Wszystko inne, co zmieniono, zostanie zapisane w obu przypadkach.</translation>
     </message>
     <message>
         <source>Row deleted elsewhere</source>

@@ -35,8 +35,9 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     setUpKeyboard();
     // The record editing starts with no book (0) in browse mode; it asks and reports
     // through the window.
-    editing.setAsker([this](RecordEditing::Question question, int table, const QString &name) {
-        return askAbout(question, table, name);
+    editing.setAsker([this](RecordEditing::Question question, int table, const QString &name,
+                            const RecordEditing::Clashes &clashes) {
+        return askAbout(question, table, name, clashes);
     });
     editing.setReporter([this](const CatalogueFailure &failure) { showFailure(failure); });
     editing.setHistory(&history);

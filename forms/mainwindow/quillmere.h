@@ -121,7 +121,8 @@ private:
     // which stores what was changed; the form then shows what it says.
     RecordEditing::Left leaveBook(RecordEditing::Way way, bool reportUnopened = false);
     void commitOpenCellEditors();
-    int askAbout(RecordEditing::Question question, int table, const QString &name);
+    int askAbout(RecordEditing::Question question, int table, const QString &loadedName,
+                 const RecordEditing::Clashes &clashes);
 
     // The widgets <-> values.
     BookEdit formEdit() const;

@@ -1,12 +1,72 @@
 #include "forms/mainwindow/quillmere.h"
 
 #include "forms/common/failurebox.h"
+#include "forms/common/longvalues.h"
 #include "forms/common/questionbox.h"
 #include "forms/common/statusnotes.h"
 #include "forms/mainwindow/detailtables.h"
 #include "core/catalogue.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+// A question shows a value on one line, up to this many characters; a longer one shows
+// part of it, with "…" where the rest was left out.
+constexpr int QuestionCharacters = 60;
+// How much of what two long values share still shows before the place they differ.
+constexpr int SharedCharacters = 15;
+
+// The value from `from` on, cut to QuestionCharacters.
+QString shownPart(const QString &line, int from)
+{
+    if (from > 0 && from < line.size() && line.at(from).isLowSurrogate())
+        --from;
+    const QString rest = line.mid(from);
+    QString shown = rest.size() > QuestionCharacters
+                        ? LongValues::start(rest, QuestionCharacters - 1) + QChar(0x2026)
+                        : rest;
+    return from > 0 ? QChar(0x2026) + shown : shown;
+}
+
+// A name in a question: its start on one line.
+QString shownName(const QString &name)
+{
+    return shownPart(name.simplified(), 0);
+}
+
+// The two values of a field in question, each on one line; when one is long, both show
+// the same stretch around the place where they first differ, so the difference is seen.
+std::pair<QString, QString> shownValues(const QString &mine, const QString &stored)
+{
+    const QString a = mine.simplified();
+    const QString b = stored.simplified();
+    int from = 0;
+    if (a.size() > QuestionCharacters || b.size() > QuestionCharacters) {
+        int same = 0;
+        const int shorter = int(std::min(a.size(), b.size()));
+        while (same < shorter && a.at(same) == b.at(same))
+            ++same;
+        from = std::max(0, same - SharedCharacters);
+    }
+    return {shownPart(a, from), shownPart(b, from)};
+}
+
+// "Title: yours «…», stored «…»", one line per field in question.
+QString clashLines(const RecordEditing::Clashes &clashes)
+{
+    QStringList lines;
+    for (const RecordEditing::Clash &clash : clashes) {
+        const auto [mine, stored] = shownValues(clash.mine, clash.stored);
+        lines << QCoreApplication::translate("Quillmere", "%1: yours \u00ab%2\u00bb, stored \u00ab%3\u00bb")
+                     .arg(clash.caption, mine, stored);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 int Quillmere::LastId(int table)
 {
@@ -47,18 +107,22 @@ void Quillmere::commitOpenCellEditors()
         commitOpenCellEditor(detailTable(table));
 }
 
-int Quillmere::askAbout(RecordEditing::Question question, int table, const QString &name)
+int Quillmere::askAbout(RecordEditing::Question question, int table, const QString &loadedName,
+                        const RecordEditing::Clashes &clashes)
 {
     const QString rows = table >= 0 && table < DetailTableCount
                              ? QCoreApplication::translate("BookFields", DetailSchemas[table].name)
                              : QString();
+    const QString name = shownName(loadedName);
     switch (question) {
     case RecordEditing::Question::BookChanged:
         return QuestionBox::ask(
             this, tr("Book changed elsewhere"),
             tr("Another program changed \u201c%1\u201d in the catalogue after you opened it here.\n\n"
-               "Keep your version, or take the one stored now?")
-                .arg(name),
+               "%2\n\n"
+               "Keep your version, or take the one stored now? Anything else you changed is "
+               "stored either way.")
+                .arg(name, clashLines(clashes)),
             {tr("Keep my version"), tr("Take the stored one")});
     case RecordEditing::Question::BookGone:
         return QuestionBox::ask(
@@ -71,8 +135,10 @@ int Quillmere::askAbout(RecordEditing::Question question, int table, const QStri
         return QuestionBox::ask(
             this, tr("Row changed elsewhere"),
             tr("Another program changed the row \u201c%1\u201d of %2 after you opened it here.\n\n"
-               "Keep your version, or take the one stored now?")
-                .arg(name, rows),
+               "%3\n\n"
+               "Keep your version, or take the one stored now? Anything else you changed is "
+               "stored either way.")
+                .arg(name, rows, clashLines(clashes)),
             {tr("Keep my version"), tr("Take the stored one")});
     case RecordEditing::Question::RowGone:
         return QuestionBox::ask(

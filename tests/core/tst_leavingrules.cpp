@@ -1,8 +1,9 @@
 // The rule of leaving a book, without a window: a book with one author row is loaded, the
-// user leaves something in the edit (nothing, a field, a detail cell, a blank or typed new
-// entry), another program does something to the catalogue meanwhile (nothing, the same
-// field or cell, another field or cell, deletes the row or the book), and the book is left
-// by a way out. What the catalogue then holds and which questions were asked are checked.
+// user leaves something in the edit (nothing, a field, a detail cell, some of both, a new
+// row, a blank or typed new entry), another program does something to the catalogue
+// meanwhile (nothing, the same field or cell, another field or cell, deletes the row or the
+// book), and the book is left by a way out. What the catalogue then holds and which
+// questions were asked, about which fields, are checked.
 
 #include "testsupport.h"
 
@@ -13,8 +14,17 @@
 
 namespace {
 
-enum class UserLeft { Nothing, Title, Chapters, BlankEntry, TypedEntry };
-enum class Other { Nothing, Title, Genre, Chapters, Nation, DeletesRow, DeletesBook };
+enum class UserLeft {
+    Nothing,
+    Title,
+    Chapters,
+    TitleAndChapters,
+    TitleAndNewRow, // a row typed into the form, not stored yet
+    ChaptersAndNation,
+    BlankEntry,
+    TypedEntry
+};
+enum class Other { Nothing, Title, TitleAsMine, Genre, Chapters, Nation, DeletesRow, DeletesBook };
 
 // The catalogue as "id:title:genre" per book and "book:name:nation:interests:chapters" per
 // author row, in id order.
@@ -100,6 +110,9 @@ void TestLeavingRules::leave_data()
     const QStringList none;
     const QString mine = QStringLiteral("1:mine:G");
     const QString myChapters = QStringLiteral("1:name:nation:interests:ks. I-XII");
+    const QString titleAsked = QStringLiteral("book changed T [Title: mine / theirs]");
+    const QString chaptersAsked =
+        QStringLiteral("row changed 0 name [Chapters: ks. I-XII / their chapters]");
 
     const QList<std::pair<const char *, Way>> ways{
         {"move", Way::Move}, {"save", Way::Save}, {"detail button", Way::Detail}};
@@ -114,11 +127,24 @@ void TestLeavingRules::leave_data()
             << UserLeft::Title << Other::Nothing << 0 << none << QStringList{mine}
             << QStringList{Author} << true;
         row("title, title elsewhere, keep mine")
-            << UserLeft::Title << Other::Title << 0 << QStringList{"book changed T"}
+            << UserLeft::Title << Other::Title << 0 << QStringList{titleAsked}
             << QStringList{mine} << QStringList{Author} << true;
         row("title, title elsewhere, take the stored one")
-            << UserLeft::Title << Other::Title << 1 << QStringList{"book changed T"}
-            << QStringList{"1:theirs:G"} << QStringList{Author} << (way == Way::Move);
+            << UserLeft::Title << Other::Title << 1 << QStringList{titleAsked}
+            << QStringList{"1:theirs:G"} << QStringList{Author} << true;
+        // The answer is about the title alone: the user's other changes are stored.
+        row("title and detail cell, title elsewhere, keep mine")
+            << UserLeft::TitleAndChapters << Other::Title << 0 << QStringList{titleAsked}
+            << QStringList{mine} << QStringList{myChapters} << true;
+        row("title and detail cell, title elsewhere, take the stored one")
+            << UserLeft::TitleAndChapters << Other::Title << 1 << QStringList{titleAsked}
+            << QStringList{"1:theirs:G"} << QStringList{myChapters} << true;
+        row("title and new row, title elsewhere, take the stored one")
+            << UserLeft::TitleAndNewRow << Other::Title << 1 << QStringList{titleAsked}
+            << QStringList{"1:theirs:G"} << QStringList{Author, "1:new:::"} << true;
+        row("title and detail cell, the same title elsewhere")
+            << UserLeft::TitleAndChapters << Other::TitleAsMine << 0 << none
+            << QStringList{mine} << QStringList{myChapters} << true;
         row("title, genre elsewhere")
             << UserLeft::Title << Other::Genre << 0 << none << QStringList{"1:mine:their genre"}
             << QStringList{Author} << true;
@@ -136,11 +162,17 @@ void TestLeavingRules::leave_data()
             << UserLeft::Chapters << Other::Nothing << 0 << none << QStringList{Book}
             << QStringList{myChapters} << true;
         row("detail cell, same cell elsewhere, keep mine")
-            << UserLeft::Chapters << Other::Chapters << 0 << QStringList{"row changed 0 name"}
+            << UserLeft::Chapters << Other::Chapters << 0 << QStringList{chaptersAsked}
             << QStringList{Book} << QStringList{myChapters} << true;
         row("detail cell, same cell elsewhere, take the stored one")
-            << UserLeft::Chapters << Other::Chapters << 1 << QStringList{"row changed 0 name"}
+            << UserLeft::Chapters << Other::Chapters << 1 << QStringList{chaptersAsked}
             << QStringList{Book} << QStringList{"1:name:nation:interests:their chapters"} << true;
+        row("two detail cells, one elsewhere, keep mine")
+            << UserLeft::ChaptersAndNation << Other::Chapters << 0 << QStringList{chaptersAsked}
+            << QStringList{Book} << QStringList{"1:name:my nation:interests:ks. I-XII"} << true;
+        row("two detail cells, one elsewhere, take the stored one")
+            << UserLeft::ChaptersAndNation << Other::Chapters << 1 << QStringList{chaptersAsked}
+            << QStringList{Book} << QStringList{"1:name:my nation:interests:their chapters"} << true;
         row("detail cell, another cell elsewhere")
             << UserLeft::Chapters << Other::Nation << 0 << none << QStringList{Book}
             << QStringList{"1:name:their nation:interests:ks. I-XII"} << true;
@@ -186,12 +218,16 @@ void TestLeavingRules::leave()
     RecordEditing editing(store);
     QStringList asked;
     QStringList reported;
-    editing.setAsker([&](RecordEditing::Question question, int table, const QString &name) {
-        asked << (table < 0 ? QStringLiteral("%1 %2").arg(QLatin1String(questionName(question)), name)
-                            : QStringLiteral("%1 %2 %3")
-                                  .arg(QLatin1String(questionName(question)))
-                                  .arg(table)
-                                  .arg(name));
+    editing.setAsker([&](RecordEditing::Question question, int table, const QString &name,
+                         const RecordEditing::Clashes &clashes) {
+        QString line = table < 0 ? QStringLiteral("%1 %2").arg(QLatin1String(questionName(question)), name)
+                                 : QStringLiteral("%1 %2 %3")
+                                       .arg(QLatin1String(questionName(question)))
+                                       .arg(table)
+                                       .arg(name);
+        for (const RecordEditing::Clash &clash : clashes)
+            line += QStringLiteral(" [%1: %2 / %3]").arg(clash.caption, clash.mine, clash.stored);
+        asked << line;
         return answer;
     });
     editing.setReporter([&](const CatalogueFailure &failure) { reported << failure.title; });
@@ -210,6 +246,18 @@ void TestLeavingRules::leave()
     case UserLeft::Chapters:
         edit.rows[0][0].texts[3] = QStringLiteral("ks. I-XII");
         break;
+    case UserLeft::TitleAndChapters:
+        edit.fields[TitleField] = QStringLiteral("mine");
+        edit.rows[0][0].texts[3] = QStringLiteral("ks. I-XII");
+        break;
+    case UserLeft::TitleAndNewRow:
+        edit.fields[TitleField] = QStringLiteral("mine");
+        edit.rows[0] << EditedRow{0, {"new", "", "", ""}};
+        break;
+    case UserLeft::ChaptersAndNation:
+        edit.rows[0][0].texts[1] = QStringLiteral("my nation");
+        edit.rows[0][0].texts[3] = QStringLiteral("ks. I-XII");
+        break;
     case UserLeft::BlankEntry:
     case UserLeft::TypedEntry:
         editing.startNewEntry();
@@ -224,6 +272,9 @@ void TestLeavingRules::leave()
         break;
     case Other::Title:
         Fixture::exec(QStringLiteral("UPDATE qmrmain SET tytul = 'theirs' WHERE id = 1"));
+        break;
+    case Other::TitleAsMine:
+        Fixture::exec(QStringLiteral("UPDATE qmrmain SET tytul = 'mine' WHERE id = 1"));
         break;
     case Other::Genre:
         Fixture::exec(QStringLiteral("UPDATE qmrmain SET gatunek = 'their genre' WHERE id = 1"));
