@@ -76,7 +76,8 @@ void WorkbookImportTest::ownExportComesBackWhole()
         QDir::setCurrent(dir.filePath(QStringLiteral("from")));
         Fixture::createCatalogue();
         Fixture::addHostileBooks(Fixture::hostileValues() << QStringLiteral("_x0041_ escape")
-                                                          << QStringLiteral("bell\x07") << QStringLiteral("0441172717"));
+                                                          << QStringLiteral("bell\x07") << QStringLiteral("0441172717")
+                                                          << QString(QChar(0xFEFF)) + QStringLiteral("after a byte order mark"));
         const XlsxExport::Result result = XlsxExport::exportCatalogue(QStringLiteral("../catalogue.xlsx"));
         QVERIFY2(result.ok, qPrintable(result.error));
         QVERIFY(!result.cut.isEmpty());
