@@ -943,6 +943,7 @@ public:
                 continue;
             if (xml.name() == QLatin1String("table-row")) {
                 const qint64 repeated = qMax<qint64>(1, attribute(xml, "number-rows-repeated").toLongLong());
+                row = nextRow; // for what a limit met in the row says
                 readOdsRow();
                 const qint64 first = nextRow;
                 nextRow += qMin<qint64>(repeated, qint64(1) << 40);
@@ -1012,7 +1013,7 @@ public:
             .arg(shown(path));
     }
 
-    const WorkbookReader::Limits limits;
+    WorkbookReader::Limits limits;
     QString path;
     Kind kind = Xlsx;
     zip_t *zip = nullptr;
@@ -1155,6 +1156,7 @@ QStringList WorkbookReader::sheetNames() const
 
 bool WorkbookReader::openSheet(int index)
 {
+    d->limits = currentLimits();
     const ReadingTime timing(*d);
     d->sheet = index;
     d->sheetOpen = false;

@@ -54,7 +54,8 @@ public:
         // Time spent reading one part (not the time the caller takes between rows).
         qint64 partMs = 120000;
     };
-    // For tests: limits small enough to reach quickly. Applies to readers made after it.
+    // For tests: limits small enough to reach quickly. Applies from the next open() or
+    // openSheet().
     static void setLimits(const Limits &limits);
     static Limits limits();
 
