@@ -3,6 +3,7 @@
 // the refilled books list; in English and Polish.
 
 #include "listview.h"
+#include "bombzip.h"
 #include "testsupport.h"
 
 #include "forms/import/importpreview.h"

@@ -7,6 +7,7 @@
 // that cannot be read make problem rows with their reasons.
 #include "core/bookimport.h"
 #include "core/workbookreader.h"
+#include "bombzip.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>

@@ -173,19 +173,4 @@ void addHostileBooks(const QStringList &values);
 // Writes a zip file of the parts given, in their order (a workbook made by hand).
 bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts);
 
-// A part made of pieces, each written `times` times: a zip bomb of gigabytes stays a file of
-// about a thousandth of that, written in a moment (each piece is compressed once and its
-// compressed block repeated).
-struct ZipPiece
-{
-    QByteArray bytes;
-    qint64 times = 1;
-};
-struct BombPart
-{
-    QString name;
-    QList<ZipPiece> pieces;
-};
-bool writeBombZip(const QString &path, const QList<BombPart> &parts);
-
 #endif
