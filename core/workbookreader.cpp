@@ -342,7 +342,7 @@ public:
                           .arg(limits.rowChars / (1024 * 1024)));
             return false;
         }
-        xml.addData(QByteArray::fromRawData(buffer, int(n)));
+        xml.addData(QByteArray(buffer, int(n)));
         return true;
     }
 
@@ -386,7 +386,7 @@ public:
             .arg(names.value(sheet), millions);
     }
 
-    // A cell's text stored `times` times in the row: the row's and the sheet's characters.
+    // A cell's text stored `times` times in the row: the row's characters.
     bool store(qint64 chars, qint64 times = 1)
     {
         rowChars += chars * times;
@@ -945,6 +945,11 @@ public:
                 const qint64 repeated = qMax<qint64>(1, attribute(xml, "number-rows-repeated").toLongLong());
                 row = nextRow; // for what a limit met in the row says
                 readOdsRow();
+                if (!readError.isEmpty() || xml.hasError()) {
+                    // A row cut short by a limit or a damaged part is never handed out.
+                    error = streamError();
+                    return Result::Failed;
+                }
                 const qint64 first = nextRow;
                 nextRow += qMin<qint64>(repeated, qint64(1) << 40);
                 if (cells.isEmpty())
