@@ -63,6 +63,9 @@ ImportRecords::Result ImportRecords::next(QStringList &fields)
         return Result::End;
     case WorkbookReader::Result::Failed:
         return Result::Failed;
+    case WorkbookReader::Result::Error:
+        fields.clear();
+        return Result::Error;
     case WorkbookReader::Result::Record:
         break;
     }

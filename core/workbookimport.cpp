@@ -15,12 +15,24 @@ class Text
 };
 
 // The first row of a sheet with something in it; empty when there is none.
-QStringList firstRow(WorkbookReader &reader, int sheet, QString *error)
+QStringList firstRow(WorkbookReader &reader, const QString &path, int sheet, QString *error)
 {
     QStringList cells;
-    if (!reader.openSheet(sheet) || reader.next(cells) == WorkbookReader::Result::Failed) {
+    if (!reader.openSheet(sheet)) {
         *error = reader.errorText();
         return {};
+    }
+    switch (reader.next(cells)) {
+    case WorkbookReader::Result::Failed:
+        *error = reader.errorText();
+        return {};
+    case WorkbookReader::Result::Error:
+        *error = Text::tr("The first row of %1 cannot be read: %2")
+                     .arg(QDir::toNativeSeparators(path), reader.errorText());
+        return {};
+    case WorkbookReader::Result::Record:
+    case WorkbookReader::Result::End:
+        break;
     }
     return cells;
 }
@@ -40,7 +52,7 @@ bool WorkbookImport::inspect(const QString &path, ImportSource &source, QString 
         return false;
     }
     const QStringList sheets = reader.sheetNames();
-    const QStringList header = firstRow(reader, 0, &error);
+    const QStringList header = firstRow(reader, path, 0, &error);
     if (!error.isEmpty())
         return false;
     if (header.isEmpty()) {
@@ -69,8 +81,13 @@ bool WorkbookImport::inspect(const QString &path, ImportSource &source, QString 
             QString sheetError;
             int bookIdColumn = -1;
             QVector<int> fieldColumns;
-            if (!ImportFormats::recogniseDetail(firstRow(reader, sheet, &sheetError), table,
-                                                bookIdColumn, fieldColumns))
+            const QStringList detailHeader = firstRow(reader, path, sheet, &sheetError);
+            // A detail sheet that cannot be read refuses the workbook, as the first sheet would.
+            if (!sheetError.isEmpty()) {
+                error = sheetError;
+                return false;
+            }
+            if (!ImportFormats::recogniseDetail(detailHeader, table, bookIdColumn, fieldColumns))
                 continue;
             source.detailPaths[table] = path;
             source.detailSheets[table] = sheet;

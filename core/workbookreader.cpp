@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,6 +25,20 @@ constexpr int MaxColumns = 16384;
 // this many times.
 constexpr int MaxRepeatedRows = 100000;
 constexpr qint64 ChunkBytes = 64 * 1024;
+constexpr int MimetypeBytes = 1024;
+// The day after 9999-12-31, the last day a spreadsheet's dates reach.
+constexpr double MaxDateSerial = 2958466.0;
+
+const QString LineBreak = QStringLiteral("\n");
+const QString Tab = QStringLiteral("\t");
+
+// A limit in bytes as a person reads it: "64 MB", "4 GB".
+QString megabytes(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 30) && bytes % (qint64(1) << 30) == 0)
+        return QStringLiteral("%1 GB").arg(bytes >> 30);
+    return QStringLiteral("%1 MB").arg(qMax<qint64>(1, bytes >> 20));
+}
 
 QString shown(const QString &path)
 {
@@ -85,7 +100,7 @@ QString serialDateText(double serial, bool from1904)
 
 // An .xlsx number format shows a date or time when it is one of the built-in ones that
 // do, or its code has day, month, year, hour or second parts outside quotes and brackets.
-bool isDateFormat(int id, QString code)
+bool isDateFormat(qint64 id, QString code)
 {
     if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
         (id >= 50 && id <= 58))
@@ -137,6 +152,8 @@ class WorkbookReader::Private
 public:
     enum Kind { Xlsx, Ods };
 
+    explicit Private(const WorkbookReader::Limits &limits) : limits(limits) {}
+
     ~Private()
     {
         closeStream();
@@ -154,37 +171,6 @@ public:
         return zip_name_locate(zip, name.toUtf8().constData(), 0) >= 0;
     }
 
-    // A small part read whole (workbook.xml, relationships, styles, shared strings).
-    bool readPart(const QString &name, QByteArray &bytes)
-    {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) != 0) {
-            error = WorkbookReader::tr("%1 is not a workbook: the part %2 is missing.").arg(shown(path), name);
-            return false;
-        }
-        zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0);
-        if (!file) {
-            error = damaged(zipError(zip));
-            return false;
-        }
-        bytes.clear();
-        char buffer[ChunkBytes];
-        for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-            if (n < 0) {
-                error = damaged(QString::fromLocal8Bit(zip_file_strerror(file)));
-                zip_fclose(file);
-                return false;
-            }
-            if (n == 0)
-                break;
-            bytes.append(buffer, int(n));
-        }
-        zip_fclose(file);
-        return true;
-    }
-
     QString damaged(const QString &why) const
     {
         return WorkbookReader::tr("%1 is damaged or incomplete: %2").arg(shown(path), why);
@@ -195,9 +181,54 @@ public:
         return damaged(WorkbookReader::tr("%1, line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
     }
 
-    // --- the stream of the sheet being read --------------------------------------------
+    QString refused(const QString &why) const
+    {
+        return WorkbookReader::tr("%1 is refused: %2").arg(shown(path), why);
+    }
 
-    bool openStream(const QString &name)
+    // Stops reading at a limit: from here on the stream gives only Invalid.
+    void overLimit(const QString &why)
+    {
+        if (readError.isEmpty())
+            readError = refused(why);
+        limitHit = true;
+    }
+
+    // The .ods mimetype: a name, read no further than a name may go.
+    bool readMimetype(QByteArray &bytes)
+    {
+        zip_file_t *file = zip_fopen(zip, "mimetype", 0);
+        if (!file) {
+            error = damaged(zipError(zip));
+            return false;
+        }
+        char buffer[MimetypeBytes + 1];
+        zip_int64_t total = 0;
+        while (total < zip_int64_t(sizeof buffer)) {
+            const zip_int64_t n = zip_fread(file, buffer + total, zip_uint64_t(sizeof buffer - total));
+            if (n < 0) {
+                error = damaged(QString::fromLocal8Bit(zip_file_strerror(file)));
+                zip_fclose(file);
+                return false;
+            }
+            if (n == 0)
+                break;
+            total += n;
+        }
+        zip_fclose(file);
+        if (total > MimetypeBytes) {
+            error = refused(WorkbookReader::tr("its part mimetype is longer than %1 bytes, and it "
+                                               "names a kind of file in a few words.")
+                                .arg(MimetypeBytes));
+            return false;
+        }
+        bytes = QByteArray(buffer, int(total));
+        return true;
+    }
+
+    // --- the stream of the part being read -----------------------------------------------
+
+    bool openStream(const QString &name, qint64 cap)
     {
         closeStream();
         zip_stat_t stat;
@@ -212,9 +243,17 @@ public:
             return false;
         }
         streamPart = name;
+        partCap = cap;
         size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
         read = 0;
+        sincePiece = 0;
+        depth = 0;
+        partSpentMs = 0;
+        if (clock.isValid())
+            clock.restart();
         atEnd = false;
+        readError.clear();
+        limitHit = false;
         xml.clear();
         return true;
     }
@@ -226,27 +265,85 @@ public:
         stream = nullptr;
     }
 
-    // The next token, feeding the XML reader from the zip as it asks for more.
+    // The next token, feeding the XML reader from the zip as it asks for more, within the
+    // limits: unpacked bytes, bytes of one piece, nesting, time; no document type (no
+    // workbook has one, and its entities are how a few bytes expand into gigabytes).
     QXmlStreamReader::TokenType readNext()
     {
+        if (!readError.isEmpty())
+            return QXmlStreamReader::Invalid;
         for (;;) {
             const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token != QXmlStreamReader::Invalid ||
-                xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || atEnd)
+            switch (token) {
+            case QXmlStreamReader::Invalid:
+                break;
+            case QXmlStreamReader::StartElement:
+                sincePiece = 0;
+                if (++depth > limits.depth) {
+                    overLimit(WorkbookReader::tr("its part %1 nests elements more than %2 deep.")
+                                  .arg(streamPart)
+                                  .arg(limits.depth));
+                    return QXmlStreamReader::Invalid;
+                }
                 return token;
-            char buffer[ChunkBytes];
-            const zip_int64_t n = zip_fread(stream, buffer, sizeof buffer);
-            if (n < 0) {
-                readError = damaged(QString::fromLocal8Bit(zip_file_strerror(stream)));
+            case QXmlStreamReader::EndElement:
+                sincePiece = 0;
+                --depth;
+                return token;
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                overLimit(WorkbookReader::tr("its part %1 declares a document type, which no "
+                                             "spreadsheet program writes.")
+                              .arg(streamPart));
                 return QXmlStreamReader::Invalid;
+            default:
+                sincePiece = 0;
+                return token;
             }
-            if (n == 0)
-                atEnd = true;
-            else {
-                read += n;
-                xml.addData(QByteArray(buffer, int(n)));
-            }
+            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || atEnd)
+                return token;
+            if (!feed())
+                return QXmlStreamReader::Invalid;
         }
+    }
+
+    // The next block of the part for the XML reader; false at a limit or a read failure.
+    bool feed()
+    {
+        if (partSpentMs + (clock.isValid() ? clock.elapsed() : 0) > limits.partMs) {
+            overLimit(WorkbookReader::tr("reading its part %1 takes more than %2 seconds.")
+                          .arg(streamPart)
+                          .arg(limits.partMs / 1000.0));
+            return false;
+        }
+        char buffer[ChunkBytes];
+        const zip_int64_t n = zip_fread(stream, buffer, sizeof buffer);
+        if (n < 0) {
+            readError = damaged(QString::fromLocal8Bit(zip_file_strerror(stream)));
+            return false;
+        }
+        if (n == 0) {
+            atEnd = true;
+            return true;
+        }
+        read += n;
+        sincePiece += n;
+        if (read > partCap) {
+            overLimit(WorkbookReader::tr("its part %1 unpacks to more than %2, the most such a part may hold.")
+                          .arg(streamPart, megabytes(partCap)));
+            return false;
+        }
+        if (sincePiece > limits.pieceBytes) {
+            overLimit(WorkbookReader::tr("its part %1 holds more than %2 of text or of one tag "
+                                         "without a break (near line %3); no value may be "
+                                         "longer than %4 million characters.")
+                          .arg(streamPart, megabytes(limits.pieceBytes))
+                          .arg(xml.lineNumber())
+                          .arg(limits.rowChars / (1024 * 1024)));
+            return false;
+        }
+        xml.addData(QByteArray(buffer, int(n)));
+        return true;
     }
 
     // Why the stream stopped at an Invalid token.
@@ -255,27 +352,96 @@ public:
         return readError.isEmpty() ? xmlError(streamPart, xml) : readError;
     }
 
+    // --- what the cells gather, within the limits ----------------------------------------
+
+    // `count` more characters of the value being read (a cell, a shared string).
+    bool gather(qint64 count)
+    {
+        valueChars += count;
+        if (valueChars <= limits.rowChars)
+            return true;
+        overLimit(tooLong());
+        return false;
+    }
+
+    bool append(QString &text, const QStringRef &more)
+    {
+        if (!gather(more.size()))
+            return false;
+        text += more;
+        return true;
+    }
+
+    QString tooLong() const
+    {
+        const QString millions = QString::number(limits.rowChars / (1024 * 1024));
+        if (readingShared)
+            return WorkbookReader::tr("its shared string %1 is longer than %2 million characters, "
+                                      "the most a value may have.")
+                .arg(sharedEnds.size() + 1)
+                .arg(millions);
+        return WorkbookReader::tr("row %1 of the sheet %2 is longer than %3 million characters, "
+                                  "the most a row may have.")
+            .arg(row)
+            .arg(names.value(sheet), millions);
+    }
+
+    // A cell's text stored `times` times in the row: the row's characters.
+    bool store(qint64 chars, qint64 times = 1)
+    {
+        rowChars += chars * times;
+        if (rowChars > limits.rowChars) {
+            overLimit(tooLong());
+            return false;
+        }
+        return true;
+    }
+
+    // A row handed out: its characters count towards the sheet's, and its number.
+    bool handOut()
+    {
+        if (++handedOut > limits.rows) {
+            overLimit(WorkbookReader::tr("the sheet %1 has more than %2 rows, the most a sheet may have.")
+                          .arg(names.value(sheet))
+                          .arg(limits.rows));
+            return false;
+        }
+        sheetChars += rowChars;
+        if (sheetChars > limits.fileChars) {
+            overLimit(WorkbookReader::tr("the cells of the sheet %1 hold more than %2 million "
+                                         "characters in all, more than a catalogue takes in one import.")
+                          .arg(names.value(sheet))
+                          .arg(limits.fileChars / 1000000));
+            return false;
+        }
+        return true;
+    }
+
     // Text of the current element's <t> descendants, phonetic runs left out.
     QString stringItem(const QString &endName)
     {
         QString text;
         int inText = 0;
+        int skipping = 0; // depth inside a phonetic run
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
             if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
                 return text;
             if (token == QXmlStreamReader::StartElement) {
-                if (xml.name() == QLatin1String("rPh"))
-                    skipElement();
+                if (skipping > 0 || xml.name() == QLatin1String("rPh"))
+                    ++skipping;
                 else if (xml.name() == QLatin1String("t"))
                     ++inText;
             } else if (token == QXmlStreamReader::EndElement) {
-                if (xml.name() == QLatin1String("t"))
+                if (skipping > 0)
+                    --skipping;
+                else if (xml.name() == QLatin1String("t"))
                     --inText;
                 else if (xml.name() == endName)
                     return text;
-            } else if (token == QXmlStreamReader::Characters && inText > 0) {
-                text += xml.text();
+            } else if (token == QXmlStreamReader::Characters && inText > 0 && skipping == 0) {
+                if (!append(text, xml.text()))
+                    return text;
             }
         }
     }
@@ -293,8 +459,8 @@ public:
                 ++depth;
             else if (token == QXmlStreamReader::EndElement && depth-- == 0)
                 return text;
-            else if (token == QXmlStreamReader::Characters)
-                text += xml.text();
+            else if (token == QXmlStreamReader::Characters && !append(text, xml.text()))
+                return text;
         }
     }
 
@@ -316,6 +482,8 @@ public:
     {
         if (column < 0 || column >= MaxColumns || text.isEmpty())
             return;
+        if (!store(text.size()))
+            return;
         while (cells.size() <= column) {
             cells << QString();
             numbers << false;
@@ -324,24 +492,60 @@ public:
         numbers[column] = number;
     }
 
+    // The first reason a cell of the row cannot be read; the row is then an Error.
+    void cellProblem(const QString &why)
+    {
+        if (rowProblem.isEmpty())
+            rowProblem = why;
+    }
+
     // --- .xlsx ---------------------------------------------------------------------------
+
+    // A part that names other parts or the styles, read as a stream: `element` sees each
+    // start and end element, and returns false to stop with `error` set. A `lenient` read
+    // stops quietly at an XML error (not at a limit).
+    template <typename Element> bool readSmallPart(const QString &name, Element element, bool lenient = false)
+    {
+        if (!openStream(name, limits.smallPartBytes))
+            return false;
+        for (;;) {
+            const QXmlStreamReader::TokenType token = readNext();
+            if (token == QXmlStreamReader::EndDocument)
+                break;
+            if (token == QXmlStreamReader::Invalid) {
+                if (lenient && !limitHit && readError.isEmpty())
+                    break;
+                error = streamError();
+                closeStream();
+                return false;
+            }
+            if ((token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) &&
+                !element()) {
+                closeStream();
+                return false;
+            }
+        }
+        closeStream();
+        return true;
+    }
 
     bool openXlsx()
     {
         kind = Xlsx;
         QString workbookPart = QStringLiteral("xl/workbook.xml");
-        QByteArray bytes;
-        if (exists(QStringLiteral("_rels/.rels")) && readPart(QStringLiteral("_rels/.rels"), bytes)) {
-            QXmlStreamReader rels(bytes);
-            while (!rels.atEnd()) {
-                rels.readNext();
-                if (rels.isStartElement() && rels.name() == QLatin1String("Relationship") &&
-                    attribute(rels, "Type") == QLatin1String(OfficeDocumentType)) {
-                    workbookPart = QDir::cleanPath(attribute(rels, "Target"));
+        if (exists(QStringLiteral("_rels/.rels"))) {
+            // Damaged root relationships leave the usual place of the workbook; a bomb does not.
+            const bool read = readSmallPart(QStringLiteral("_rels/.rels"), [&] {
+                if (xml.isStartElement() && xml.name() == QLatin1String("Relationship") &&
+                    attribute(xml, "Type") == QLatin1String(OfficeDocumentType)) {
+                    workbookPart = QDir::cleanPath(attribute(xml, "Target"));
                     if (workbookPart.startsWith(QLatin1Char('/')))
                         workbookPart.remove(0, 1);
                 }
-            }
+                return true;
+            }, true);
+            if (!read)
+                return false;
         }
         if (!exists(workbookPart)) {
             error = notWorkbook();
@@ -360,60 +564,50 @@ public:
         const QString relsPart = (base == QLatin1String(".") ? QString() : base + QLatin1Char('/')) +
                                  QLatin1String("_rels/") + QFileInfo(workbookPart).fileName() +
                                  QLatin1String(".rels");
-        if (!readPart(relsPart, bytes))
+        const bool relsRead = readSmallPart(relsPart, [&] {
+            if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
+                return true;
+            const QString type = attribute(xml, "Type");
+            const QString target = resolve(attribute(xml, "Target"));
+            targets.insert(attribute(xml, "Id"), target);
+            if (type.endsWith(QLatin1String("/sharedStrings")))
+                sharedPart = target;
+            else if (type.endsWith(QLatin1String("/styles")))
+                stylesPart = target;
+            return true;
+        });
+        if (!relsRead)
             return false;
-        {
-            QXmlStreamReader rels(bytes);
-            while (!rels.atEnd()) {
-                rels.readNext();
-                if (!rels.isStartElement() || rels.name() != QLatin1String("Relationship"))
-                    continue;
-                const QString type = attribute(rels, "Type");
-                const QString target = resolve(attribute(rels, "Target"));
-                targets.insert(attribute(rels, "Id"), target);
-                if (type.endsWith(QLatin1String("/sharedStrings")))
-                    sharedPart = target;
-                else if (type.endsWith(QLatin1String("/styles")))
-                    stylesPart = target;
-            }
-            if (rels.hasError()) {
-                error = xmlError(relsPart, rels);
+        bool root = true;
+        const bool workbookRead = readSmallPart(workbookPart, [&] {
+            if (!xml.isStartElement())
+                return true;
+            // A word processor's or a presentation's document is no workbook.
+            if (root && xml.name() != QLatin1String("workbook")) {
+                error = notWorkbook();
                 return false;
             }
-        }
-        if (!readPart(workbookPart, bytes))
-            return false;
-        {
-            QXmlStreamReader workbook(bytes);
-            bool root = true;
-            while (!workbook.atEnd()) {
-                workbook.readNext();
-                if (!workbook.isStartElement())
-                    continue;
-                // A word processor's or a presentation's document is no workbook.
-                if (root && workbook.name() != QLatin1String("workbook")) {
-                    error = notWorkbook();
+            root = false;
+            if (xml.name() == QLatin1String("workbookPr")) {
+                const QString value = attribute(xml, "date1904");
+                date1904 = value == QLatin1String("1") || value == QLatin1String("true");
+            } else if (xml.name() == QLatin1String("sheet")) {
+                if (names.size() == limits.sheets) {
+                    error = refused(WorkbookReader::tr("it has more than %1 sheets.").arg(limits.sheets));
                     return false;
                 }
-                root = false;
-                if (workbook.name() == QLatin1String("workbookPr")) {
-                    const QString value = attribute(workbook, "date1904");
-                    date1904 = value == QLatin1String("1") || value == QLatin1String("true");
-                } else if (workbook.name() == QLatin1String("sheet")) {
-                    QString id;
-                    const QXmlStreamAttributes attributes = workbook.attributes();
-                    for (const QXmlStreamAttribute &a : attributes)
-                        if (a.name() == QLatin1String("id"))
-                            id = a.value().toString();
-                    names << attribute(workbook, "name");
-                    parts << targets.value(id);
-                }
+                QString id;
+                const QXmlStreamAttributes attributes = xml.attributes();
+                for (const QXmlStreamAttribute &a : attributes)
+                    if (a.name() == QLatin1String("id"))
+                        id = a.value().toString();
+                names << attribute(xml, "name");
+                parts << targets.value(id);
             }
-            if (workbook.hasError()) {
-                error = xmlError(workbookPart, workbook);
-                return false;
-            }
-        }
+            return true;
+        });
+        if (!workbookRead)
+            return false;
         if (!sharedPart.isEmpty() && exists(sharedPart) && !readSharedStrings(sharedPart))
             return false;
         if (!stylesPart.isEmpty() && exists(stylesPart) && !readStyles(stylesPart))
@@ -421,53 +615,73 @@ public:
         return true;
     }
 
+    // The shared strings, kept as UTF-8 side by side: a string costs its bytes and an offset.
     bool readSharedStrings(const QString &part)
     {
-        if (!openStream(part))
+        if (!openStream(part, limits.partBytes))
             return false;
+        readingShared = true;
+        sharedEnds.clear();
+        sharedText.clear();
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
             if (token == QXmlStreamReader::EndDocument)
                 break;
             if (token == QXmlStreamReader::Invalid) {
                 error = streamError();
+                readingShared = false;
+                closeStream();
                 return false;
             }
-            if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-                shared << unescaped(stringItem(QStringLiteral("si")));
+            if (token != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
+                continue;
+            if (sharedEnds.size() == limits.sharedStrings) {
+                overLimit(WorkbookReader::tr("it has more than %1 shared strings.").arg(limits.sharedStrings));
+                continue;
+            }
+            valueChars = 0;
+            const QByteArray text = unescaped(stringItem(QStringLiteral("si"))).toUtf8();
+            if (sharedText.size() + qint64(text.size()) > limits.sharedBytes) {
+                overLimit(WorkbookReader::tr("its shared strings hold more than %1 of text.")
+                              .arg(megabytes(limits.sharedBytes)));
+                continue;
+            }
+            sharedText += text;
+            sharedEnds << quint32(sharedText.size());
         }
+        readingShared = false;
         closeStream();
+        sharedText.squeeze();
+        sharedEnds.squeeze();
         return true;
+    }
+
+    int sharedCount() const { return sharedEnds.size(); }
+
+    QString sharedAt(int index) const
+    {
+        const quint32 start = index > 0 ? sharedEnds.at(index - 1) : 0;
+        return QString::fromUtf8(sharedText.constData() + start, int(sharedEnds.at(index) - start));
     }
 
     bool readStyles(const QString &part)
     {
-        QByteArray bytes;
-        if (!readPart(part, bytes))
-            return false;
-        QXmlStreamReader styles(bytes);
-        QHash<int, QString> codes;
+        QHash<qint64, QString> codes;
         bool inCellXfs = false;
-        while (!styles.atEnd()) {
-            styles.readNext();
-            if (styles.isStartElement()) {
-                if (styles.name() == QLatin1String("numFmt"))
-                    codes.insert(attribute(styles, "numFmtId").toInt(), attribute(styles, "formatCode"));
-                else if (styles.name() == QLatin1String("cellXfs"))
-                    inCellXfs = true;
-                else if (inCellXfs && styles.name() == QLatin1String("xf")) {
-                    const int id = attribute(styles, "numFmtId").toInt();
-                    dateStyles << isDateFormat(id, codes.value(id));
-                }
-            } else if (styles.isEndElement() && styles.name() == QLatin1String("cellXfs")) {
-                inCellXfs = false;
+        return readSmallPart(part, [&] {
+            if (xml.isEndElement()) {
+                if (xml.name() == QLatin1String("cellXfs"))
+                    inCellXfs = false;
+            } else if (xml.name() == QLatin1String("numFmt")) {
+                codes.insert(attribute(xml, "numFmtId").toLongLong(), attribute(xml, "formatCode"));
+            } else if (xml.name() == QLatin1String("cellXfs")) {
+                inCellXfs = true;
+            } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+                const qint64 id = attribute(xml, "numFmtId").toLongLong();
+                dateStyles << isDateFormat(id, codes.value(id));
             }
-        }
-        if (styles.hasError()) {
-            error = xmlError(part, styles);
-            return false;
-        }
-        return true;
+            return true;
+        });
     }
 
     WorkbookReader::Result nextXlsxRow(QStringList &out)
@@ -486,11 +700,21 @@ public:
                 row = ok && number > row ? number : row + 1;
                 cells.clear();
                 numbers.clear();
+                rowProblem.clear();
+                rowChars = 0;
                 column = -1;
             } else if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("c")) {
                 readXlsxCell();
             } else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("row")) {
+                if (!rowProblem.isEmpty()) {
+                    error = rowProblem;
+                    cells.clear();
+                    numbers.clear();
+                    return Result::Error;
+                }
                 if (!cells.isEmpty()) {
+                    if (!handOut())
+                        continue; // the next token is Invalid: the limit is the failure
                     out = cells;
                     return Result::Record;
                 }
@@ -505,11 +729,12 @@ public:
         const int named = columnOf(QStringRef(&(referenceText = attribute(xml, "r"))));
         column = named >= 0 ? named : column + 1;
         const QString type = attribute(xml, "t");
-        const int style = attribute(xml, "s").toInt();
+        const qint64 style = attribute(xml, "s").toLongLong();
         QString value;
         QString inlineText;
         bool hasValue = false;
         int depth = 0;
+        valueChars = 0;
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
             if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
@@ -532,9 +757,18 @@ public:
             setCell(column, inlineText, false);
         } else if (type == QLatin1String("s")) {
             bool ok = false;
-            const int index = value.trimmed().toInt(&ok);
-            if (ok && index >= 0 && index < shared.size())
-                setCell(column, shared.at(index), false);
+            const QString trimmed = value.trimmed();
+            const qint64 index = trimmed.toLongLong(&ok);
+            if (trimmed.isEmpty())
+                cellProblem(WorkbookReader::tr("the cell %1 refers to a shared string but names none")
+                                .arg(cellName()));
+            else if (!ok || index < 0 || index >= sharedCount())
+                cellProblem(WorkbookReader::tr("the cell %1 refers to shared string %2, which the "
+                                               "workbook does not have (it has %3)")
+                                .arg(cellName(), trimmed.left(40))
+                                .arg(sharedCount()));
+            else
+                setCell(column, sharedAt(int(index)), false);
         } else if (type == QLatin1String("str")) {
             setCell(column, unescaped(value), false);
         } else if (type == QLatin1String("b")) {
@@ -544,12 +778,29 @@ public:
             setCell(column, value.trimmed().remove(QRegularExpression(QStringLiteral("T00:00:00(\\.0+)?Z?$"))), false);
         } else if (hasValue && !value.trimmed().isEmpty()) {
             bool ok = false;
-            const double number = value.trimmed().toDouble(&ok);
-            if (ok && style >= 0 && style < dateStyles.size() && dateStyles.at(style) && number >= 0)
+            const QString trimmed = value.trimmed();
+            const double number = trimmed.toDouble(&ok);
+            const bool dateStyle = style >= 0 && style < dateStyles.size() && dateStyles.at(int(style));
+            if (ok && dateStyle && !(number < MaxDateSerial))
+                cellProblem(WorkbookReader::tr("the cell %1 holds %2 in a date format, which is no "
+                                               "date a calendar has")
+                                .arg(cellName(), trimmed.left(40)));
+            else if (ok && dateStyle && number >= 0)
                 setCell(column, serialDateText(number, date1904), false);
             else
                 setCell(column, numberText(value), true);
         }
+    }
+
+    // The cell being read as the spreadsheet names it: "B5".
+    QString cellName() const
+    {
+        if (!referenceText.isEmpty() && referenceText.size() <= 12)
+            return referenceText;
+        QString letters;
+        for (int c = column + 1; c > 0; c = (c - 1) / 26)
+            letters.prepend(QChar('A' + (c - 1) % 26));
+        return letters + QString::number(row);
     }
 
     // --- .ods ----------------------------------------------------------------------------
@@ -557,7 +808,7 @@ public:
     bool openOds()
     {
         kind = Ods;
-        if (!openStream(QStringLiteral("content.xml")))
+        if (!openStream(QStringLiteral("content.xml"), limits.partBytes))
             return false;
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
@@ -569,6 +820,10 @@ public:
             }
             if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("table") &&
                 xml.namespaceUri().endsWith(QLatin1String(":table:1.0"))) {
+                if (names.size() == limits.sheets) {
+                    error = refused(WorkbookReader::tr("it has more than %1 sheets.").arg(limits.sheets));
+                    return false;
+                }
                 names << attribute(xml, "name");
                 skipElement();
             }
@@ -579,7 +834,7 @@ public:
 
     bool openOdsSheet(int index)
     {
-        if (!openStream(QStringLiteral("content.xml")))
+        if (!openStream(QStringLiteral("content.xml"), limits.partBytes))
             return false;
         int seen = -1;
         for (;;) {
@@ -601,38 +856,63 @@ public:
         }
     }
 
-    // The text of a cell's paragraphs, as the spreadsheet shows it.
-    void odsText(QString &text, int &paragraphs, bool inParagraph)
+    // The text of a cell's paragraphs, as the spreadsheet shows it, up to the cell's end.
+    // One loop over the elements, however deep they nest.
+    QString odsCellText()
     {
+        QString text;
+        int paragraphs = 0;
+        int depth = 0;          // elements open inside the cell
+        int paragraphAt = 0;    // depth of the paragraph the text is in, 0 outside one
+        int skippedAt = 0;      // depth of an element whose content is left out, 0 when none
+        valueChars = 0;
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
             if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return;
-            if (token == QXmlStreamReader::EndElement)
-                return;
-            if (token == QXmlStreamReader::Characters && inParagraph) {
-                text += xml.text();
-            } else if (token == QXmlStreamReader::StartElement) {
-                const QStringRef name = xml.name();
-                if (name == QLatin1String("annotation")) {
-                    skipElement();
-                } else if (name == QLatin1String("p") || name == QLatin1String("h")) {
-                    if (paragraphs++ > 0)
-                        text += QLatin1Char('\n');
-                    odsText(text, paragraphs, true);
-                } else if (inParagraph && name == QLatin1String("s")) {
-                    const int count = attribute(xml, "c").toInt();
-                    text += QString(qBound(1, count, 1000), QLatin1Char(' '));
-                    skipElement();
-                } else if (inParagraph && name == QLatin1String("tab")) {
-                    text += QLatin1Char('\t');
-                    skipElement();
-                } else if (inParagraph && name == QLatin1String("line-break")) {
-                    text += QLatin1Char('\n');
-                    skipElement();
-                } else {
-                    odsText(text, paragraphs, inParagraph);
-                }
+                return text;
+            if (token == QXmlStreamReader::EndElement) {
+                if (depth == 0)
+                    return text;
+                if (depth == skippedAt)
+                    skippedAt = 0;
+                if (depth == paragraphAt)
+                    paragraphAt = 0;
+                --depth;
+                continue;
+            }
+            if (token == QXmlStreamReader::StartElement)
+                ++depth;
+            if (skippedAt > 0)
+                continue;
+            if (token == QXmlStreamReader::Characters) {
+                if (paragraphAt > 0 && !append(text, xml.text()))
+                    return text;
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QStringRef name = xml.name();
+            if (name == QLatin1String("annotation")) {
+                skippedAt = depth;
+            } else if (name == QLatin1String("p") || name == QLatin1String("h")) {
+                if (paragraphs++ > 0 && !append(text, QStringRef(&LineBreak)))
+                    return text;
+                if (paragraphAt == 0)
+                    paragraphAt = depth;
+            } else if (paragraphAt > 0 && name == QLatin1String("s")) {
+                const qint64 count = qBound<qint64>(1, attribute(xml, "c").toLongLong(), 1000);
+                if (!gather(count))
+                    return text;
+                text += QString(int(count), QLatin1Char(' '));
+                skippedAt = depth;
+            } else if (paragraphAt > 0 && name == QLatin1String("tab")) {
+                if (!append(text, QStringRef(&Tab)))
+                    return text;
+                skippedAt = depth;
+            } else if (paragraphAt > 0 && name == QLatin1String("line-break")) {
+                if (!append(text, QStringRef(&LineBreak)))
+                    return text;
+                skippedAt = depth;
             }
         }
     }
@@ -642,8 +922,12 @@ public:
         if (repeatsLeft > 0) {
             --repeatsLeft;
             ++row;
-            out = cells;
-            return Result::Record;
+            if (handOut()) {
+                out = cells;
+                return Result::Record;
+            }
+            error = streamError();
+            return Result::Failed;
         }
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
@@ -658,13 +942,21 @@ public:
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("table-row")) {
-                const qint64 repeated = qMax(1, attribute(xml, "number-rows-repeated").toInt());
+                const qint64 repeated = qMax<qint64>(1, attribute(xml, "number-rows-repeated").toLongLong());
+                row = nextRow; // for what a limit met in the row says
                 readOdsRow();
+                if (!readError.isEmpty() || xml.hasError()) {
+                    // A row cut short by a limit or a damaged part is never handed out.
+                    error = streamError();
+                    return Result::Failed;
+                }
                 const qint64 first = nextRow;
-                nextRow += repeated;
+                nextRow += qMin<qint64>(repeated, qint64(1) << 40);
                 if (cells.isEmpty())
                     continue;
                 row = first;
+                if (!handOut())
+                    continue; // the next token is Invalid
                 repeatsLeft = int(qMin<qint64>(repeated, MaxRepeatedRows) - 1);
                 out = cells;
                 return Result::Record;
@@ -679,6 +971,7 @@ public:
     {
         cells.clear();
         numbers.clear();
+        rowChars = 0;
         int next = 0;
         for (;;) {
             const QXmlStreamReader::TokenType token = readNext();
@@ -693,13 +986,11 @@ public:
                 skipElement();
                 continue;
             }
-            const int repeated = qMax(1, attribute(xml, "number-columns-repeated").toInt());
+            const qint64 repeated = qMax<qint64>(1, attribute(xml, "number-columns-repeated").toLongLong());
             const QString type = attribute(xml, "value-type");
             const QString value = attribute(xml, "value");
             const QString date = attribute(xml, "date-value");
-            QString text;
-            int paragraphs = 0;
-            odsText(text, paragraphs, false);
+            QString text = odsCellText();
             bool number = false;
             if (type == QLatin1String("float") && !value.isEmpty()) {
                 text = numberText(value);
@@ -708,9 +999,14 @@ public:
                 text = date;
                 text.remove(QRegularExpression(QStringLiteral("T00:00:00(\\.0+)?$")));
             }
-            if (!text.isEmpty())
-                for (int i = 0; i < repeated && next + i < MaxColumns; ++i)
+            const qint64 columns = qMin<qint64>(repeated, MaxColumns - next);
+            if (!text.isEmpty() && columns > 0) {
+                // The first copy is counted by setCell.
+                if (!store(text.size(), columns - 1))
+                    return;
+                for (int i = 0; i < columns; ++i)
                     setCell(next + i, text, number);
+            }
             next = int(qMin<qint64>(qint64(next) + repeated, MaxColumns));
         }
     }
@@ -722,36 +1018,87 @@ public:
             .arg(shown(path));
     }
 
+    WorkbookReader::Limits limits;
     QString path;
     Kind kind = Xlsx;
     zip_t *zip = nullptr;
     QStringList names;
     QStringList parts; // .xlsx: each sheet's part
-    QStringList shared;
+    QByteArray sharedText;
+    QVector<quint32> sharedEnds;
     QVector<bool> dateStyles;
     bool date1904 = false;
+    bool readingShared = false;
 
     zip_file_t *stream = nullptr;
     QString streamPart;
     QXmlStreamReader xml;
     qint64 read = 0;
     qint64 size = 0;
+    qint64 partCap = 0;
+    qint64 sincePiece = 0; // bytes fed since the XML last gave a token
+    int depth = 0;
     bool atEnd = false;
+    bool limitHit = false;
     QString readError;
+    // Time spent in the reader on the part, and the clock of the call under way.
+    qint64 partSpentMs = 0;
+    QElapsedTimer clock;
 
+    int sheet = -1;
     bool sheetOpen = false;
     bool finished = false;
     qint64 row = 0;
     qint64 nextRow = 1; // .ods: the number of the next row element
     int repeatsLeft = 0;
     int column = -1;
+    qint64 valueChars = 0; // of the cell or shared string being read
+    qint64 rowChars = 0;
+    qint64 sheetChars = 0;
+    qint64 handedOut = 0;
     QString referenceText;
+    QString rowProblem;
     QStringList cells;
     QVector<bool> numbers;
     QString error;
 };
 
-WorkbookReader::WorkbookReader() : d(new Private) {}
+namespace {
+
+// Times the reader's own work on the part being read, whatever the caller does between rows.
+class ReadingTime
+{
+public:
+    explicit ReadingTime(WorkbookReader::Private &d) : m_d(d) { m_d.clock.start(); }
+    ~ReadingTime()
+    {
+        m_d.partSpentMs += m_d.clock.elapsed();
+        m_d.clock.invalidate();
+    }
+
+private:
+    WorkbookReader::Private &m_d;
+};
+
+WorkbookReader::Limits &currentLimits()
+{
+    static WorkbookReader::Limits limits;
+    return limits;
+}
+
+} // namespace
+
+void WorkbookReader::setLimits(const Limits &limits)
+{
+    currentLimits() = limits;
+}
+
+WorkbookReader::Limits WorkbookReader::limits()
+{
+    return currentLimits();
+}
+
+WorkbookReader::WorkbookReader() : d(new Private(currentLimits())) {}
 
 WorkbookReader::~WorkbookReader() = default;
 
@@ -767,7 +1114,8 @@ bool WorkbookReader::isWorkbookFile(const QString &path)
 
 bool WorkbookReader::open(const QString &path)
 {
-    d.reset(new Private);
+    d.reset(new Private(currentLimits()));
+    const ReadingTime timing(*d);
     d->path = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -791,8 +1139,9 @@ bool WorkbookReader::open(const QString &path)
     }
     bool opened = false;
     QByteArray mimetype;
-    if (d->exists(QStringLiteral("mimetype")) && d->readPart(QStringLiteral("mimetype"), mimetype) &&
-        mimetype.trimmed() == OdsMimeType)
+    if (d->exists(QStringLiteral("mimetype")) && !d->readMimetype(mimetype))
+        return false;
+    if (mimetype.trimmed() == OdsMimeType)
         opened = d->openOds();
     else if (d->exists(QStringLiteral("[Content_Types].xml")) || d->exists(QStringLiteral("xl/workbook.xml")))
         opened = d->openXlsx();
@@ -812,11 +1161,17 @@ QStringList WorkbookReader::sheetNames() const
 
 bool WorkbookReader::openSheet(int index)
 {
+    d->limits = currentLimits();
+    const ReadingTime timing(*d);
+    d->sheet = index;
     d->sheetOpen = false;
     d->finished = false;
     d->row = 0;
     d->nextRow = 1;
     d->repeatsLeft = 0;
+    d->rowChars = 0;
+    d->sheetChars = 0;
+    d->handedOut = 0;
     d->cells.clear();
     d->numbers.clear();
     d->readError.clear();
@@ -829,7 +1184,7 @@ bool WorkbookReader::openSheet(int index)
     else if (d->parts.at(index).isEmpty())
         d->error = tr("%1 is not a workbook: the sheet %2 has no part.").arg(shown(d->path), d->names.at(index));
     else
-        d->sheetOpen = d->openStream(d->parts.at(index));
+        d->sheetOpen = d->openStream(d->parts.at(index), d->limits.partBytes);
     return d->sheetOpen;
 }
 
@@ -839,8 +1194,9 @@ WorkbookReader::Result WorkbookReader::next(QStringList &cells)
         return Result::End;
     if (!d->sheetOpen)
         return Result::Failed;
+    const ReadingTime timing(*d);
     const Result result = d->kind == Private::Ods ? d->nextOdsRow(cells) : d->nextXlsxRow(cells);
-    if (result != Result::Record) {
+    if (result == Result::End || result == Result::Failed) {
         d->sheetOpen = false;
         d->finished = result == Result::End;
         d->closeStream();

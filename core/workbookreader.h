@@ -20,11 +20,45 @@
 // Empty rows are skipped; each row is handed out with its number in the sheet (from 1, as
 // the spreadsheet numbers it), without its trailing empty cells. A sheet is read as a
 // stream, so only the row being read is held (and an .xlsx's shared strings).
+//
+// Every part is read as a stream from the zip and within Limits, so a hostile file (a zip
+// bomb, deep nesting, repeats that expand a few bytes into gigabytes) costs bounded memory
+// and time: a file over a limit is refused with a sentence naming it. A cell that cannot be
+// read (a shared string the file does not have, a date no calendar holds) makes its row an
+// Error, and reading goes on.
 class WorkbookReader
 {
     Q_DECLARE_TR_FUNCTIONS(WorkbookReader)
 
 public:
+    struct Limits
+    {
+        // Unpacked bytes of a sheet, the shared strings or an .ods content.xml.
+        qint64 partBytes = qint64(4) << 30;
+        // Unpacked bytes of any other part read (relationships, workbook.xml, styles.xml).
+        qint64 smallPartBytes = qint64(64) << 20;
+        // Bytes parsed without the XML giving a token (a text, a tag): what one piece of
+        // text may take before it is held whole.
+        qint64 pieceBytes = qint64(48) << 20;
+        // Characters of one row, its cells together (and of one shared string): the
+        // import's record cap. Repeats (.ods text:s, repeated cells) count as expanded.
+        qint64 rowChars = 16 * 1024 * 1024;
+        // Characters of all the cells handed out from one sheet, repeats expanded.
+        qint64 fileChars = (qint64(1) << 31) - 1;
+        int depth = 256;
+        int sharedStrings = 4000000;
+        // UTF-8 bytes of all the shared strings together.
+        qint64 sharedBytes = qint64(128) << 20;
+        int sheets = 10000;
+        qint64 rows = 1048576; // rows handed out of one sheet: the most a spreadsheet has
+        // Time spent reading one part (not the time the caller takes between rows).
+        qint64 partMs = 120000;
+    };
+    // For tests: limits small enough to reach quickly. Applies from the next open() or
+    // openSheet().
+    static void setLimits(const Limits &limits);
+    static Limits limits();
+
     WorkbookReader();
     ~WorkbookReader();
     WorkbookReader(const WorkbookReader &) = delete;
@@ -44,6 +78,7 @@ public:
 
     enum class Result {
         Record, // `cells` holds the next row that is not empty
+        Error,  // a cell of the next row cannot be read: errorText() says why; reading goes on
         End,    // no more rows in the sheet
         Failed  // the sheet cannot be read further: errorText() says why
     };

@@ -3,6 +3,7 @@
 // the refilled books list; in English and Polish.
 
 #include "listview.h"
+#include "bombzip.h"
 #include "testsupport.h"
 
 #include "forms/import/importpreview.h"
@@ -116,6 +117,7 @@ private slots:
     void cancelHalfway();
     void nothingHappensWithoutAFileOrAnImport();
     void unreadableFileSaysWhy();
+    void refusedFileKeepsTheTypedEdit();
     void polishTexts();
 };
 
@@ -340,6 +342,39 @@ void TestImportWindow::unreadableFileSaysWhy()
     triggerImport(window);
     QVERIFY(!previewed);
     QCOMPARE(driver.summaries, QStringList{dir.filePath("empty.csv") + " is empty."});
+}
+
+// A workbook that would have crashed the reader (a cell nesting 150,000 spans) is refused
+// with its reason, and the title typed before Import is in the file.
+void TestImportWindow::refusedFileKeepsTheTypedEdit()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook("Only book");
+    const QString path = dir.filePath("deep.ods");
+    QVERIFY(writeBombZip(path, {{"mimetype", {{"application/vnd.oasis.opendocument.spreadsheet"}}},
+                                {"content.xml", {{"<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                                                  "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                                                  "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+                                                  "<table:table table:name=\"Books\"><table:table-row><table:table-cell><text:p>"},
+                                                 {"<text:span>", 150000},
+                                                 {"Title"},
+                                                 {"</text:span>", 150000},
+                                                 {"</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>"}}}}));
+    Quillmere window;
+    auto *title = child<QLineEdit>(&window, "lineEdit_Tytul");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, "Typed before the import");
+    ImportDriver driver;
+    driver.file = path;
+    bool previewed = false;
+    driver.preview = [&](ImportPreview &) { return previewed = true; };
+    triggerImport(window);
+    QVERIFY(!previewed);
+    QCOMPARE(driver.summaries, QStringList{path + " is refused: its part content.xml nests elements more than 256 deep."});
+    QCOMPARE(Fixture::rows("SELECT tytul FROM qmrmain"), QList<QVariantList>{{"Typed before the import"}});
+    QCOMPARE(title->text(), QStringLiteral("Typed before the import"));
 }
 
 void TestImportWindow::polishTexts()

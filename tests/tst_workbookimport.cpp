@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <zip.h>
+
 #include <QTextStream>
 #include <QtTest>
 
@@ -64,6 +66,8 @@ private slots:
     void refused_data();
     void refused();
     void partsLeftOut();
+    void unreadableCellsAreProblemRows();
+    void renamedDetailSheetsByPosition();
 };
 
 void WorkbookImportTest::ownExportComesBackWhole()
@@ -76,7 +80,8 @@ void WorkbookImportTest::ownExportComesBackWhole()
         QDir::setCurrent(dir.filePath(QStringLiteral("from")));
         Fixture::createCatalogue();
         Fixture::addHostileBooks(Fixture::hostileValues() << QStringLiteral("_x0041_ escape")
-                                                          << QStringLiteral("bell\x07") << QStringLiteral("0441172717"));
+                                                          << QStringLiteral("bell\x07") << QStringLiteral("0441172717")
+                                                          << QString(QChar(0xFEFF)) + QStringLiteral("after a byte order mark"));
         const XlsxExport::Result result = XlsxExport::exportCatalogue(QStringLiteral("../catalogue.xlsx"));
         QVERIFY2(result.ok, qPrintable(result.error));
         QVERIFY(!result.cut.isEmpty());
@@ -245,6 +250,96 @@ void WorkbookImportTest::partsLeftOut()
         QVERIFY2(lines.contains(QLatin1String(line)), qPrintable(out));
     QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, ISBN FROM qmrmain")),
              (QList<QVariantList>{{"Lalka", "8301000001"}}));
+}
+
+// A date and time in Excel's built-in format 22 comes in as both; a shared string the file
+// does not have and a date serial no calendar has leave their rows out as problems with the
+// reason, never as books with empty fields.
+void WorkbookImportTest::unreadableCellsAreProblemRows()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const auto text = [](const char *ref, const char *value) {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    const QByteArray sheet =
+        "<worksheet><sheetData>"
+        "<row r=\"1\">" + text("A1", "Title") + text("B1", "Publication date") + "</row>"
+        "<row r=\"2\">" + text("A2", "Lalka") + "<c r=\"B2\" s=\"1\"><v>45000.75</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>-1</v></c>" + text("B3", "1890") + "</row>"
+        "<row r=\"4\">" + text("A4", "Faraon") + "<c r=\"B4\" s=\"1\"><v>1e300</v></c></row>"
+        "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>0</v></c></row>"
+        "</sheetData></worksheet>";
+    const QString path = dir.filePath(QStringLiteral("cells.xlsx"));
+    QVERIFY(writeZip(path, {{"[Content_Types].xml", "<Types/>"},
+                            {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Books\" r:id=\"rId1\"/></sheets></workbook>"},
+                            {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"worksheet\"/>"
+                                                           "<Relationship Id=\"rId2\" Target=\"sharedStrings.xml\" Type=\"x/sharedStrings\"/>"
+                                                           "<Relationship Id=\"rId3\" Target=\"styles.xml\" Type=\"x/styles\"/></Relationships>"},
+                            {"xl/sharedStrings.xml", "<sst><si><t>Emancypantki</t></si></sst>"},
+                            {"xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"22\"/></cellXfs></styleSheet>"},
+                            {"xl/worksheets/sheet1.xml", sheet}}));
+    ImportSource source;
+    QString error;
+    QVERIFY2(BookImport::inspect(path, source, error), qPrintable(error));
+    const ImportSummary summary = BookImport::run(source);
+    QVERIFY2(summary.succeeded(), qPrintable(summary.text()));
+    QCOMPARE(summary.text(-1).split(QLatin1Char('\n')),
+             QStringList({"Books imported: 2.", "Rows skipped for problems: 2.",
+                          "row 3: the cell A3 refers to shared string -1, which the workbook does not have (it has 1)",
+                          "row 4: the cell B4 holds 1e300 in a date format, which is no date a calendar has"}));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, rok_wyd FROM qmrmain ORDER BY id")),
+             (QList<QVariantList>{{"Lalka", "2023-03-15T18:00:00"}, {"Emancypantki", ""}}));
+}
+
+// The user renamed the export's sheets Authors, Editions and Loans: they are still the
+// second, third and fourth sheets, and their rows come back by that place.
+void WorkbookImportTest::renamedDetailSheetsByPosition()
+{
+    ScratchDir dir;
+    QDir().mkpath(QStringLiteral("from"));
+    QDir().mkpath(QStringLiteral("to"));
+    QList<QList<QStringList>> expected;
+    const QString path = dir.filePath(QStringLiteral("catalogue.xlsx"));
+    {
+        QDir::setCurrent(dir.filePath(QStringLiteral("from")));
+        Fixture::createCatalogue();
+        Fixture::addHostileBooks({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                  QStringLiteral("four"), QStringLiteral("five")});
+        QVERIFY(XlsxExport::exportCatalogue(path).ok);
+        expected = catalogueRows();
+    }
+    // The sheets' names in the workbook part, replaced as a spreadsheet program saves them.
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &code);
+    QVERIFY(zip);
+    zip_file_t *part = zip_fopen(zip, "xl/workbook.xml", 0);
+    QVERIFY(part);
+    QByteArray workbook;
+    char buffer[4096];
+    for (zip_int64_t n; (n = zip_fread(part, buffer, sizeof buffer)) > 0;)
+        workbook.append(buffer, int(n));
+    zip_fclose(part);
+    for (const char *name : {"Authors", "Editions", "Loans"})
+        QVERIFY(workbook.contains(QByteArray("name=\"") + name + "\""));
+    workbook.replace("name=\"Authors\"", "name=\"Who\"")
+        .replace("name=\"Editions\"", "name=\"Printings\"")
+        .replace("name=\"Loans\"", "name=\"Lent out\"");
+    zip_source_t *source = zip_source_buffer(zip, workbook.constData(), zip_uint64_t(workbook.size()), 0);
+    QVERIFY(zip_file_add(zip, "xl/workbook.xml", source, ZIP_FL_OVERWRITE) >= 0);
+    QCOMPARE(zip_close(zip), 0);
+
+    QDir::setCurrent(dir.filePath(QStringLiteral("to")));
+    Fixture::createCatalogue();
+    ImportSource import;
+    QString error;
+    QVERIFY2(BookImport::inspect(path, import, error), qPrintable(error));
+    QCOMPARE(import.sheetNames, QStringList({"Books", "Who", "Printings", "Lent out"}));
+    QCOMPARE(QVector<int>({import.detailSheets[0], import.detailSheets[1], import.detailSheets[2]}), QVector<int>({1, 2, 3}));
+    import.importDuplicates = true;
+    const ImportSummary summary = BookImport::run(import);
+    QVERIFY2(summary.succeeded() && !summary.leftSomethingOut(), qPrintable(summary.text(-1)));
+    QCOMPARE(catalogueRows(), expected);
 }
 
 QTEST_GUILESS_MAIN(WorkbookImportTest)

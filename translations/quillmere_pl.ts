@@ -2481,6 +2481,74 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>%1 is not a workbook: it is neither an Excel workbook (.xlsx) nor an OpenDocument spreadsheet (.ods).</source>
         <translation>Plik %1 nie jest skoroszytem: nie jest ani skoroszytem Excela (.xlsx), ani arkuszem OpenDocument (.ods).</translation>
     </message>
+    <message>
+        <source>%1 is refused: %2</source>
+        <translation>Plik %1 odrzucono: %2</translation>
+    </message>
+    <message>
+        <source>its part mimetype is longer than %1 bytes, and it names a kind of file in a few words.</source>
+        <translation>jego część mimetype ma więcej niż %1 bajtów, a nazywa tylko rodzaj pliku w kilku słowach.</translation>
+    </message>
+    <message>
+        <source>its part %1 nests elements more than %2 deep.</source>
+        <translation>jego część %1 zagnieżdża elementy głębiej niż na %2 poziomów.</translation>
+    </message>
+    <message>
+        <source>its part %1 declares a document type, which no spreadsheet program writes.</source>
+        <translation>jego część %1 deklaruje typ dokumentu, czego żaden arkusz kalkulacyjny nie zapisuje.</translation>
+    </message>
+    <message>
+        <source>reading its part %1 takes more than %2 seconds.</source>
+        <translation>odczyt jego części %1 trwa dłużej niż %2 s.</translation>
+    </message>
+    <message>
+        <source>its part %1 unpacks to more than %2, the most such a part may hold.</source>
+        <translation>jego część %1 po rozpakowaniu ma więcej niż %2, najwięcej, ile taka część może mieć.</translation>
+    </message>
+    <message>
+        <source>its part %1 holds more than %2 of text or of one tag without a break (near line %3); no value may be longer than %4 million characters.</source>
+        <translation>jego część %1 zawiera ponad %2 tekstu lub jednego znacznika bez przerwy (około wiersza %3); żadna wartość nie może mieć więcej niż %4 mln znaków.</translation>
+    </message>
+    <message>
+        <source>its shared string %1 is longer than %2 million characters, the most a value may have.</source>
+        <translation>jego tekst współdzielony nr %1 ma więcej niż %2 mln znaków, najwięcej, ile może mieć wartość.</translation>
+    </message>
+    <message>
+        <source>row %1 of the sheet %2 is longer than %3 million characters, the most a row may have.</source>
+        <translation>wiersz %1 arkusza %2 ma więcej niż %3 mln znaków, najwięcej, ile może mieć wiersz.</translation>
+    </message>
+    <message>
+        <source>the sheet %1 has more than %2 rows, the most a sheet may have.</source>
+        <translation>arkusz %1 ma więcej niż %2 wierszy, najwięcej, ile może mieć arkusz.</translation>
+    </message>
+    <message>
+        <source>the cells of the sheet %1 hold more than %2 million characters in all, more than a catalogue takes in one import.</source>
+        <translation>komórki arkusza %1 zawierają łącznie ponad %2 mln znaków, więcej, niż katalog przyjmuje w jednym imporcie.</translation>
+    </message>
+    <message>
+        <source>it has more than %1 sheets.</source>
+        <translation>ma więcej niż %1 arkuszy.</translation>
+    </message>
+    <message>
+        <source>it has more than %1 shared strings.</source>
+        <translation>ma więcej niż %1 tekstów współdzielonych.</translation>
+    </message>
+    <message>
+        <source>its shared strings hold more than %1 of text.</source>
+        <translation>jego teksty współdzielone zawierają ponad %1 tekstu.</translation>
+    </message>
+    <message>
+        <source>the cell %1 refers to a shared string but names none</source>
+        <translation>komórka %1 odwołuje się do tekstu współdzielonego, ale nie podaje jego numeru</translation>
+    </message>
+    <message>
+        <source>the cell %1 refers to shared string %2, which the workbook does not have (it has %3)</source>
+        <translation>komórka %1 odwołuje się do tekstu współdzielonego %2, którego skoroszyt nie ma (ma ich %3)</translation>
+    </message>
+    <message>
+        <source>the cell %1 holds %2 in a date format, which is no date a calendar has</source>
+        <translation>komórka %1 zawiera %2 w formacie daty, a to nie jest żadna data z kalendarza</translation>
+    </message>
 </context>
 <context>
     <name>Wyszukaj</name>

@@ -16,6 +16,13 @@ void Quillmere::ActionImport()
     if (path.isEmpty())
         return;
     const QString title = tr("QMR - Import");
+    // The edit of the book shown is stored first, as when another book is opened: before
+    // the file is read at all, so that no file, however it is made, can take the edit with it.
+    {
+        const CatalogueConnection action; // see CatalogueConnection: one opening per action
+        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
+            return;
+    }
     ImportSource source;
     QString error;
     if (!BookImport::inspect(path, source, error)) {
@@ -28,12 +35,6 @@ void Quillmere::ActionImport()
         if (!ImportSeams::runPreview(preview))
             return;
         source = preview.source();
-    }
-    // The edit of the book shown is stored first, as when another book is opened.
-    {
-        const CatalogueConnection action; // see CatalogueConnection: one opening per action
-        if (!leaveBook(RecordEditing::Way::Move, true).goOn)
-            return;
     }
     // The whole import is one step of Undo: the rows past the highest ids before it.
     QVector<qlonglong> lastIds;

@@ -1,11 +1,23 @@
 // The workbook reader on workbooks made by hand, part by part: every kind of cell of an
 // .xlsx and an .ods read as a person sees it, with its row number; files that are no
 // workbook, are cut short or hold a broken sheet give a clear message and never a crash.
+// Hostile workbooks (zip bombs of each part, deep nesting, repeats and entities that expand)
+// are imported by a child process under a memory cap: each is refused with a sentence that
+// names its limit, in bounded memory and time, and the catalogue is left as it was. Cells
+// that cannot be read make problem rows with their reasons.
+#include "core/bookimport.h"
 #include "core/workbookreader.h"
+#include "bombzip.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
+
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(QList<BombPart>)
 
 namespace {
 
@@ -99,6 +111,82 @@ Parts odsParts(const QByteArray &content = OdsContent)
     return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}};
 }
 
+// A workbook of one sheet "Books" whose part is `sheet`, with the shared strings and styles
+// given (left out when empty).
+QList<BombPart> xlsxBomb(const QList<ZipPiece> &sheet, const QList<ZipPiece> &shared = {},
+                         const QList<ZipPiece> &styles = {}, const QList<ZipPiece> &workbook = {})
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    QList<BombPart> parts{
+        {"[Content_Types].xml", {{XlsxContentTypes}}},
+        {"xl/workbook.xml",
+         workbook.isEmpty()
+             ? QList<ZipPiece>{{"<workbook xmlns=\"" + main + "\" xmlns:r=\"r\"><sheets><sheet name=\"Books\" r:id=\"rId1\"/></sheets></workbook>"}}
+             : workbook},
+        {"xl/_rels/workbook.xml.rels",
+         {{"<Relationships><Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+           "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>"}}},
+        {"xl/worksheets/sheet1.xml", sheet}};
+    if (!shared.isEmpty())
+        parts << BombPart{"xl/sharedStrings.xml", shared};
+    if (!styles.isEmpty())
+        parts << BombPart{"xl/styles.xml", styles};
+    return parts;
+}
+
+// A sheet: a header row "Title", then the pieces inside the cell A2 of type `type`.
+QList<ZipPiece> sheetWith(const QByteArray &type, const QList<ZipPiece> &cell, const QByteArray &prolog = {})
+{
+    QList<ZipPiece> pieces{{prolog + "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Title</t></is></c></row>"
+                            "<row r=\"2\"><c r=\"A2\" t=\"" + type + "\">"}};
+    pieces << cell;
+    pieces << ZipPiece{"</c></row></sheetData></worksheet>"};
+    return pieces;
+}
+
+QList<BombPart> odsBomb(const QList<ZipPiece> &cell, const QByteArray &mimetype = "application/vnd.oasis.opendocument.spreadsheet", qint64 mimetypeTimes = 1)
+{
+    QList<ZipPiece> content{{"<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+                             "<office:body><office:spreadsheet><table:table table:name=\"Books\">"
+                             "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Title</text:p></table:table-cell></table:table-row>"
+                             "<table:table-row><table:table-cell office:value-type=\"string\">"}};
+    content << cell;
+    content << ZipPiece{"</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>"};
+    return {{"mimetype", {{mimetype, mimetypeTimes}}}, {"content.xml", content}};
+}
+
+constexpr qint64 Mega = 1024 * 1024;
+
+// The child's side: imports the file into the catalogue in its working directory with its
+// address space capped, and prints what the user would read and its peak memory in MB.
+int importInChild(const QString &path)
+{
+    const rlim_t cap = rlim_t(1) << 30;
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    ImportSource source;
+    QString error;
+    QString text;
+    if (!BookImport::inspect(path, source, error))
+        text = error;
+    else
+        text = BookImport::run(source).text(-1);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    QTextStream out(stdout);
+    out << text << "\npeak " << usage.ru_maxrss / 1024 << "\n";
+    return 0;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
 struct Row
 {
     qint64 number;
@@ -133,6 +221,12 @@ private slots:
     void notReadable_data();
     void notReadable();
     void aBrokenSheetFailsOnItsRow();
+    void hostile_data();
+    void hostile();
+    void limitsOfTheSheet_data();
+    void limitsOfTheSheet();
+    void unreadableCells_data();
+    void unreadableCells();
 };
 
 void WorkbookReaderTest::xlsxCells()
@@ -270,5 +364,209 @@ void WorkbookReaderTest::aBrokenSheetFailsOnItsRow()
     }
 }
 
-QTEST_GUILESS_MAIN(WorkbookReaderTest)
+void WorkbookReaderTest::hostile_data()
+{
+    QTest::addColumn<QList<BombPart>>("parts");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // after "<file> is refused: "
+
+    const QByteArray x(Mega, 'x');
+    const QByteArray blanks(Mega, ' ');
+    QTest::newRow("100,000 nested spans in an .ods cell")
+        << odsBomb({{"<text:p>"}, {"<text:span>", 150000}, {"deep"}, {"</text:span>", 150000}, {"</text:p>"}})
+        << "deep.ods" << "its part content.xml nests elements more than 256 deep.";
+    QTest::newRow("a cell of 600 M characters")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>"}, {x, 600}, {"</t></is>"}}))
+        << "cell.xlsx" << "its part xl/worksheets/sheet1.xml holds more than 48 MB of text or of one tag without a break (near line 1); no value may be longer than 16 million characters.";
+    QTest::newRow("a cell of 20 M characters")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>"}, {x, 20}, {"</t></is>"}}))
+        << "cell.xlsx" << "row 2 of the sheet Books is longer than 16 million characters, the most a row may have.";
+    QTest::newRow("a shared string of 400 M characters")
+        << xlsxBomb(sheetWith("s", {{"<v>0</v>"}}), {{"<sst><si><t>"}, {x, 400}, {"</t></si></sst>"}})
+        << "shared.xlsx" << "its part xl/sharedStrings.xml holds more than 48 MB of text or of one tag without a break (near line 1); no value may be longer than 16 million characters.";
+    QTest::newRow("20 M shared strings")
+        << xlsxBomb(sheetWith("s", {{"<v>0</v>"}}), {{"<sst>"}, {"<si><t>a</t></si>", 20000000}, {"</sst>"}})
+        << "shared.xlsx" << "it has more than 4000000 shared strings.";
+    QTest::newRow("a styles.xml of 200 MB")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>x</t></is>"}}), {},
+                    {{"<styleSheet><cellXfs>"}, {"<xf numFmtId=\"14\"/>", 200 * Mega / 18}, {"</cellXfs></styleSheet>"}})
+        << "styles.xlsx" << "its part xl/styles.xml unpacks to more than 64 MB, the most such a part may hold.";
+    QTest::newRow("a workbook.xml of 400 MB")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>x</t></is>"}}), {}, {},
+                    {{"<workbook xmlns:r=\"r\"><sheets><sheet name=\"Books\" r:id=\"rId1\"/></sheets>"}, {"<x/>", 100 * Mega}, {"</workbook>"}})
+        << "workbook.xlsx" << "its part xl/workbook.xml unpacks to more than 64 MB, the most such a part may hold.";
+    QTest::newRow("10,001 sheets")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>x</t></is>"}}), {}, {},
+                    {{"<workbook xmlns:r=\"r\"><sheets>"}, {"<sheet name=\"Books\" r:id=\"rId1\"/>", 10001}, {"</sheets></workbook>"}})
+        << "sheets.xlsx" << "it has more than 10000 sheets.";
+    QTest::newRow("600 MB of blanks in a sheet")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>x</t></is></c>"}, {blanks, 600}, {"<c r=\"B2\">"}}))
+        << "blanks.xlsx" << "its part xl/worksheets/sheet1.xml holds more than 48 MB of text or of one tag without a break (near line 1); no value may be longer than 16 million characters.";
+    QTest::newRow("an .ods mimetype of 600 MB")
+        << odsBomb({{"<text:p>x</text:p>"}}, x, 600)
+        << "mimetype.ods" << "its part mimetype is longer than 1024 bytes, and it names a kind of file in a few words.";
+    QTest::newRow("text:s c=1000 repeated in one cell")
+        << odsBomb({{"<text:p>"}, {"<text:s text:c=\"1000\"/>", 1000000}, {"</text:p>"}})
+        << "spaces.ods" << "row 2 of the sheet Books is longer than 16 million characters, the most a row may have.";
+    QTest::newRow("an entity of 4,000 characters used 400,000 times")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>"}, {"&e;", 400000}, {"</t></is>"}},
+                              "<!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray(4000, 'e') + "\">]>"))
+        << "entity.xlsx" << "its part xl/worksheets/sheet1.xml declares a document type, which no spreadsheet program writes.";
+    QByteArray laughs = "<!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        laughs += "<!ENTITY lol" + QByteArray::number(i) + " \"" + QByteArray("&lol" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    QTest::newRow("billion laughs")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>&lol9;</t></is>"}}, laughs + "]>"))
+        << "laughs.xlsx" << "its part xl/worksheets/sheet1.xml declares a document type, which no spreadsheet program writes.";
+    QTest::newRow("an external entity")
+        << xlsxBomb(sheetWith("inlineStr", {{"<is><t>&passwd;</t></is>"}}, "<!DOCTYPE w [<!ENTITY passwd SYSTEM \"file:///etc/passwd\">]>"))
+        << "external.xlsx" << "its part xl/worksheets/sheet1.xml declares a document type, which no spreadsheet program writes.";
+}
+
+// Each import runs in a child whose address space is capped at 1 GB; the child must end
+// within the watchdog, having used at most 300 MB, and say why the file was refused.
+void WorkbookReaderTest::hostile()
+{
+    QFETCH(QList<BombPart>, parts);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Already here"));
+    const QString path = dir.filePath(name);
+    QVERIFY(writeBombZip(path, parts));
+    QVERIFY2(QFileInfo(path).size() < 1024 * 1024, qPrintable(QString::number(QFileInfo(path).size())));
+    const QByteArray before = fileHash(QStringLiteral("qmrmain.db"));
+    QProcess child;
+    child.setWorkingDirectory(dir.path());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-in-child"), path});
+    QVERIFY(child.waitForStarted());
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the import did not end within a minute");
+    }
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 2);
+    const QString said = lines.mid(0, lines.size() - 1).join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(path + QLatin1String(" is refused: ") + message), qPrintable(said));
+    const int peak = lines.last().mid(5).toInt();
+    QVERIFY2(peak > 0 && peak <= 300, qPrintable(lines.last()));
+    QCOMPARE(fileHash(QStringLiteral("qmrmain.db")), before);
+}
+
+// The limits a test cannot reach in moments with their real values (4 GB of a sheet, two
+// billion characters, two minutes), lowered: each refuses the sheet when it is met.
+void WorkbookReaderTest::limitsOfTheSheet_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unpacked bytes of a sheet") << "partBytes" << "its part xl/worksheets/sheet1.xml unpacks to more than 1 MB, the most such a part may hold.";
+    QTest::newRow("characters of a sheet") << "fileChars" << "the cells of the sheet Books hold more than 1 million characters in all, more than a catalogue takes in one import.";
+    QTest::newRow("rows of a sheet") << "rows" << "the sheet Books has more than 1000 rows, the most a sheet may have.";
+    QTest::newRow("time of a part") << "partMs" << "reading its part xl/worksheets/sheet1.xml takes more than 0 seconds.";
+}
+
+void WorkbookReaderTest::limitsOfTheSheet()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, message);
+    ScratchDir dir;
+    const WorkbookReader::Limits original = WorkbookReader::limits();
+    WorkbookReader::Limits lowered = original;
+    if (limit == QLatin1String("partBytes"))
+        lowered.partBytes = Mega;
+    else if (limit == QLatin1String("fileChars"))
+        lowered.fileChars = 1000000;
+    else if (limit == QLatin1String("rows"))
+        lowered.rows = 1000;
+    else
+        lowered.partMs = 0;
+    // 100,000 rows of 100 characters: 4.6 MB of sheet, 10 M characters.
+    const QByteArray row = "<row><c t=\"inlineStr\"><is><t>" + QByteArray(100, 'r') + "</t></is></c></row>";
+    QVERIFY(writeBombZip(QStringLiteral("rows.xlsx"), xlsxBomb({{"<worksheet><sheetData>"}, {row, 100000}, {"</sheetData></worksheet>"}})));
+    WorkbookReader reader;
+    QVERIFY2(reader.open(QStringLiteral("rows.xlsx")), qPrintable(reader.errorText()));
+    WorkbookReader::setLimits(lowered);
+    const bool opened = reader.openSheet(0);
+    WorkbookReader::setLimits(original);
+    QVERIFY2(opened, qPrintable(reader.errorText()));
+    QStringList cells;
+    int rows = 0;
+    WorkbookReader::Result result;
+    while ((result = reader.next(cells)) == WorkbookReader::Result::Record)
+        ++rows;
+    QCOMPARE(int(result), int(WorkbookReader::Result::Failed));
+    QVERIFY(rows < 100000);
+    QCOMPARE(reader.errorText(), QStringLiteral("rows.xlsx is refused: ") + message);
+}
+
+void WorkbookReaderTest::unreadableCells_data()
+{
+    QTest::addColumn<QByteArray>("cell"); // in A2, whose style 1 is a date, 2 a date and time
+    QTest::addColumn<QString>("expected"); // the cell's text, or "!" and the row's problem
+
+    const QString noString = QStringLiteral("!the cell A2 refers to shared string %1, which the workbook does not have (it has 3)");
+    const QString noDate = QStringLiteral("!the cell A2 holds %1 in a date format, which is no date a calendar has");
+    QTest::newRow("shared string 2") << QByteArray("<c r=\"A2\" t=\"s\"><v>2</v></c>") << "Lalka\nw dwóch liniach ";
+    QTest::newRow("no index") << QByteArray("<c r=\"A2\" t=\"s\"/>") << "!the cell A2 refers to a shared string but names none";
+    QTest::newRow("an empty index") << QByteArray("<c r=\"A2\" t=\"s\"><v> </v></c>") << "!the cell A2 refers to a shared string but names none";
+    QTest::newRow("index -1") << QByteArray("<c r=\"A2\" t=\"s\"><v>-1</v></c>") << noString.arg("-1");
+    QTest::newRow("index 3, one past the last") << QByteArray("<c r=\"A2\" t=\"s\"><v>3</v></c>") << noString.arg("3");
+    QTest::newRow("index over 2^32") << QByteArray("<c r=\"A2\" t=\"s\"><v>4294967296</v></c>") << noString.arg("4294967296");
+    QTest::newRow("index not a number") << QByteArray("<c r=\"A2\" t=\"s\"><v>abc</v></c>") << noString.arg("abc");
+    QTest::newRow("date serial 1e300") << QByteArray("<c r=\"A2\" s=\"1\"><v>1e300</v></c>") << noDate.arg("1e300");
+    QTest::newRow("date serial 99999999999") << QByteArray("<c r=\"A2\" s=\"1\"><v>99999999999</v></c>") << noDate.arg("99999999999");
+    QTest::newRow("date serial inf") << QByteArray("<c r=\"A2\" s=\"1\"><v>inf</v></c>") << noDate.arg("inf");
+    QTest::newRow("date serial nan") << QByteArray("<c r=\"A2\" s=\"1\"><v>nan</v></c>") << noDate.arg("nan");
+    QTest::newRow("the last day, 9999-12-31") << QByteArray("<c r=\"A2\" s=\"1\"><v>2958465</v></c>") << "9999-12-31";
+    QTest::newRow("date and time, built-in format 22") << QByteArray("<c r=\"A2\" s=\"4\"><v>45000.75</v></c>") << "2023-03-15T18:00:00";
+    QTest::newRow("U+FEFF starting an inline string") << QByteArray("<c r=\"A2\" t=\"inlineStr\"><is><t>\xEF\xBB\xBFmark</t></is></c>") << QString(QChar(0xFEFF)) + "mark";
+}
+
+// A cell that cannot be read makes its row an Error with the reason; the next row is read.
+void WorkbookReaderTest::unreadableCells()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, expected);
+    ScratchDir dir;
+    QByteArray styles = XlsxStyles;
+    styles.replace("<xf numFmtId=\"165\"/></cellXfs>", "<xf numFmtId=\"165\"/><xf numFmtId=\"22\"/></cellXfs>");
+    Parts parts = xlsxParts("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row><row r=\"2\">" + cell +
+                            "</row><row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>next</t></is></c></row></sheetData></worksheet>");
+    parts[5].second = styles;
+    QVERIFY(writeZip(QStringLiteral("cells.xlsx"), parts));
+    WorkbookReader reader;
+    QVERIFY2(reader.open(QStringLiteral("cells.xlsx")) && reader.openSheet(0), qPrintable(reader.errorText()));
+    QStringList cells;
+    QCOMPARE(int(reader.next(cells)), int(WorkbookReader::Result::Record));
+    const WorkbookReader::Result result = reader.next(cells);
+    QCOMPARE(reader.rowNumber(), 2);
+    if (expected.startsWith(QLatin1Char('!'))) {
+        QCOMPARE(int(result), int(WorkbookReader::Result::Error));
+        QCOMPARE(reader.errorText(), expected.mid(1));
+    } else {
+        QCOMPARE(int(result), int(WorkbookReader::Result::Record));
+        QCOMPARE(cells, QStringList{expected});
+    }
+    QCOMPARE(int(reader.next(cells)), int(WorkbookReader::Result::Record));
+    QCOMPARE(reader.rowNumber(), 3);
+    QCOMPARE(cells, QStringList{"next"});
+    QCOMPARE(int(reader.next(cells)), int(WorkbookReader::Result::End));
+}
+
+// The test, or with --import-in-child FILE the child that imports a hostile file.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--import-in-child") == 0)
+        return importInChild(QString::fromLocal8Bit(argv[2]));
+    WorkbookReaderTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_workbookreader.moc"
+
