@@ -1,0 +1,72 @@
+// The real program, started by tst_termination to be sent termination signals while it
+// works. It runs the window exactly as quillmere does (runWindowProgram), with the import's
+// file chooser, preview and summary box standing in for the user, and announces on
+// standard output what it is doing:
+//
+//   termination_child import FILE   types a title into the book shown, then imports FILE
+//                                   ("importing" once rows go in, slowed a little per
+//                                   step, so a signal lands in the middle; "summary TEXT"
+//                                   at the end)
+//   termination_child edit          types a title into the book shown ("typed"), so the
+//                                   close makes its automatic backup
+
+#include "app/windowprogram.h"
+#include "forms/import/importseams.h"
+#include "recordformtest.h"
+
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace RecordForm;
+
+namespace {
+
+void announce(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The pause per progress step of the import: a few thousand rows then take seconds.
+constexpr unsigned long StepPauseMs = 5;
+
+const char *const TypedTitle = "typed before the signal";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2)
+        return 2;
+    const bool import = std::strcmp(argv[1], "import") == 0;
+    if (import && argc < 3)
+        return 2;
+    const QString file = import ? QString::fromLocal8Bit(argv[2]) : QString();
+    ImportSeams::setFileChooser([file](QWidget *) { return file; });
+    ImportSeams::setPreviewRunner([](ImportPreview &) { return true; });
+    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &text) {
+        announce(QStringLiteral("summary ") + text);
+    });
+    bool importing = false;
+    ImportSeams::setProgressObserver([&importing](QProgressDialog &, qint64 done, qint64) {
+        if (!importing && done > 0) {
+            importing = true;
+            announce(QStringLiteral("importing"));
+        }
+        QThread::msleep(StepPauseMs);
+    });
+    return runWindowProgram(argc, argv, [import](Quillmere &window) {
+        QTimer::singleShot(0, &window, [&window, import] {
+            lineEdit(window, "lineEdit_Tytul")->setText(QLatin1String(TypedTitle));
+            if (!import) {
+                announce(QStringLiteral("typed"));
+                return;
+            }
+            window.findChild<QAction *>(QStringLiteral("actionImport"))->trigger();
+        });
+    });
+}
