@@ -81,10 +81,12 @@ bool closing = false;
 
 // Closes every other window, then `window` as the user would, and ends the program once it
 // has; first waits, from the main loop, for the work under way, so nothing closes under it.
+// Work that started after the request (an import queued behind a box) is cancelled too.
 void closeOnceWorkEnded(const QPointer<QWidget> &window)
 {
     closeBoxes();
     if (!progressDialogs().isEmpty()) {
+        stopWork();
         QTimer::singleShot(WaitForWorkMs, qApp, [window] { closeOnceWorkEnded(window); });
         return;
     }
@@ -150,6 +152,11 @@ void TerminationRequests::readSignal()
         return;
     m_requested = true;
     emit requested();
+}
+
+bool TerminationRequests::isClosing()
+{
+    return closing;
 }
 
 void TerminationRequests::closeWindows(QWidget *mainWindow)

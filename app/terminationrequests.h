@@ -35,6 +35,8 @@ public:
     // would close it, and the program ends once it has. A request while that close runs
     // only cancels the work under way: it skips the closing backup.
     static void closeWindows(QWidget *mainWindow);
+    // A close a request asked for is on its way (waiting for work, or closing).
+    static bool isClosing();
 
 signals:
     void requested();

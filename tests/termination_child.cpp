@@ -4,9 +4,9 @@
 // standard output what it is doing:
 //
 //   termination_child import FILE   types a title into the book shown, then imports FILE
-//                                   ("importing" once rows go in, slowed a little per
-//                                   step, so a signal lands in the middle; "summary TEXT"
-//                                   at the end)
+//                                   ("importing" once half the file went in, slowed a
+//                                   little per step, so a signal lands in the middle;
+//                                   "summary TEXT" at the end)
 //   termination_child edit          types a title into the book shown ("typed"), so the
 //                                   close makes its automatic backup
 
@@ -32,7 +32,7 @@ void announce(const QString &line)
 }
 
 // The pause per progress step of the import: a few thousand rows then take seconds.
-constexpr unsigned long StepPauseMs = 5;
+constexpr unsigned long StepPauseMs = 40;
 
 const char *const TypedTitle = "typed before the signal";
 
@@ -52,8 +52,9 @@ int main(int argc, char *argv[])
         announce(QStringLiteral("summary ") + text);
     });
     bool importing = false;
-    ImportSeams::setProgressObserver([&importing](QProgressDialog &, qint64 done, qint64) {
-        if (!importing && done > 0) {
+    ImportSeams::setProgressObserver([&importing](QProgressDialog &dialog, qint64 done, qint64 total) {
+        // The preview's count of the rows comes first, with its own progress.
+        if (!importing && done * 2 > total && dialog.labelText() == QStringLiteral("Importing books…")) {
             importing = true;
             announce(QStringLiteral("importing"));
         }
