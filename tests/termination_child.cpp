@@ -7,8 +7,6 @@
 //                                   ("importing" once half the file went in, slowed a
 //                                   little per step, so a signal lands in the middle;
 //                                   "summary TEXT" at the end)
-//   termination_child edit          types a title into the book shown ("typed"), so the
-//                                   close makes its automatic backup
 
 #include "app/windowprogram.h"
 #include "forms/import/importseams.h"
@@ -40,12 +38,9 @@ const char *const TypedTitle = "typed before the signal";
 
 int main(int argc, char *argv[])
 {
-    if (argc < 2)
+    if (argc < 3 || std::strcmp(argv[1], "import") != 0)
         return 2;
-    const bool import = std::strcmp(argv[1], "import") == 0;
-    if (import && argc < 3)
-        return 2;
-    const QString file = import ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QString file = QString::fromLocal8Bit(argv[2]);
     ImportSeams::setFileChooser([file](QWidget *) { return file; });
     ImportSeams::setPreviewRunner([](ImportPreview &) { return true; });
     ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &text) {
@@ -60,13 +55,9 @@ int main(int argc, char *argv[])
         }
         QThread::msleep(StepPauseMs);
     });
-    return runWindowProgram(argc, argv, [import](Quillmere &window) {
-        QTimer::singleShot(0, &window, [&window, import] {
+    return runWindowProgram(argc, argv, [](Quillmere &window) {
+        QTimer::singleShot(0, &window, [&window] {
             lineEdit(window, "lineEdit_Tytul")->setText(QLatin1String(TypedTitle));
-            if (!import) {
-                announce(QStringLiteral("typed"));
-                return;
-            }
             window.findChild<QAction *>(QStringLiteral("actionImport"))->trigger();
         });
     });
