@@ -55,7 +55,7 @@ int backUp(const CommandLine &, const QString &file, QTextStream &out, QTextStre
            bool terminal)
 {
     CommandProgress shown(CommandLine::tr("Backing up the catalogue"), err, terminal);
-    const auto progress = [&shown](qint64 written, qint64 total) { shown.update(written, total); };
+    const auto progress = [&shown](qint64 written, qint64 total) { return shown.update(written, total); };
     const CatalogueBackup::Result result =
         file.isEmpty() ? CatalogueBackup::backUp(userBackupSettings().folderPath(), CatalogueBackup::Manual,
                                                  QDateTime::currentDateTime(), progress)

@@ -1,5 +1,6 @@
 #include "app/terminationrequests.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -51,6 +52,60 @@ bool closeBoxes()
     return QApplication::activeModalWidget() == nullptr;
 }
 
+// The progress dialogs of work under way, shown or still waiting to show.
+QList<QProgressDialog *> progressDialogs()
+{
+    QList<QProgressDialog *> found;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (auto *progress = qobject_cast<QProgressDialog *>(window))
+            found << progress;
+    return found;
+}
+
+// Presses the Cancel (or Skip) of each work under way that has one: an import is rolled
+// back, the backup of the closing window is left out. Work without one (a restore) runs to
+// its end.
+void stopWork()
+{
+    const QList<QProgressDialog *> dialogs = progressDialogs();
+    for (QProgressDialog *progress : dialogs)
+        if (!progress->wasCanceled() && progress->findChild<QAbstractButton *>())
+            emit progress->canceled();
+}
+
+// How often a close waiting for work under way looks again.
+constexpr int WaitForWorkMs = 20;
+// A close is on its way: a further request only stops the work under way.
+bool closing = false;
+
+// Closes every other window, then `window` as the user would, and ends the program once it
+// has; first waits, from the main loop, for the work under way, so nothing closes under it.
+// Work that started after the request (an import queued behind a box) is cancelled too.
+void closeOnceWorkEnded(const QPointer<QWidget> &window)
+{
+    closeBoxes();
+    if (!progressDialogs().isEmpty()) {
+        stopWork();
+        QTimer::singleShot(WaitForWorkMs, qApp, [window] { closeOnceWorkEnded(window); });
+        return;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows)
+        if (other != window && other->isVisible())
+            other->close();
+    if (!window) {
+        closing = false;
+        return;
+    }
+    // Closing again closes even when storing the edit failed once more.
+    for (int attempt = 0; attempt < 2 && window && window->isVisible(); ++attempt)
+        window->close();
+    closing = false;
+    if (!window || !window->isVisible())
+        QCoreApplication::quit();
+}
+
 } // namespace
 
 TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent)
@@ -99,8 +154,14 @@ void TerminationRequests::readSignal()
     emit requested();
 }
 
+bool TerminationRequests::isClosing()
+{
+    return closing;
+}
+
 void TerminationRequests::closeWindows(QWidget *mainWindow)
 {
+    stopWork();
     closeBoxes();
     // A box that comes up later (the rest of the start-up, a failure while closing) is
     // answered too, from whatever loop runs then.
@@ -111,21 +172,11 @@ void TerminationRequests::closeWindows(QWidget *mainWindow)
         QObject::connect(sweeper, &QTimer::timeout, [] { closeBoxes(); });
         sweeper->start();
     }
+    if (closing)
+        return;
+    closing = true;
     // The rest once the loops of the boxes have ended, so no code that showed a box runs on
     // under a window already closed.
     const QPointer<QWidget> window(mainWindow);
-    QTimer::singleShot(0, qApp, [window] {
-        closeBoxes();
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *other : windows)
-            if (other != window && other->isVisible())
-                other->close();
-        if (!window)
-            return;
-        // Closing again closes even when storing the edit failed once more.
-        for (int attempt = 0; attempt < 2 && window && window->isVisible(); ++attempt)
-            window->close();
-        if (!window || !window->isVisible())
-            QCoreApplication::quit();
-    });
+    QTimer::singleShot(0, qApp, [window] { closeOnceWorkEnded(window); });
 }

@@ -28,11 +28,15 @@ public:
     // A request came.
     bool wasRequested() const { return m_requested; }
 
-    // What a request does to the program's windows: each box open is answered as its
-    // Cancel (or its only button) would answer it, every other window closes, then
-    // `mainWindow` (when there is one yet) closes as the user would close it, and the
-    // program ends once it has.
+    // What a request does to the program's windows: the work under way is cancelled where
+    // its progress has a Cancel or Skip (an import is rolled back), each box open is
+    // answered as its Cancel (or its only button) would answer it; once the work has ended,
+    // every other window closes, then `mainWindow` (when there is one yet) closes as the user
+    // would close it, and the program ends once it has. A request while that close runs
+    // only cancels the work under way: it skips the closing backup.
     static void closeWindows(QWidget *mainWindow);
+    // A close a request asked for is on its way (waiting for work, or closing).
+    static bool isClosing();
 
 signals:
     void requested();

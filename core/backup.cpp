@@ -193,12 +193,13 @@ CatalogueBackup::Result CatalogueBackup::copyTo(const QString &target, const Pro
         result.error = tr("Cannot make the folder %1.").arg(folder);
         return result;
     }
-    const QString error = CatalogueFile::copyTo(result.path, progress);
+    const QString error = CatalogueFile::copyTo(result.path, progress, &result.stopped);
     if (error.isEmpty()) {
         result.ok = true;
         return result;
     }
-    result.error = tr("The backup failed: %1").arg(error);
+    result.error = result.stopped ? tr("The backup was skipped; the earlier backups are as they were.")
+                                  : tr("The backup failed: %1").arg(error);
     return result;
 }
 
@@ -269,7 +270,8 @@ QString CatalogueBackup::catalogueIdentity()
                           : file;
 }
 
-CatalogueBackup::Result CatalogueBackup::automatic(const BackupSettings &settings)
+CatalogueBackup::Result CatalogueBackup::automatic(const BackupSettings &settings,
+                                                   const Progress &progress)
 {
     Result result;
     const QString folder = settings.folderPath();
@@ -277,7 +279,7 @@ CatalogueBackup::Result CatalogueBackup::automatic(const BackupSettings &setting
         result.ok = true;
         return result;
     }
-    result = backUp(folder, Automatic);
+    result = backUp(folder, Automatic, QDateTime::currentDateTime(), progress);
     if (result.ok)
         rotate(folder, settings.keep);
     return result;

@@ -31,13 +31,16 @@ public:
         bool ok = false;
         QString path;  // the copy made (empty when there was nothing to do)
         QString error; // one line for the user when !ok
+        // The progress said to stop: no backup was made, nothing was recorded, no part left.
+        bool stopped = false;
     };
     enum Kind { Manual, Automatic };
 
     // A backup of the catalogue in the working directory as `target`; refused when the
     // target is the catalogue itself or a database another program has open.
-    // `progress`, when given, hears how far the copy is (see CatalogueFile::copyTo).
-    using Progress = std::function<void(qint64 written, qint64 total)>;
+    // `progress`, when given, hears how far the copy is and may stop it by returning false
+    // (see CatalogueFile::copyTo).
+    using Progress = std::function<bool(qint64 written, qint64 total)>;
     static Result copyTo(const QString &target, const Progress &progress = {});
     // A backup in the folder (made when missing) named qmrmain-YYYYMMDD-HHMMSS.db; a name
     // already taken gets "-1", "-2" ... before ".db".
@@ -52,7 +55,8 @@ public:
     static void forgetLastBackup(const QString &folder);
     // What the window does when it closes: when automatic backups are on and the
     // catalogue changed, a backup, then rotation. ok with an empty path: nothing to do.
-    static Result automatic(const BackupSettings &settings);
+    // A backup `progress` stops leaves the earlier ones and the record as they were.
+    static Result automatic(const BackupSettings &settings, const Progress &progress = {});
 
     static QString nameFor(const QDateTime &when);
 

@@ -152,9 +152,11 @@ public:
 private:
     bool importAll()
     {
-        if (!m_keys.addCatalogue(m_db, m_summary.failure)) {
-            m_summary.failure =
-                Text::tr("The catalogue could not be read: %1").arg(m_summary.failure);
+        // A large catalogue takes a while to read: a cancel is heard meanwhile too.
+        if (!m_keys.addCatalogue(m_db, m_summary.failure, [this] { return tick(0); })) {
+            if (!m_summary.cancelled)
+                m_summary.failure =
+                    Text::tr("The catalogue could not be read: %1").arg(m_summary.failure);
             return false;
         }
         if (m_authorsFromFile && !readFirstAuthors())

@@ -64,21 +64,25 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // SQLite's virtual machine steps between two looks at the copy's size while it copies.
 constexpr int CopyProgressSteps = 100000;
 
-// What the progress handler of a copy needs: the file being written and whom to tell.
+// What the progress handler of a copy needs: the file being written, whom to tell, and
+// whether it said to stop.
 struct CopyWatch
 {
     QByteArray file;
     qint64 total;
     const CatalogueFile::CopyProgress *progress;
+    bool stopped = false;
 };
 
+// Non-zero interrupts SQLite's copy.
 int reportCopy(void *context)
 {
-    const auto *watch = static_cast<const CopyWatch *>(context);
+    auto *watch = static_cast<CopyWatch *>(context);
     struct stat status;
-    if (::stat(watch->file.constData(), &status) == 0)
-        (*watch->progress)(qint64(status.st_size), watch->total);
-    return 0; // go on
+    const qint64 written = ::stat(watch->file.constData(), &status) == 0 ? qint64(status.st_size) : 0;
+    if (!watch->stopped && !(*watch->progress)(written, watch->total))
+        watch->stopped = true;
+    return watch->stopped ? 1 : 0;
 }
 
 // A lock of another process on SQLite's lock bytes of the file.
@@ -176,8 +180,10 @@ QString CatalogueFile::refusedTarget(const QString &target)
     return QString();
 }
 
-QString CatalogueFile::copyTo(const QString &target, const CopyProgress &progress)
+QString CatalogueFile::copyTo(const QString &target, const CopyProgress &progress, bool *stopped)
 {
+    if (stopped)
+        *stopped = false;
     const QString folder = QFileInfo(target).absolutePath();
     const QString name = QFileInfo(target).fileName();
     QString error;
@@ -185,29 +191,37 @@ QString CatalogueFile::copyTo(const QString &target, const CopyProgress &progres
         SafeFile::createTemporary(folder, QLatin1Char('.') + name + QLatin1Char('-'), mode(), &error);
     if (temporary.isEmpty())
         return tr("Cannot write in %1: %2").arg(folder, error);
+    CopyWatch watch{QFile::encodeName(temporary), QFileInfo(path()).size(), &progress};
     {
         SideConnection source(path(), readingMode());
         if (!source.isOpen()) {
             error = explain(source.database().lastError());
         } else {
             sqlite3 *handle = progress ? handleOf(source.database()) : nullptr;
-            CopyWatch watch{QFile::encodeName(temporary), QFileInfo(path()).size(), &progress};
-            if (handle) {
-                progress(0, watch.total);
-                sqlite3_progress_handler(handle, CopyProgressSteps, reportCopy,
-                                         &watch);
-            }
+            if (handle)
+                sqlite3_progress_handler(handle, CopyProgressSteps, reportCopy, &watch);
+            // Told once before SQLite starts, so a stop asked for at once costs nothing.
+            if (progress && !progress(0, watch.total))
+                watch.stopped = true;
             QSqlQuery query(source.database());
-            query.prepare(QLatin1String(VacuumIntoSql));
-            query.addBindValue(temporary);
-            if (!query.exec())
-                error = explain(query.lastError());
+            if (!watch.stopped) {
+                query.prepare(QLatin1String(VacuumIntoSql));
+                query.addBindValue(temporary);
+                if (!query.exec() && !watch.stopped)
+                    error = explain(query.lastError());
+            }
             if (handle) {
                 sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-                if (error.isEmpty())
+                if (error.isEmpty() && !watch.stopped)
                     reportCopy(&watch);
             }
         }
+    }
+    if (watch.stopped) {
+        SafeFile::discard(temporary);
+        if (stopped)
+            *stopped = true;
+        return tr("The copy was stopped.");
     }
     if (error.isEmpty() && SafeFile::sync(temporary, &error) &&
         SafeFile::replace(temporary, target, &error))

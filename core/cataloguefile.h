@@ -48,13 +48,16 @@ public:
     static QString refusedTarget(const QString &target);
 
     // Bytes of the copy written so far, and the catalogue's size (the copy is compacted, so
-    // it may end below it).
-    using CopyProgress = std::function<void(qint64 written, qint64 total)>;
+    // it may end below it). Returns false to stop the copy.
+    using CopyProgress = std::function<bool(qint64 written, qint64 total)>;
 
     // A consistent copy of the catalogue (VACUUM INTO) as `target`, written under a
     // temporary name with the catalogue's bits, synced and renamed; empty, or the reason.
-    // `progress`, when given, is called now and then while SQLite copies.
-    static QString copyTo(const QString &target, const CopyProgress &progress = {});
+    // `progress`, when given, is called now and then while SQLite copies. A copy it stops
+    // leaves no file behind (the target, if there was one, stays as it was) and sets
+    // `*stopped`.
+    static QString copyTo(const QString &target, const CopyProgress &progress = {},
+                          bool *stopped = nullptr);
 
     // How to open the catalogue for reading: read-write when the file and its folder are
     // writable, so a journal left by a crash is rolled back first (a read-only connection

@@ -34,7 +34,7 @@ QString DuplicateKeys::key(const QString &title, const QString &isbn, const QStr
            firstAuthor.trimmed().toCaseFolded();
 }
 
-bool DuplicateKeys::addCatalogue(QSqlDatabase &db, QString &error)
+bool DuplicateKeys::addCatalogue(QSqlDatabase &db, QString &error, const std::function<bool()> &goOn)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -43,6 +43,10 @@ bool DuplicateKeys::addCatalogue(QSqlDatabase &db, QString &error)
         return false;
     }
     while (query.next()) {
+        if (goOn && !goOn()) {
+            error.clear();
+            return false;
+        }
         const QString key = DuplicateKeys::key(query.value(0).toString(), query.value(1).toString(),
                                                query.value(2).toString());
         if (!key.isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <unordered_set>
 
 class QSqlDatabase;
@@ -20,8 +21,9 @@ public:
     // nothing to compare.
     static QString key(const QString &title, const QString &isbn, const QString &firstAuthor);
 
-    // Adds every book of the catalogue. False with `error` set when it cannot be read.
-    bool addCatalogue(QSqlDatabase &db, QString &error);
+    // Adds every book of the catalogue. False with `error` set when it cannot be read, or
+    // with `error` empty once `goOn` (asked at every book) says to stop.
+    bool addCatalogue(QSqlDatabase &db, QString &error, const std::function<bool()> &goOn = {});
 
     // True when the key was already there; adds it otherwise.
     bool seenBefore(const QString &key);

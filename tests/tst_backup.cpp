@@ -193,6 +193,8 @@ private slots:
     void readOnlyCatalogueBacksUpAndExports();
     void copiesAreSyncedBeforeTheyAreRenamed_data();
     void copiesAreSyncedBeforeTheyAreRenamed();
+    void stoppedAutomaticBackupLeavesEverythingAsItWas_data();
+    void stoppedAutomaticBackupLeavesEverythingAsItWas();
 };
 
 void BackupTest::backupIsAConsistentPrivateCopy()
@@ -1097,6 +1099,53 @@ void BackupTest::copiesAreSyncedBeforeTheyAreRenamed()
     } else {
         QVERIFY(renames >= 1);
     }
+}
+
+void BackupTest::stoppedAutomaticBackupLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<int>("stopAtCall");
+    // Before SQLite starts, and from SQLite's progress handler in the middle of the copy.
+    QTest::newRow("at once") << 1;
+    QTest::newRow("halfway") << 3;
+}
+
+// The closing backup stopped (Skip): the earlier backups, the record and the catalogue
+// stay as they were, no part file is left, and the next automatic backup is made, since
+// the catalogue's state was not recorded as backed up.
+void BackupTest::stoppedAutomaticBackupLeavesEverythingAsItWas()
+{
+    QFETCH(int, stopAtCall);
+    // Enough for SQLite's copy to call its progress handler a few times.
+    const int Books = 20000;
+    ScratchDir dir;
+    makeCatalogue(Books);
+    BackupSettings settings;
+    QVERIFY(CatalogueBackup::backUp(settings.folderPath(), CatalogueBackup::Automatic,
+                                    QDateTime::currentDateTime().addDays(-1)).ok);
+    Fixture::addBook(QStringLiteral("changed since"));
+    const QString folder = settings.folderPath();
+    const QStringList filesBefore = filesIn(folder);
+    const QByteArray recordBefore = digest(folder + QStringLiteral("/.quillmere-backups"));
+    const QByteArray catalogueBefore = digest(QStringLiteral("qmrmain.db"));
+
+    int calls = 0;
+    const CatalogueBackup::Result result =
+        CatalogueBackup::automatic(settings, [&](qint64, qint64) { return ++calls < stopAtCall; });
+
+    QCOMPARE(calls, stopAtCall);
+    QVERIFY(!result.ok);
+    QVERIFY(result.stopped);
+    QCOMPARE(result.error, QStringLiteral("The backup was skipped; the earlier backups are as they were."));
+    QCOMPARE(filesIn(folder), filesBefore);
+    QCOMPARE(digest(folder + QStringLiteral("/.quillmere-backups")), recordBefore);
+    QCOMPARE(digest(QStringLiteral("qmrmain.db")), catalogueBefore);
+    QCOMPARE(valueIn(QStringLiteral("qmrmain.db"), QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QVERIFY(CatalogueBackup::changedSinceLastBackup(folder));
+
+    const CatalogueBackup::Result next = CatalogueBackup::automatic(settings);
+    QVERIFY2(next.ok && !next.path.isEmpty(), qPrintable(next.error));
+    QCOMPARE(valueIn(next.path, QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), Books + 1);
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

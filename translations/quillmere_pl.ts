@@ -462,6 +462,10 @@
         <translation>Kopia zapasowa nie powiodła się: %1</translation>
     </message>
     <message>
+        <source>The backup was skipped; the earlier backups are as they were.</source>
+        <translation>Kopię zapasową pominięto; wcześniejsze kopie pozostały bez zmian.</translation>
+    </message>
+    <message>
         <source>The backup was not made: %1</source>
         <translation>Kopia zapasowa nie została utworzona: %1</translation>
     </message>
@@ -475,6 +479,10 @@
     <message>
         <source>%1 is not a file.</source>
         <translation>%1 nie jest plikiem.</translation>
+    </message>
+    <message>
+        <source>The copy was stopped.</source>
+        <translation>Kopiowanie przerwano.</translation>
     </message>
     <message>
         <source>%1 is a database another program has open; it was not overwritten. Choose another file.</source>
@@ -1959,6 +1967,10 @@ Sprawdzone foldery: %1</translation>
     <message>
         <source>Backing up the catalogue…</source>
         <translation>Tworzenie kopii zapasowej katalogu…</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Pomiń</translation>
     </message>
     <message>
         <source>Backup failed</source>

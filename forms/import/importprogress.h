@@ -3,10 +3,13 @@
 
 #include "core/bookimport.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 // The progress of an import or of the preview's count, with Cancel. It shows only when
-// the work takes longer than about half a second.
+// the work takes longer than about half a second. Each call lets the event loop turn now
+// and then, shown or not and whether the bar moved or not, so Cancel and a termination
+// request are heard at once.
 class ImportProgress
 {
 public:
@@ -16,6 +19,7 @@ public:
 
 private:
     QProgressDialog m_dialog;
+    QElapsedTimer m_sinceEvents;
 };
 
 #endif

@@ -135,14 +135,19 @@ void Quillmere::ActionExport()
                                  .join(QLatin1String(", "))));
 }
 
+// A large catalogue takes a while to copy: the progress shows it, and Skip (or a second
+// termination request) closes without this backup, the earlier ones kept.
 void Quillmere::backUpOnClosing()
 {
     const BackupSettings settings = userBackupSettings();
     CatalogueBackup::Result result;
     result.ok = true;
     if (settings.automatic)
-        runWithProgress(this, tr("Backing up the catalogue…"),
-                        [&] { result = CatalogueBackup::automatic(settings); });
-    if (!result.ok)
+        runWithProgress(this, tr("Backing up the catalogue…"), tr("Skip"), [&](WorkProgress &progress) {
+            result = CatalogueBackup::automatic(settings, [&progress](qint64 written, qint64 total) {
+                return progress.report(written, total);
+            });
+        });
+    if (!result.ok && !result.stopped)
         FailureBox::show(this, tr("Backup failed"), result.error);
 }
