@@ -216,9 +216,12 @@ bool SortedBooks::update(const QSet<int> &books)
     if (!query.prepare(QString::fromLatin1(TextSql).arg(m_column, QLatin1String(CatalogueSchema::BooksTable))))
         return false;
     m_text = &query;
+    // Every book written leaves first: one still in its old place would be compared with
+    // by its new text, and a book put beside it would take a wrong place or run.
+    for (int id : books)
+        remove(id);
     bool ok = true;
     for (int id : books) {
-        remove(id);
         std::optional<QString> text;
         if (!textOf(id, text)) {
             ok = false;
@@ -303,9 +306,9 @@ bool SortedBooks::insert(int id, const QString &text)
         return false;
     m_ids.insert(m_ids.begin() + std::ptrdiff_t(low), id);
     m_tied.insert(m_tied.begin() + std::ptrdiff_t(low), before == 0);
-    // The book that followed with the same text is now in the run of this one.
-    if (after == 0)
-        m_tied[low + 1] = true;
+    // The book that follows is in the run of this one exactly when their texts are equal.
+    if (low + 1 < m_tied.size())
+        m_tied[low + 1] = after == 0;
     ++m_withText;
     return true;
 }

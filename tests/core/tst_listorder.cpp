@@ -134,6 +134,16 @@ void TestListOrder::sortedBooksFollowWrites_data()
     QTest::newRow("renamed into a run of equal texts")
         << "UPDATE qmrmain SET tytul = 'ALA' WHERE id = 4" << QList<int>{4};
     QTest::newRow("head of a run renamed") << "UPDATE qmrmain SET tytul = 'Zzz' WHERE id = 1" << QList<int>{1};
+    QTest::newRow("first of equal texts renamed within them")
+        << "UPDATE qmrmain SET tytul = 'ALA' WHERE id = 1" << QList<int>{1};
+    QTest::newRow("first of equal texts renamed before them")
+        << "UPDATE qmrmain SET tytul = 'Aa' WHERE id = 1" << QList<int>{1};
+    QTest::newRow("last of equal texts renamed") << "UPDATE qmrmain SET tytul = 'Zzz' WHERE id = 8" << QList<int>{8};
+    QTest::newRow("a run renamed, one after the other")
+        << "UPDATE qmrmain SET tytul = CASE id WHEN 1 THEN 'Ćma' WHEN 7 THEN 'ala' ELSE 'lato' END "
+           "WHERE id IN (1, 2, 7)" << QList<int>{7, 1, 2};
+    QTest::newRow("two of equal texts renamed alike")
+        << "UPDATE qmrmain SET tytul = 'Ab' WHERE id IN (1, 8)" << QList<int>{8, 1};
     QTest::newRow("emptied") << "UPDATE qmrmain SET tytul = '  ' WHERE id = 3" << QList<int>{3};
     QTest::newRow("empty one given a text") << "UPDATE qmrmain SET tytul = 'łoś' WHERE id = 5" << QList<int>{5};
     QTest::newRow("new book") << "INSERT INTO qmrmain (id, tytul) VALUES (9, 'cisza')" << QList<int>{9};
@@ -180,8 +190,14 @@ void TestListOrder::filterFindsBooks_data()
     QTest::newRow("ISBN typed without") << "8307001" << std::vector<int>{1};
     QTest::newRow("ISBN with spaces") << "978 83 2" << std::vector<int>{2};
     QTest::newRow("ISBN-13 of a stored ISBN-10") << "978-83-07-00123-4" << std::vector<int>{1};
+    QTest::newRow("author's full name") << "Henryk Sienkiewicz" << std::vector<int>{2};
+    QTest::newRow("full name in capitals") << "HENRYK SIENKIEWICZ" << std::vector<int>{2};
+    QTest::newRow("hyphenated surname") << "Przerwa-Tetmajer" << std::vector<int>{4};
+    QTest::newRow("full name, hyphenated surname") << "Kazimierz Przerwa-Tetmajer" << std::vector<int>{4};
+    QTest::newRow("ISBN after a word") << "isbn 978 83" << std::vector<int>{};
     QTest::newRow("genre is not filtered") << "powieść" << std::vector<int>{};
-    QTest::newRow("hyphen alone") << "-" << std::vector<int>{};
+    // A hyphen in a name is found; those in ISBNs are not.
+    QTest::newRow("hyphen alone") << "-" << std::vector<int>{4};
     QTest::newRow("nothing") << "qqq" << std::vector<int>{};
 }
 
@@ -198,6 +214,8 @@ void TestListOrder::filterFindsBooks()
     Fixture::addAuthor(2, {"Henryk Sienkiewicz"});
     Fixture::addAuthor(3, {"Stefan Żeromski"});
     Fixture::addAuthor(3, {"Sienkiewicz (wstęp)"});
+    Fixture::addBook(QStringLiteral("Na Skalnym Podhalu"), 4);
+    Fixture::addAuthor(4, {"Kazimierz Przerwa-Tetmajer"});
     CatalogueConnection catalogue;
     QVERIFY(catalogue.isOpen());
 
