@@ -91,21 +91,24 @@ std::optional<std::vector<int>> books(const QString &column, Qt::SortOrder order
 {
     if (column != QLatin1String("id")) {
         SortedBooks sorted;
-        if (!sorted.read(column, collator))
+        if (sorted.read(column, collator) != ListRead::Done)
             return std::nullopt;
         return sorted.ids(order);
     }
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return std::nullopt;
+    const ListReads::LockWait wait(catalogue.database());
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.exec(QString::fromLatin1(IdsSql).arg(QLatin1String(CatalogueSchema::BooksTable))))
+    if (!query.exec(QString::fromLatin1(IdsSql).arg(QLatin1String(CatalogueSchema::BooksTable)))) {
+        ListReads::noted(query.lastError());
         return std::nullopt;
+    }
     std::vector<int> ids;
     while (query.next())
         ids.push_back(query.value(0).toInt());
-    if (query.lastError().isValid())
+    if (ListReads::noted(query.lastError()) != ListRead::Done)
         return std::nullopt;
     std::sort(ids.begin(), ids.end());
     if (order == Qt::DescendingOrder)
@@ -113,20 +116,23 @@ std::optional<std::vector<int>> books(const QString &column, Qt::SortOrder order
     return ids;
 }
 
-bool SortedBooks::read(const QString &column, const QCollator &collator)
+ListRead SortedBooks::read(const QString &column, const QCollator &collator)
 {
-    clear();
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return false;
     std::vector<std::pair<int, QString>> rows;
-    if (!BulkRead::idsAndTexts(catalogue.database(),
-                               QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable)),
-                               rows))
-        return false;
+    {
+        CatalogueConnection catalogue;
+        if (!catalogue.isOpen())
+            return ListRead::Failed;
+        const ListReads::LockWait wait(catalogue.database());
+        const ListRead result = BulkRead::idsAndTexts(
+            catalogue.database(), QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable)),
+            rows);
+        if (result != ListRead::Done)
+            return result;
+    }
     sort(std::move(rows), collator);
     m_column = column;
-    return true;
+    return ListRead::Done;
 }
 
 void SortedBooks::sort(std::vector<std::pair<int, QString>> rows, const QCollator &collator)
@@ -211,10 +217,14 @@ bool SortedBooks::update(const QSet<int> &books)
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return false;
+    const ListReads::LockWait wait(catalogue.database());
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(TextSql).arg(m_column, QLatin1String(CatalogueSchema::BooksTable))))
+    if (!query.prepare(QString::fromLatin1(TextSql).arg(m_column, QLatin1String(CatalogueSchema::BooksTable)))) {
+        ListReads::noted(query.lastError());
+        clear();
         return false;
+    }
     m_text = &query;
     // Every book written leaves first: one still in its old place would be compared with
     // by its new text, and a book put beside it would take a wrong place or run.
@@ -241,13 +251,15 @@ bool SortedBooks::update(const QSet<int> &books)
 bool SortedBooks::textOf(int id, std::optional<QString> &text) const
 {
     m_text->addBindValue(id);
-    if (!m_text->exec())
+    if (!m_text->exec()) {
+        ListReads::noted(m_text->lastError());
         return false;
+    }
     if (m_text->next())
         text = m_text->value(0).toString();
     else
         text.reset();
-    const bool ok = !m_text->lastError().isValid();
+    const bool ok = ListReads::noted(m_text->lastError()) == ListRead::Done;
     m_text->finish();
     return ok;
 }

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "core/bookfilter.h"
+#include "core/booklistcache.h"
 #include "core/bookrowsmodel.h"
 #include "core/catalogue.h"
 #include "core/listorder.h"
@@ -28,6 +29,7 @@ private slots:
     void filterFindsBooks();
     void runnerReportsOnlyTheLatestText();
     void rowsAreReadPageByPage();
+    void busyCatalogueKeepsWhatWasRead();
 };
 
 namespace {
@@ -165,13 +167,13 @@ void TestListOrder::sortedBooksFollowWrites()
         Fixture::addBook(titles.at(id - 1), id);
     const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
     ListOrder::SortedBooks sorted;
-    QVERIFY(sorted.read(QStringLiteral("tytul"), polish));
+    QCOMPARE(sorted.read(QStringLiteral("tytul"), polish), ListRead::Done);
 
     Fixture::exec(write);
     QVERIFY(sorted.update(QSet<int>(written.begin(), written.end())));
 
     ListOrder::SortedBooks fresh;
-    QVERIFY(fresh.read(QStringLiteral("tytul"), polish));
+    QCOMPARE(fresh.read(QStringLiteral("tytul"), polish), ListRead::Done);
     QCOMPARE(sorted.ids(Qt::AscendingOrder), fresh.ids(Qt::AscendingOrder));
     QCOMPARE(sorted.ids(Qt::DescendingOrder), fresh.ids(Qt::DescendingOrder));
 }
@@ -274,6 +276,75 @@ void TestListOrder::rowsAreReadPageByPage()
     QCOMPARE(rows.index(count - 1, 1).data().toString(), QStringLiteral("Book 1"));
     rows.forgetTexts();
     QCOMPARE(rows.index(count - 1, 1).data().toString(), QStringLiteral("Renamed"));
+}
+
+// Another program holds the catalogue past the wait: the order and the rows read before
+// stay, the reads that follow give up without waiting again, a page that could not be read
+// is not kept, and it is read once the catalogue is free.
+void TestListOrder::busyCatalogueKeepsWhatWasRead()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const int count = 2 * BookRowsModel::PageRows + 5;
+    Fixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                 "INSERT INTO qmrmain (id, tytul, rok_wyd) SELECT i, 'Book ' || i, 1900 + i FROM n"),
+                  {count});
+    CatalogueConnection::setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=300"));
+    ListReads::forget();
+    const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
+    ListOrder::SortedBooks sorted;
+    QCOMPARE(sorted.read(QStringLiteral("tytul"), polish), ListRead::Done);
+    const std::vector<int> before = sorted.ids(Qt::DescendingOrder);
+    BookRowsModel rows({QStringLiteral("id"), QStringLiteral("tytul")});
+    rows.setIds(before);
+    const QString firstTitle = QStringLiteral("Book %1").arg(before.front());
+    const int unreadRow = BookRowsModel::PageRows + 1;
+    const QString unreadTitle = QStringLiteral("Book %1").arg(before[std::size_t(unreadRow)]);
+    QCOMPARE(rows.index(0, 1).data().toString(), firstTitle);
+    QSignalSpy notRead(&rows, &BookRowsModel::rowsNotRead);
+    BookFilterRunner runner;
+    QSignalSpy found(&runner, &BookFilterRunner::found);
+    {
+        OtherProgram other({QStringLiteral("hold-exclusive"), QStringLiteral("4000")});
+        QVERIFY(other.waitFor(QStringLiteral("held")));
+
+        QCOMPARE(sorted.read(QStringLiteral("rok_wyd"), polish), ListRead::Busy);
+        QVERIFY(sorted.madeFor(QStringLiteral("tytul"), polish));
+        QCOMPARE(sorted.ids(Qt::DescendingOrder), before);
+        // The reads that follow do not wait for the lock again.
+        QVERIFY(!ListReads::waitsForLocks());
+        const std::optional<BookListCache::Listing> listing = BookListCache::read();
+        QVERIFY(listing);
+        QCOMPARE(listing->result, ListRead::Busy);
+        QVERIFY(!listing->complete);
+        QVERIFY(!ListOrder::books(QStringLiteral("id"), Qt::AscendingOrder, polish));
+
+        // A page not read shows its ids only; the page read before keeps its texts.
+        QCOMPARE(rows.index(unreadRow, 0).data().toString(), QString::number(before[std::size_t(unreadRow)]));
+        QCOMPARE(rows.index(unreadRow, 1).data().toString(), QString());
+        QVERIFY(rows.hasUnreadRows());
+        QCOMPARE(rows.index(0, 1).data().toString(), firstTitle);
+        QTRY_COMPARE(notRead.size(), 1);
+        QCOMPARE(notRead.at(0).at(0).toBool(), true);
+
+        runner.request(QStringLiteral("book 1"));
+        QTRY_COMPARE(found.size(), 1);
+        QCOMPARE(found.at(0).at(2).toBool(), false);
+        QCOMPARE(found.at(0).at(3).toBool(), true);
+        QVERIFY(other.waitFor(QStringLiteral("released")));
+    }
+    // Read again once the catalogue is free, without being asked, and told to the view.
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QTRY_VERIFY(!rows.hasUnreadRows());
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(rows.index(unreadRow, 1).data().toString(), unreadTitle);
+    QCOMPARE(notRead.size(), 1);
+    QCOMPARE(sorted.read(QStringLiteral("rok_wyd"), polish), ListRead::Done);
+    QVERIFY(ListReads::waitsForLocks());
+    runner.request(QStringLiteral("book 1"));
+    QTRY_COMPARE(found.size(), 2);
+    QVERIFY(found.at(1).at(2).toBool());
+    CatalogueConnection::setConnectOptions(QString());
 }
 
 QTEST_GUILESS_MAIN(TestListOrder)
