@@ -53,12 +53,23 @@ QString containing(const QString &text)
 
 namespace BookFilter {
 
-std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text)
+std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text, bool *busy)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(filterSql()))
+    // Read from the driver's error, not noted in ListReads: the filter runs on a thread of
+    // its own, and its waits hold up no window.
+    auto failed = [&] {
+        if (busy) {
+            const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+            *busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        }
         return std::nullopt;
+    };
+    if (busy)
+        *busy = false;
+    if (!query.prepare(filterSql()))
+        return failed();
     const QString isbn = Isbn::searchPhrase(text);
     const QVariant asIsbn = isbn.isEmpty() ? QVariant(QVariant::String) : QVariant(containing(isbn));
     QString unhyphenated = text;
@@ -69,12 +80,12 @@ std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QSt
     for (const QVariant &value : {contained, contained, contained, asIsbn, asIsbn, asText, contained})
         query.addBindValue(value);
     if (!query.exec())
-        return std::nullopt;
+        return failed();
     std::vector<qint64> ids;
     while (query.next())
         ids.push_back(query.value(0).toLongLong());
     if (query.lastError().isValid())
-        return std::nullopt;
+        return failed();
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
@@ -104,7 +115,7 @@ public slots:
     void run(int generation, const QString &text);
 
 signals:
-    void done(int generation, const QString &text, const std::vector<qint64> &ids, bool ok);
+    void done(int generation, const QString &text, const std::vector<qint64> &ids, bool ok, bool busy);
 
 private:
     static int stillWanted(void *context);
@@ -128,6 +139,7 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
     m_generation = generation;
     const QString &name = m_connection;
     std::optional<std::vector<qint64>> ids;
+    bool busy = false;
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -138,7 +150,7 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
             auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
             if (handle)
                 sqlite3_progress_handler(handle, 1000, &Worker::stillWanted, this);
-            ids = BookFilter::matchingIds(db, text);
+            ids = BookFilter::matchingIds(db, text, &busy);
             if (handle)
                 sqlite3_progress_handler(handle, 0, nullptr, nullptr);
         }
@@ -146,7 +158,7 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
     }
     if (m_latest->load() != generation)
         return;
-    emit done(generation, text, ids.value_or(std::vector<qint64>()), ids.has_value());
+    emit done(generation, text, ids.value_or(std::vector<qint64>()), ids.has_value(), busy);
 }
 
 BookFilterRunner::BookFilterRunner(QObject *parent)
@@ -157,11 +169,11 @@ BookFilterRunner::BookFilterRunner(QObject *parent)
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &Worker::done, this,
-            [this](int generation, const QString &text, const std::vector<qint64> &ids, bool ok) {
+            [this](int generation, const QString &text, const std::vector<qint64> &ids, bool ok, bool busy) {
                 if (generation != m_generation)
                     return;
                 m_busy = false;
-                emit found(text, ids, ok);
+                emit found(text, ids, ok, busy);
             });
     m_thread->start();
 }

@@ -18,8 +18,10 @@ class QThread;
 // letters too). An ISBN is compared without hyphens and spaces, on both sides.
 namespace BookFilter {
 
-// The matching ids, ascending; nothing when the statement failed or was interrupted.
-std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text);
+// The matching ids, ascending; nothing when the statement failed or was interrupted (and
+// `busy` true when another program held the catalogue).
+std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text,
+                                            bool *busy = nullptr);
 
 } // namespace BookFilter
 
@@ -43,8 +45,9 @@ public:
 
 signals:
     // The ids, ascending, of the books that match the latest text; `ok` false when the
-    // catalogue could not be read (the ids are then empty).
-    void found(const QString &text, const std::vector<qint64> &ids, bool ok);
+    // catalogue could not be read (the ids are then empty), `busy` when that was because
+    // another program held it.
+    void found(const QString &text, const std::vector<qint64> &ids, bool ok, bool busy);
 
 private:
     class Worker;

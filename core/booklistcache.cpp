@@ -4,6 +4,7 @@
 #include "core/catalogueschema.h"
 #include "core/bulkread.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -38,7 +39,9 @@ std::optional<BookListCache::Listing> BookListCache::read()
     if (!catalogue.isOpen())
         return std::nullopt;
     // A failed statement gives the rows read until then, and the listing is not complete.
-    listing.complete = BulkRead::ids(catalogue.database(), listSql(), listing.ids);
+    const ListReads::LockWait wait(catalogue.database());
+    listing.result = BulkRead::ids(catalogue.database(), listSql(), listing.ids);
+    listing.complete = listing.result == ListRead::Done;
     std::sort(listing.ids.begin(), listing.ids.end());
     return listing;
 }
@@ -81,14 +84,19 @@ bool BookListCache::rereadStale()
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return false;
+    const ListReads::LockWait wait(catalogue.database());
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.prepare(bookRowSql()))
+    if (!query.prepare(bookRowSql())) {
+        ListReads::noted(query.lastError());
         return false;
+    }
     for (qint64 id : qAsConst(m_stale)) {
         query.addBindValue(id);
-        if (!query.exec())
+        if (!query.exec()) {
+            ListReads::noted(query.lastError());
             return false;
+        }
         const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
         const bool listed = at != m_ids.end() && *at == id;
         if (query.next()) {

@@ -2,6 +2,7 @@
 #define QUILLMERE_BOOKLISTCACHE_H
 
 #include "core/cataloguestamp.h"
+#include "core/listread.h"
 
 #include <QSet>
 #include <QString>
@@ -23,6 +24,7 @@ public:
     {
         std::vector<qint64> ids;
         bool complete = false; // false when the statement failed (the rows read so far)
+        ListRead result = ListRead::Failed; // Busy: another program held the catalogue
         CatalogueStamp stamp;  // taken before the rows were read
     };
     // Reads the whole list; nothing when the catalogue does not open.

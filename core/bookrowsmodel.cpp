@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/catalogueschema.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -23,6 +24,9 @@ QString pageSql(const QStringList &columns, int count)
 BookRowsModel::BookRowsModel(const QStringList &columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(columns), m_captions(columns)
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(RetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &BookRowsModel::retryUnread);
 }
 
 void BookRowsModel::setCaptions(const QStringList &captions)
@@ -39,6 +43,8 @@ void BookRowsModel::setIds(std::vector<qint64> ids)
     m_rowOfId.clear();
     m_rowsIndexed = false;
     m_pages.clear();
+    m_unread.clear();
+    m_retry.stop();
     m_typed.clear();
     endResetModel();
 }
@@ -86,8 +92,19 @@ void BookRowsModel::forgetTexts(const QSet<qint64> &books)
         const int row = rowOf(id);
         if (row < 0)
             continue;
-        if (Page *rows = m_pages.object(row / PageRows))
-            (*rows)[std::size_t(row % PageRows)] = readTexts(std::size_t(row), std::size_t(row) + 1).front();
+        const int number = row / PageRows;
+        if (Page *rows = m_pages.object(number)) {
+            ListRead result = ListRead::Done;
+            const std::optional<Page> texts =
+                readTexts(std::size_t(row), std::size_t(row) + 1, result, m_unread.isEmpty() && ListReads::waitsForLocks());
+            if (texts) {
+                (*rows)[std::size_t(row % PageRows)] = texts->front();
+            } else {
+                // The page's other rows may be as old: all of it is read again.
+                m_pages.remove(number);
+                notRead(number, result);
+            }
+        }
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 }
@@ -113,8 +130,12 @@ QVariant BookRowsModel::data(const QModelIndex &index, int role) const
             return *typed;
     }
     const Page *rows = page(index.row() / PageRows);
-    if (!rows)
+    if (!rows) {
+        // Not read yet: only the id is known without the catalogue.
+        if (m_columns.at(index.column()) == QLatin1String("id"))
+            return QString::number(idAt(index.row()));
         return QString();
+    }
     const std::size_t at = std::size_t(index.row() % PageRows);
     return at < rows->size() ? (*rows)[at].value(index.column()) : QString();
 }
@@ -147,15 +168,64 @@ const BookRowsModel::Page *BookRowsModel::page(int number) const
 {
     if (const Page *cached = m_pages.object(number))
         return cached;
+    // Not read again at each of its cells: the retry reads it.
+    if (m_unread.contains(number))
+        return nullptr;
     const std::size_t first = std::size_t(number) * PageRows;
-    auto *read = new Page(readTexts(first, std::min(m_ids.size(), first + PageRows)));
-    m_pages.insert(number, read);
-    return read;
+    ListRead result = ListRead::Done;
+    std::optional<Page> read = readTexts(first, std::min(m_ids.size(), first + PageRows), result,
+                                         m_unread.isEmpty() && ListReads::waitsForLocks());
+    if (!read) {
+        notRead(number, result);
+        return nullptr;
+    }
+    auto *kept = new Page(std::move(*read));
+    m_pages.insert(number, kept);
+    return kept;
+}
+
+void BookRowsModel::notRead(int number, ListRead result) const
+{
+    const bool first = m_unread.isEmpty();
+    m_unread.insert(number);
+    if (!m_retry.isActive())
+        m_retry.start();
+    if (!first)
+        return;
+    // Told after the view's paint that asked for the rows, not in the middle of it.
+    auto *self = const_cast<BookRowsModel *>(this);
+    const bool busy = result == ListRead::Busy;
+    QMetaObject::invokeMethod(self, [self, busy] { emit self->rowsNotRead(busy); }, Qt::QueuedConnection);
+}
+
+void BookRowsModel::retryUnread()
+{
+    QList<int> numbers = m_unread.values();
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : qAsConst(numbers)) {
+        const std::size_t first = std::size_t(number) * PageRows;
+        if (first >= m_ids.size()) {
+            m_unread.remove(number);
+            continue;
+        }
+        const std::size_t end = std::min(m_ids.size(), first + PageRows);
+        ListRead result = ListRead::Done;
+        std::optional<Page> read = readTexts(first, end, result, false);
+        if (!read)
+            break;
+        m_unread.remove(number);
+        m_pages.insert(number, new Page(std::move(*read)));
+        emit dataChanged(index(int(first), 0), index(int(end) - 1, columnCount() - 1));
+    }
+    if (!m_unread.isEmpty())
+        m_retry.start();
 }
 
 // A book deleted meanwhile shows empty cells until the list is brought up to date.
-BookRowsModel::Page BookRowsModel::readTexts(std::size_t first, std::size_t end) const
+std::optional<BookRowsModel::Page> BookRowsModel::readTexts(std::size_t first, std::size_t end,
+                                                           ListRead &result, bool wait) const
 {
+    result = ListRead::Done;
     Page rows(end > first ? end - first : 0, QStringList());
     if (first >= end)
         return rows;
@@ -163,16 +233,23 @@ BookRowsModel::Page BookRowsModel::readTexts(std::size_t first, std::size_t end)
     for (std::size_t row = first; row < end; ++row)
         slotOfId.insert(m_ids[row], int(row - first));
     CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return rows;
+    if (!catalogue.isOpen()) {
+        result = ListRead::Failed;
+        return std::nullopt;
+    }
+    const ListReads::LockWait lockWait(catalogue.database(), wait);
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.prepare(pageSql(m_columns, int(end - first))))
-        return rows;
+    if (!query.prepare(pageSql(m_columns, int(end - first)))) {
+        result = ListReads::noted(query.lastError());
+        return std::nullopt;
+    }
     for (std::size_t row = first; row < end; ++row)
         query.addBindValue(m_ids[row]);
-    if (!query.exec())
-        return rows;
+    if (!query.exec()) {
+        result = ListReads::noted(query.lastError());
+        return std::nullopt;
+    }
     while (query.next()) {
         const int slot = slotOfId.value(query.value(0).toLongLong(), -1);
         if (slot < 0)
@@ -182,5 +259,8 @@ BookRowsModel::Page BookRowsModel::readTexts(std::size_t first, std::size_t end)
             texts << query.value(column + 1).toString();
         rows[std::size_t(slot)] = texts;
     }
+    result = ListReads::noted(query.lastError());
+    if (result != ListRead::Done)
+        return std::nullopt;
     return rows;
 }

@@ -20,32 +20,34 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-bool eachRow(const QSqlDatabase &db, const QString &sql, const std::function<void(sqlite3_stmt *)> &take)
+ListRead eachRow(const QSqlDatabase &db, const QString &sql, const std::function<void(sqlite3_stmt *)> &take)
 {
     sqlite3 *connection = handleOf(db);
     if (!connection)
-        return false;
+        return ListRead::Failed;
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(connection, text.constData(), text.size(), &statement, nullptr) != SQLITE_OK) {
+    // Making the statement reads the schema, which another program's lock may keep it from.
+    const int prepared = sqlite3_prepare_v2(connection, text.constData(), text.size(), &statement, nullptr);
+    if (prepared != SQLITE_OK) {
         sqlite3_finalize(statement);
-        return false;
+        return ListReads::noted(prepared);
     }
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
         take(statement);
     sqlite3_finalize(statement);
-    return step == SQLITE_DONE;
+    return ListReads::noted(step);
 }
 
 } // namespace
 
-bool BulkRead::ids(const QSqlDatabase &db, const QString &sql, std::vector<qint64> &ids)
+ListRead BulkRead::ids(const QSqlDatabase &db, const QString &sql, std::vector<qint64> &ids)
 {
     return eachRow(db, sql, [&](sqlite3_stmt *row) { ids.push_back(sqlite3_column_int64(row, 0)); });
 }
 
-bool BulkRead::idsAndTexts(const QSqlDatabase &db, const QString &sql,
+ListRead BulkRead::idsAndTexts(const QSqlDatabase &db, const QString &sql,
                            std::vector<std::pair<qint64, QString>> &rows)
 {
     return eachRow(db, sql, [&](sqlite3_stmt *row) {

@@ -91,21 +91,24 @@ std::optional<std::vector<qint64>> books(const QString &column, Qt::SortOrder or
 {
     if (column != QLatin1String("id")) {
         SortedBooks sorted;
-        if (!sorted.read(column, collator))
+        if (sorted.read(column, collator) != ListRead::Done)
             return std::nullopt;
         return sorted.ids(order);
     }
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return std::nullopt;
+    const ListReads::LockWait wait(catalogue.database());
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.exec(QString::fromLatin1(IdsSql).arg(QLatin1String(CatalogueSchema::BooksTable))))
+    if (!query.exec(QString::fromLatin1(IdsSql).arg(QLatin1String(CatalogueSchema::BooksTable)))) {
+        ListReads::noted(query.lastError());
         return std::nullopt;
+    }
     std::vector<qint64> ids;
     while (query.next())
         ids.push_back(query.value(0).toLongLong());
-    if (query.lastError().isValid())
+    if (ListReads::noted(query.lastError()) != ListRead::Done)
         return std::nullopt;
     std::sort(ids.begin(), ids.end());
     if (order == Qt::DescendingOrder)
@@ -113,20 +116,23 @@ std::optional<std::vector<qint64>> books(const QString &column, Qt::SortOrder or
     return ids;
 }
 
-bool SortedBooks::read(const QString &column, const QCollator &collator)
+ListRead SortedBooks::read(const QString &column, const QCollator &collator)
 {
-    clear();
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return false;
     std::vector<std::pair<qint64, QString>> rows;
-    if (!BulkRead::idsAndTexts(catalogue.database(),
-                               QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable)),
-                               rows))
-        return false;
+    {
+        CatalogueConnection catalogue;
+        if (!catalogue.isOpen())
+            return ListRead::Failed;
+        const ListReads::LockWait wait(catalogue.database());
+        const ListRead result = BulkRead::idsAndTexts(
+            catalogue.database(), QString::fromLatin1(ColumnSql).arg(column, QLatin1String(CatalogueSchema::BooksTable)),
+            rows);
+        if (result != ListRead::Done)
+            return result;
+    }
     sort(std::move(rows), collator);
     m_column = column;
-    return true;
+    return ListRead::Done;
 }
 
 void SortedBooks::sort(std::vector<std::pair<qint64, QString>> rows, const QCollator &collator)
@@ -211,14 +217,21 @@ bool SortedBooks::update(const QSet<qint64> &books)
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return false;
+    const ListReads::LockWait wait(catalogue.database());
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(TextSql).arg(m_column, QLatin1String(CatalogueSchema::BooksTable))))
+    if (!query.prepare(QString::fromLatin1(TextSql).arg(m_column, QLatin1String(CatalogueSchema::BooksTable)))) {
+        ListReads::noted(query.lastError());
+        clear();
         return false;
+    }
     m_text = &query;
+    // Every book written leaves first: one still in its old place would be compared with
+    // by its new text, and a book put beside it would take a wrong place or run.
+    for (qint64 id : books)
+        remove(id);
     bool ok = true;
     for (qint64 id : books) {
-        remove(id);
         std::optional<QString> text;
         if (!textOf(id, text)) {
             ok = false;
@@ -238,13 +251,15 @@ bool SortedBooks::update(const QSet<qint64> &books)
 bool SortedBooks::textOf(qint64 id, std::optional<QString> &text) const
 {
     m_text->addBindValue(id);
-    if (!m_text->exec())
+    if (!m_text->exec()) {
+        ListReads::noted(m_text->lastError());
         return false;
+    }
     if (m_text->next())
         text = m_text->value(0).toString();
     else
         text.reset();
-    const bool ok = !m_text->lastError().isValid();
+    const bool ok = ListReads::noted(m_text->lastError()) == ListRead::Done;
     m_text->finish();
     return ok;
 }
@@ -303,9 +318,9 @@ bool SortedBooks::insert(qint64 id, const QString &text)
         return false;
     m_ids.insert(m_ids.begin() + std::ptrdiff_t(low), id);
     m_tied.insert(m_tied.begin() + std::ptrdiff_t(low), before == 0);
-    // The book that followed with the same text is now in the run of this one.
-    if (after == 0)
-        m_tied[low + 1] = true;
+    // The book that follows is in the run of this one exactly when their texts are equal.
+    if (low + 1 < m_tied.size())
+        m_tied[low + 1] = after == 0;
     ++m_withText;
     return true;
 }

@@ -1,6 +1,8 @@
 #ifndef QUILLMERE_LISTORDER_H
 #define QUILLMERE_LISTORDER_H
 
+#include "core/listread.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSet>
@@ -35,9 +37,9 @@ std::optional<std::vector<qint64>> books(const QString &column, Qt::SortOrder or
 class SortedBooks
 {
 public:
-    // Reads and sorts every book; false (and nothing kept) when the catalogue does not open
-    // or the statement fails.
-    bool read(const QString &column, const QCollator &collator);
+    // Reads and sorts every book. When the catalogue does not open or the statement fails
+    // (Busy: another program holds the catalogue), the order kept before stays as it was.
+    ListRead read(const QString &column, const QCollator &collator);
     // Sorts rows given with their texts.
     void sort(std::vector<std::pair<qint64, QString>> rows, const QCollator &collator);
     // Reads these books' texts again and moves each to its place: a book that is gone leaves

@@ -6,6 +6,7 @@
 //                                      another process holds the write lock, else "free"
 //   catalogue_child hold MS            takes the write lock, prints "held", keeps it MS
 //                                      milliseconds, lets it go and prints "released"
+//   catalogue_child hold-exclusive MS  as hold, but BEGIN EXCLUSIVE: readers are kept out too
 //   catalogue_child insert-held MS ID  takes the write lock, prints "held", inserts book ID
 //                                      (title "another program") MS milliseconds later,
 //                                      commits and prints "committed"
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
     if (!db.open())
         return fail(db.lastError().text());
     QSqlQuery query(db);
-    const bool locked = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const bool exclusive = mode == QLatin1String("hold-exclusive");
+    const bool locked = query.exec(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
     if (mode == QLatin1String("try-lock")) {
         announce(locked ? "free" : "locked");
         if (locked)
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
         return fail(query.lastError().text());
     announce("held");
     QThread::msleep(args.value(1).toULong());
-    if (mode == QLatin1String("hold")) {
+    if (mode == QLatin1String("hold") || exclusive) {
         query.exec(QStringLiteral("ROLLBACK"));
         announce("released");
         return 0;
@@ -91,5 +93,5 @@ int main(int argc, char **argv)
         announce("committed");
         return 0;
     }
-    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | insert-held MS ID | flock FILE"));
+    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | hold-exclusive MS | insert-held MS ID | flock FILE"));
 }

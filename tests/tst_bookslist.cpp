@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStatusBar>
 
 using namespace RecordForm;
 
@@ -37,6 +39,10 @@ private slots:
     void headerClickSorts();
     void sortIsKeptAndNavigationKeepsIdOrder();
     void sortedListFollowsWrites();
+    void descendingSortAfterRenamingEqualTitles_data();
+    void descendingSortAfterRenamingEqualTitles();
+    void busyCatalogueKeepsTheList_data();
+    void busyCatalogueKeepsTheList();
     void filterNarrowsTheList_data();
     void filterNarrowsTheList();
     void escapeRestoresTheList();
@@ -537,6 +543,153 @@ void TestBooksList::sortedListFollowsWrites()
     QCOMPARE(column(booksList(w), 1), (QStringList{"Aaa", "Bbb", "Ccc (another program)"}));
 }
 
+void TestBooksList::descendingSortAfterRenamingEqualTitles_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("to the front") << "Zed";
+    QTest::newRow("within its equals") << "ALA";
+    QTest::newRow("to the end") << "Aaa";
+    QTest::newRow("emptied") << "";
+}
+
+// Sorted by title descending, the first of equal titles renamed and saved: the list is the
+// one a fresh sort gives.
+void TestBooksList::descendingSortAfterRenamingEqualTitles()
+{
+    QFETCH(QString, title);
+    const QStringList titles{"Ala", "ala", "Bob", "ala", "Cyd", "ALA"};
+    for (int id = 1; id <= titles.size(); ++id)
+        Fixture::addBook(titles.at(id - 1), id);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickHeader(booksList(w), 1);
+    clickHeader(booksList(w), 1);
+    QCOMPARE(listIds(w), (QStringList{"5", "3", "1", "2", "4", "6"}));
+    openFromList(w, 1);
+    lineEdit(w, "lineEdit_Tytul")->setText(title);
+    click(w, "pushButton_SAVE");
+    QCOMPARE(Fixture::book(1).value("tytul"), title);
+
+    const QStringList shown = listIds(w);
+    Quillmere fresh;
+    QCOMPARE(booksList(fresh)->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(shown, listIds(fresh));
+}
+
+namespace {
+
+// The rows in sight, as the user sees them.
+QList<QStringList> rowsInSight(const QTableView *list)
+{
+    QList<QStringList> rows;
+    const int first = std::max(list->rowAt(0), 0);
+    int last = list->rowAt(list->viewport()->height() - 1);
+    if (last < 0)
+        last = ListView::rowCount(list) - 1;
+    for (int row = first; row <= last; ++row) {
+        QStringList cells;
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            cells << ListView::text(list, row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
+// Every title in sight has its text.
+bool titlesInSight(const QTableView *list)
+{
+    const QList<QStringList> rows = rowsInSight(list);
+    return !rows.isEmpty() &&
+           std::all_of(rows.begin(), rows.end(), [](const QStringList &row) { return row.value(1) == "Book " + row.value(0); });
+}
+
+} // namespace
+
+void TestBooksList::busyCatalogueKeepsTheList_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("header click") << "sort" << "The catalogue is busy; the list was not re-sorted";
+    QTest::newRow("filter keystrokes") << "filter" << "The catalogue is busy; the list was not filtered";
+    QTest::newRow("scroll to rows not read")
+        << "scroll" << "The catalogue is busy; some rows of the list were not read yet";
+}
+
+// Another program holds the catalogue past the busy timeout: the list keeps the texts it
+// showed, the status line says what was not done, the window waits for the lock once at
+// most, no box shows, and once the catalogue is free the list reads fine (nothing blank was
+// kept).
+void TestBooksList::busyCatalogueKeepsTheList()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, note);
+    // More books than the list keeps read at once.
+    const int count = 3000;
+    Fixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                 "INSERT INTO qmrmain (id, tytul, gatunek, rok_wyd) "
+                                 "SELECT i, 'Book ' || i, 'g', '' || (1000 + i) FROM n"),
+                  {count});
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView *list = booksList(w);
+    QHeaderView *header = list->horizontalHeader();
+    const QList<QStringList> before = rowsInSight(list);
+    QVERIFY(titlesInSight(list));
+    QCOMPARE(before.first().first(), QStringLiteral("1"));
+    // The default wait of the driver, as the user's program has it.
+    const int busyTimeoutMs = 5000;
+    {
+        OtherProgram other({QStringLiteral("hold-exclusive"), QStringLiteral("6500")});
+        QVERIFY(other.waitFor(QStringLiteral("held")));
+        QElapsedTimer held;
+        held.start();
+        if (action == QLatin1String("sort")) {
+            clickHeader(list, 1);
+            QCOMPARE(header->sortIndicatorSection(), 0);
+            QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        } else if (action == QLatin1String("filter")) {
+            filterBox(w)->setFocus();
+            QTest::keyClicks(filterBox(w), QStringLiteral("book 12"));
+        } else {
+            list->scrollToBottom();
+            QTest::qWait(50);
+            QTRY_COMPARE(w.statusBar()->currentMessage(), note);
+            // Only the ids of the rows not read; the rows read before keep their texts.
+            const QList<QStringList> bottom = rowsInSight(list);
+            QCOMPARE(bottom.last(), (QStringList{QString::number(count), "", "", ""}));
+            list->scrollToTop();
+        }
+        QTRY_COMPARE(w.statusBar()->currentMessage(), note);
+        QVERIFY(held.elapsed() < 2 * busyTimeoutMs);
+        QCOMPARE(rowsInSight(list), before);
+        QCOMPARE(ListView::rowCount(list), count);
+        QVERIFY(!w.findChild<QLabel *>(QStringLiteral("label_FilterCount"))->isVisible());
+        QVERIFY(other.waitFor(QStringLiteral("released")));
+    }
+    // Free again: what could not be done is done, and every row reads.
+    if (action == QLatin1String("sort")) {
+        clickHeader(list, 1);
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(ListView::text(list, 0, 1), QStringLiteral("Book 1"));
+        QCOMPARE(ListView::text(list, 1, 1), QStringLiteral("Book 2"));
+        QCOMPARE(ListView::text(list, 2, 1), QStringLiteral("Book 3"));
+    } else if (action == QLatin1String("filter")) {
+        auto *shownCount = w.findChild<QLabel *>(QStringLiteral("label_FilterCount"));
+        QTRY_VERIFY(shownCount->isVisible());
+        QCOMPARE(shownCount->text(), QStringLiteral("111 of 3000 books"));
+        QCOMPARE(ListView::text(list, 0, 1), QStringLiteral("Book 12"));
+    } else {
+        list->scrollToBottom();
+        QTRY_VERIFY(titlesInSight(list));
+        QCOMPARE(ListView::text(list, count - 1, 1), QStringLiteral("Book %1").arg(count));
+    }
+    QTRY_VERIFY(titlesInSight(list));
+    list->scrollToBottom();
+    QTRY_VERIFY(titlesInSight(list));
+}
+
 void TestBooksList::filterNarrowsTheList_data()
 {
     QTest::addColumn<QString>("text");
@@ -548,6 +701,9 @@ void TestBooksList::filterNarrowsTheList_data()
     QTest::newRow("ISBN with hyphens") << "83-07-00" << QStringList{"1"};
     QTest::newRow("ISBN without hyphens") << "8307001" << QStringList{"1"};
     QTest::newRow("publisher") << "ZNAK" << QStringList{"3"};
+    QTest::newRow("author's full name") << "Henryk Sienkiewicz" << QStringList{"2"};
+    QTest::newRow("hyphenated surname") << "Kazimierz Przerwa-Tetmajer" << QStringList{"4"};
+    QTest::newRow("ISBN after a word") << "isbn 978 83" << QStringList{};
     QTest::newRow("nothing") << "qqq" << QStringList{};
 }
 
@@ -564,6 +720,7 @@ void TestBooksList::filterNarrowsTheList()
     Fixture::addAuthor(2, {"Henryk Sienkiewicz"});
     Fixture::addAuthor(3, {"Stefan Żeromski"});
     Fixture::addAuthor(3, {"H. Sienkiewicz"});
+    Fixture::addAuthor(4, {"Kazimierz Przerwa-Tetmajer"});
     Quillmere w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

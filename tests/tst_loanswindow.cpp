@@ -17,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -186,12 +187,64 @@ private slots:
     void refusals();
     void doubleClickStoresTheEditFirst();
     void groupsAndOverdueMarks();
+    void loanWithoutBorrowerAndUnreadableDates();
     void exportAndPrintWhatIsShown();
     void oneWindowOnly();
     void dateCellsHaveACalendar();
     void returnedShowsWhatReadingAgainWould_data();
     void returnedShowsWhatReadingAgainWould();
 };
+
+// A loan with a date and no borrower is out; loans whose date cannot be read (none typed
+// included) sort after every date, whichever way and by whichever date column, in the
+// register's order.
+void TestLoansWindow::loanWithoutBorrowerAndUnreadableDates()
+{
+    ScratchDir dir;
+    createBooks();
+    Fixture::addBorrow(2, {"Anna", "2 XI 2026", "", "", ""});
+    Fixture::addBorrow(1, {"", "2026-12-01", "", "good", ""});
+    Fixture::addBorrow(3, {"Olek", "", "", "", ""});
+    Fixture::addBorrow(3, {"Ewa", "2026-11-02", "", "", ""});
+    Fixture::addBorrow(2, {" ", " ", "", "", ""}); // a blank row: no loan
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    LoansWindow *loans = openLoans(w);
+    const QString noBorrower = QStringLiteral(" | Lalka | 2026-12-01 | 14 | good");
+    const QString ewa = QStringLiteral("Ewa | Pan Tadeusz | 2026-11-02 | 43 | ");
+    const QString anna = QStringLiteral("Anna | Quo vadis | 2 XI 2026 |  | ");
+    const QString olek = QStringLiteral("Olek | Pan Tadeusz |  |  | ");
+    QCOMPARE(shownRows(loans), (QStringList{ewa, noBorrower, anna, olek}));
+    QCOMPARE(status(loans), QString("Books lent: 4, overdue: 1 (loan period: 30 days)"));
+
+    QHeaderView *header = tree(loans)->header();
+    auto clickHeader = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    clickHeader(LoanTable::DateColumn);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(shownRows(loans), (QStringList{noBorrower, ewa, anna, olek}));
+    clickHeader(LoanTable::DaysColumn);
+    QCOMPARE(shownRows(loans), (QStringList{noBorrower, ewa, anna, olek}));
+    clickHeader(LoanTable::DaysColumn);
+    QCOMPARE(shownRows(loans), (QStringList{ewa, noBorrower, anna, olek}));
+
+    // Its group has a name, and it can be returned.
+    loans->findChild<QCheckBox *>(QStringLiteral("checkBox_Group"))->setChecked(true);
+    QCOMPARE(shownRows(loans).first(), QStringLiteral("(no borrower) (books: 1) |  |  |  | "));
+    ReturnAnswers returns;
+    QTreeView *view = tree(loans);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0, view->model()->index(0, 0)));
+    loans->findChild<QPushButton *>(QStringLiteral("pushButton_Returned"))->click();
+    QCOMPARE(returns.titles, QStringList{"Returned"});
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT data_odd FROM qmrb WHERE id_m = 1")).toString(),
+             QStringLiteral("2026-12-15"));
+    QCOMPARE(status(loans), QString("Books lent: 3, overdue: 1 (loan period: 30 days)"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
 
 // Lend from the form, see it in the Loans window, Returned there with Enter; lend another,
 // return it from the form.

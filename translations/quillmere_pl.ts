@@ -2458,6 +2458,34 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Deleted «%1». Undo: Ctrl+Z</source>
         <translation>Usunięto «%1». Cofnij: Ctrl+Z</translation>
     </message>
+    <message>
+        <source>The catalogue is busy; the list was not re-sorted</source>
+        <translation>Katalog jest zajęty; lista nie została ponownie posortowana</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read; the list was not re-sorted</source>
+        <translation>Nie udało się odczytać katalogu; lista nie została ponownie posortowana</translation>
+    </message>
+    <message>
+        <source>The catalogue is busy; the list was not filtered</source>
+        <translation>Katalog jest zajęty; lista nie została przefiltrowana</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read; the list was not filtered</source>
+        <translation>Nie udało się odczytać katalogu; lista nie została przefiltrowana</translation>
+    </message>
+    <message>
+        <source>The catalogue is busy; some rows of the list were not read yet</source>
+        <translation>Katalog jest zajęty; części wierszy listy jeszcze nie odczytano</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be read; some rows of the list were not read</source>
+        <translation>Nie udało się odczytać katalogu; części wierszy listy nie odczytano</translation>
+    </message>
+    <message>
+        <source>The catalogue is busy; the list was not brought up to date</source>
+        <translation>Katalog jest zajęty; lista nie została odświeżona</translation>
+    </message>
 </context>
 <context>
     <name>WorkbookReader</name>

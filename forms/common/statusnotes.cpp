@@ -60,6 +60,29 @@ void StatusNotes::searchResult(QStatusBar *bar, int count)
     show(bar, count == 0 ? tr("Nothing found") : tr("Books found: %1").arg(count));
 }
 
+void StatusNotes::listKept(QStatusBar *bar, ListStep step, bool busy)
+{
+    switch (step) {
+    case ListSort:
+        show(bar, busy ? tr("The catalogue is busy; the list was not re-sorted")
+                       : tr("The catalogue could not be read; the list was not re-sorted"));
+        return;
+    case ListFilter:
+        show(bar, busy ? tr("The catalogue is busy; the list was not filtered")
+                       : tr("The catalogue could not be read; the list was not filtered"));
+        return;
+    case ListRows:
+        show(bar, busy ? tr("The catalogue is busy; some rows of the list were not read yet")
+                       : tr("The catalogue could not be read; some rows of the list were not read"));
+        return;
+    case ListRefill:
+        // Only a busy catalogue keeps the list: one that cannot be read empties it.
+        if (busy)
+            show(bar, tr("The catalogue is busy; the list was not brought up to date"));
+        return;
+    }
+}
+
 void StatusNotes::show(QStatusBar *bar, const QString &text)
 {
     if (bar)

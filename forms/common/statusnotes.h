@@ -22,6 +22,10 @@ public:
     static void done(QStatusBar *bar, const QString &text);
     // The number of books a search found; "Nothing found" for none.
     static void searchResult(QStatusBar *bar, int count);
+    // The books list was kept as it was, since the catalogue could not be read for it
+    // (`busy`: another program held it).
+    enum ListStep { ListSort, ListFilter, ListRows, ListRefill };
+    static void listKept(QStatusBar *bar, ListStep step, bool busy);
     // Any other note, already translated (a backup's or an export's path, for example).
     static void show(QStatusBar *bar, const QString &text);
 

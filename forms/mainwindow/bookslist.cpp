@@ -6,12 +6,14 @@
 #include "core/listorder.h"
 #include "core/programsettings.h"
 #include "forms/common/formlook.h"
+#include "forms/common/statusnotes.h"
 #include "forms/common/translators.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -79,6 +81,8 @@ void Quillmere::setUpBooksList()
     booksModel = new BookRowsModel(listColumns(), this);
     booksModel->setCaptions(listCaptions());
     list->setModel(booksModel);
+    connect(booksModel, &BookRowsModel::rowsNotRead, this,
+            [this](bool busy) { StatusNotes::listKept(statusBar(), StatusNotes::ListRows, busy); });
     // Every row is one line high: the view never measures the rows it does not show.
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
@@ -119,34 +123,49 @@ void Quillmere::FillBooksList()
         std::optional<BookListCache::Listing> listing = BookListCache::read();
         if (!listing)
             return;
+        // Another program holding the catalogue leaves the list as it was.
+        if (listing->result == ListRead::Busy) {
+            StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
+            return;
+        }
         // A statement that failed gives no rows, or the rows it read.
         bookList.reset(std::move(*listing));
     }
     // The program's own writes move only the books written in a sorted list.
-    if (changed && current && listSortColumn != 0 && sortedBooks.update(written))
+    if (changed && current && listSortColumn != 0 && sortedBooks.update(written)) {
         listedIds = sortedBooks.ids(listSortOrder);
-    else if (changed || listedIds.size() != bookList.ids().size())
-        orderBooks();
+    } else if (changed || listedIds.size() != bookList.ids().size()) {
+        const ListRead ordered = orderBooks();
+        if (ordered == ListRead::Busy) {
+            // The next fill reads every book again.
+            bookList.invalidate();
+            StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
+            return;
+        }
+        if (ordered == ListRead::Failed)
+            listedIds = bookList.ids();
+    }
     showBooks(current ? &written : nullptr);
     // A filter on shows the books that match as the catalogue now stands.
     if (changed && !ui.lineEdit_Filter->text().isEmpty())
         filterRunner->request(ui.lineEdit_Filter->text());
 }
 
-// Puts every book in the order the user chose.
-void Quillmere::orderBooks()
+// Puts every book in the order the user chose; when the books cannot be read, the order
+// shown stays as it was.
+ListRead Quillmere::orderBooks()
 {
     if (listSortColumn == 0) {
         sortedBooks.clear();
         listedIds = bookList.ids();
         if (listSortOrder == Qt::DescendingOrder)
             std::reverse(listedIds.begin(), listedIds.end());
-        return;
+        return ListRead::Done;
     }
-    if (sortedBooks.read(listColumns().at(listSortColumn), ListOrder::collator(programLocale())))
+    const ListRead read = sortedBooks.read(listColumns().at(listSortColumn), ListOrder::collator(programLocale()));
+    if (read == ListRead::Done)
         listedIds = sortedBooks.ids(listSortOrder);
-    else
-        listedIds = bookList.ids();
+    return read;
 }
 
 // Shows the ordered books, only those that match while a filter is on.
@@ -218,8 +237,8 @@ void Quillmere::retranslateBooksList()
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
     // Another language sorts by its own alphabet.
     if (sortedBooks.isValid() &&
-        !sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale()))) {
-        orderBooks();
+        !sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale())) &&
+        orderBooks() == ListRead::Done) {
         showBooks();
         highlightCurrentBook();
         return;
@@ -240,9 +259,15 @@ void Quillmere::showFilterCount()
     ui.label_FilterCount->show();
 }
 
-// A header click sorts by its column; a second click on it reverses the order.
+// A header click sorts by its column; a second click on it reverses the order. When the
+// books cannot be read, the list and its header stay as they were, and the status line
+// says why.
 void Quillmere::sortBooksList(int column)
 {
+    QHeaderView *header = ui.tableWidget_BooksList->horizontalHeader();
+    const int previousColumn = listSortColumn;
+    const Qt::SortOrder previousOrder = listSortOrder;
+    ListRead read = ListRead::Done;
     if (column == listSortColumn) {
         listSortOrder = listSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         // The empty texts stay last either way, and equal texts keep their id order.
@@ -251,13 +276,21 @@ void Quillmere::sortBooksList(int column)
         else if (sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale())))
             listedIds = sortedBooks.ids(listSortOrder);
         else
-            orderBooks();
+            read = orderBooks();
     } else {
         listSortColumn = column;
         listSortOrder = Qt::AscendingOrder;
-        orderBooks();
+        read = orderBooks();
     }
-    ui.tableWidget_BooksList->horizontalHeader()->setSortIndicator(listSortColumn, listSortOrder);
+    if (read != ListRead::Done) {
+        listSortColumn = previousColumn;
+        listSortOrder = previousOrder;
+        // The header turned its arrow at the click.
+        header->setSortIndicator(listSortColumn, listSortOrder);
+        StatusNotes::listKept(statusBar(), StatusNotes::ListSort, read == ListRead::Busy);
+        return;
+    }
+    header->setSortIndicator(listSortColumn, listSortOrder);
     ProgramSettings settings;
     settings.setListSort(listSortColumn, listSortOrder == Qt::DescendingOrder);
     settings.save();
@@ -278,11 +311,21 @@ void Quillmere::filterBooksList(const QString &text)
     filterRunner->request(text);
 }
 
-void Quillmere::showFilteredBooks(const QString &text, const std::vector<qint64> &ids, bool ok)
+// A filter that could not run leaves the list as it was; while another program holds the
+// catalogue it is tried again until it runs or the text changes.
+void Quillmere::showFilteredBooks(const QString &text, const std::vector<qint64> &ids, bool ok, bool busy)
 {
-    Q_UNUSED(ok)
     if (text != ui.lineEdit_Filter->text())
         return;
+    if (!ok) {
+        StatusNotes::listKept(statusBar(), StatusNotes::ListFilter, busy);
+        if (busy)
+            QTimer::singleShot(BookRowsModel::RetryMs, filterRunner, [this, text] {
+                if (text == ui.lineEdit_Filter->text() && !filterRunner->isBusy())
+                    filterRunner->request(text);
+            });
+        return;
+    }
     filteredIds = ids;
     showBooks();
     ui.tableWidget_BooksList->scrollToTop();

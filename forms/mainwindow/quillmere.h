@@ -104,7 +104,7 @@ private:
     // Books list: every book in the order chosen by a header click, narrowed by the filter.
     void setUpBooksList();
     void FillBooksList();
-    void orderBooks();
+    ListRead orderBooks();
     // written: the books the program itself wrote since the list was last filled, when that
     // is all that changed.
     void showBooks(const QSet<qint64> *written = nullptr);
@@ -113,7 +113,7 @@ private:
     void retranslateBooksList();
     void sortBooksList(int column);
     void filterBooksList(const QString &text);
-    void showFilteredBooks(const QString &text, const std::vector<qint64> &ids, bool ok);
+    void showFilteredBooks(const QString &text, const std::vector<qint64> &ids, bool ok, bool busy);
     void highlightCurrentBook();
 
     // Leaving the book shown: every way out comes here first. An open cell editor hands

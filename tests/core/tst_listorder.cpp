@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "core/bookfilter.h"
+#include "core/booklistcache.h"
 #include "core/bookrowsmodel.h"
 #include "core/catalogue.h"
 #include "core/listorder.h"
@@ -28,6 +29,7 @@ private slots:
     void filterFindsBooks();
     void runnerReportsOnlyTheLatestText();
     void rowsAreReadPageByPage();
+    void busyCatalogueKeepsWhatWasRead();
 };
 
 namespace {
@@ -134,6 +136,16 @@ void TestListOrder::sortedBooksFollowWrites_data()
     QTest::newRow("renamed into a run of equal texts")
         << "UPDATE qmrmain SET tytul = 'ALA' WHERE id = 4" << QList<int>{4};
     QTest::newRow("head of a run renamed") << "UPDATE qmrmain SET tytul = 'Zzz' WHERE id = 1" << QList<int>{1};
+    QTest::newRow("first of equal texts renamed within them")
+        << "UPDATE qmrmain SET tytul = 'ALA' WHERE id = 1" << QList<int>{1};
+    QTest::newRow("first of equal texts renamed before them")
+        << "UPDATE qmrmain SET tytul = 'Aa' WHERE id = 1" << QList<int>{1};
+    QTest::newRow("last of equal texts renamed") << "UPDATE qmrmain SET tytul = 'Zzz' WHERE id = 8" << QList<int>{8};
+    QTest::newRow("a run renamed, one after the other")
+        << "UPDATE qmrmain SET tytul = CASE id WHEN 1 THEN 'Ćma' WHEN 7 THEN 'ala' ELSE 'lato' END "
+           "WHERE id IN (1, 2, 7)" << QList<int>{7, 1, 2};
+    QTest::newRow("two of equal texts renamed alike")
+        << "UPDATE qmrmain SET tytul = 'Ab' WHERE id IN (1, 8)" << QList<int>{8, 1};
     QTest::newRow("emptied") << "UPDATE qmrmain SET tytul = '  ' WHERE id = 3" << QList<int>{3};
     QTest::newRow("empty one given a text") << "UPDATE qmrmain SET tytul = 'łoś' WHERE id = 5" << QList<int>{5};
     QTest::newRow("new book") << "INSERT INTO qmrmain (id, tytul) VALUES (9, 'cisza')" << QList<int>{9};
@@ -155,13 +167,13 @@ void TestListOrder::sortedBooksFollowWrites()
         Fixture::addBook(titles.at(id - 1), id);
     const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
     ListOrder::SortedBooks sorted;
-    QVERIFY(sorted.read(QStringLiteral("tytul"), polish));
+    QCOMPARE(sorted.read(QStringLiteral("tytul"), polish), ListRead::Done);
 
     Fixture::exec(write);
     QVERIFY(sorted.update(QSet<qint64>(written.begin(), written.end())));
 
     ListOrder::SortedBooks fresh;
-    QVERIFY(fresh.read(QStringLiteral("tytul"), polish));
+    QCOMPARE(fresh.read(QStringLiteral("tytul"), polish), ListRead::Done);
     QCOMPARE(sorted.ids(Qt::AscendingOrder), fresh.ids(Qt::AscendingOrder));
     QCOMPARE(sorted.ids(Qt::DescendingOrder), fresh.ids(Qt::DescendingOrder));
 }
@@ -180,8 +192,14 @@ void TestListOrder::filterFindsBooks_data()
     QTest::newRow("ISBN typed without") << "8307001" << std::vector<qint64>{1};
     QTest::newRow("ISBN with spaces") << "978 83 2" << std::vector<qint64>{2};
     QTest::newRow("ISBN-13 of a stored ISBN-10") << "978-83-07-00123-4" << std::vector<qint64>{1};
+    QTest::newRow("author's full name") << "Henryk Sienkiewicz" << std::vector<qint64>{2};
+    QTest::newRow("full name in capitals") << "HENRYK SIENKIEWICZ" << std::vector<qint64>{2};
+    QTest::newRow("hyphenated surname") << "Przerwa-Tetmajer" << std::vector<qint64>{4};
+    QTest::newRow("full name, hyphenated surname") << "Kazimierz Przerwa-Tetmajer" << std::vector<qint64>{4};
+    QTest::newRow("ISBN after a word") << "isbn 978 83" << std::vector<qint64>{};
     QTest::newRow("genre is not filtered") << "powieść" << std::vector<qint64>{};
-    QTest::newRow("hyphen alone") << "-" << std::vector<qint64>{};
+    // A hyphen in a name is found; those in ISBNs are not.
+    QTest::newRow("hyphen alone") << "-" << std::vector<qint64>{4};
     QTest::newRow("nothing") << "qqq" << std::vector<qint64>{};
 }
 
@@ -198,6 +216,8 @@ void TestListOrder::filterFindsBooks()
     Fixture::addAuthor(2, {"Henryk Sienkiewicz"});
     Fixture::addAuthor(3, {"Stefan Żeromski"});
     Fixture::addAuthor(3, {"Sienkiewicz (wstęp)"});
+    Fixture::addBook(QStringLiteral("Na Skalnym Podhalu"), 4);
+    Fixture::addAuthor(4, {"Kazimierz Przerwa-Tetmajer"});
     CatalogueConnection catalogue;
     QVERIFY(catalogue.isOpen());
 
@@ -256,6 +276,75 @@ void TestListOrder::rowsAreReadPageByPage()
     QCOMPARE(rows.index(count - 1, 1).data().toString(), QStringLiteral("Book 1"));
     rows.forgetTexts();
     QCOMPARE(rows.index(count - 1, 1).data().toString(), QStringLiteral("Renamed"));
+}
+
+// Another program holds the catalogue past the wait: the order and the rows read before
+// stay, the reads that follow give up without waiting again, a page that could not be read
+// is not kept, and it is read once the catalogue is free.
+void TestListOrder::busyCatalogueKeepsWhatWasRead()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const int count = 2 * BookRowsModel::PageRows + 5;
+    Fixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                 "INSERT INTO qmrmain (id, tytul, rok_wyd) SELECT i, 'Book ' || i, 1900 + i FROM n"),
+                  {count});
+    CatalogueConnection::setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=300"));
+    ListReads::forget();
+    const QCollator polish = ListOrder::collator(QLocale(QStringLiteral("pl_PL")));
+    ListOrder::SortedBooks sorted;
+    QCOMPARE(sorted.read(QStringLiteral("tytul"), polish), ListRead::Done);
+    const std::vector<qint64> before = sorted.ids(Qt::DescendingOrder);
+    BookRowsModel rows({QStringLiteral("id"), QStringLiteral("tytul")});
+    rows.setIds(before);
+    const QString firstTitle = QStringLiteral("Book %1").arg(before.front());
+    const int unreadRow = BookRowsModel::PageRows + 1;
+    const QString unreadTitle = QStringLiteral("Book %1").arg(before[std::size_t(unreadRow)]);
+    QCOMPARE(rows.index(0, 1).data().toString(), firstTitle);
+    QSignalSpy notRead(&rows, &BookRowsModel::rowsNotRead);
+    BookFilterRunner runner;
+    QSignalSpy found(&runner, &BookFilterRunner::found);
+    {
+        OtherProgram other({QStringLiteral("hold-exclusive"), QStringLiteral("4000")});
+        QVERIFY(other.waitFor(QStringLiteral("held")));
+
+        QCOMPARE(sorted.read(QStringLiteral("rok_wyd"), polish), ListRead::Busy);
+        QVERIFY(sorted.madeFor(QStringLiteral("tytul"), polish));
+        QCOMPARE(sorted.ids(Qt::DescendingOrder), before);
+        // The reads that follow do not wait for the lock again.
+        QVERIFY(!ListReads::waitsForLocks());
+        const std::optional<BookListCache::Listing> listing = BookListCache::read();
+        QVERIFY(listing);
+        QCOMPARE(listing->result, ListRead::Busy);
+        QVERIFY(!listing->complete);
+        QVERIFY(!ListOrder::books(QStringLiteral("id"), Qt::AscendingOrder, polish));
+
+        // A page not read shows its ids only; the page read before keeps its texts.
+        QCOMPARE(rows.index(unreadRow, 0).data().toString(), QString::number(before[std::size_t(unreadRow)]));
+        QCOMPARE(rows.index(unreadRow, 1).data().toString(), QString());
+        QVERIFY(rows.hasUnreadRows());
+        QCOMPARE(rows.index(0, 1).data().toString(), firstTitle);
+        QTRY_COMPARE(notRead.size(), 1);
+        QCOMPARE(notRead.at(0).at(0).toBool(), true);
+
+        runner.request(QStringLiteral("book 1"));
+        QTRY_COMPARE(found.size(), 1);
+        QCOMPARE(found.at(0).at(2).toBool(), false);
+        QCOMPARE(found.at(0).at(3).toBool(), true);
+        QVERIFY(other.waitFor(QStringLiteral("released")));
+    }
+    // Read again once the catalogue is free, without being asked, and told to the view.
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QTRY_VERIFY(!rows.hasUnreadRows());
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(rows.index(unreadRow, 1).data().toString(), unreadTitle);
+    QCOMPARE(notRead.size(), 1);
+    QCOMPARE(sorted.read(QStringLiteral("rok_wyd"), polish), ListRead::Done);
+    QVERIFY(ListReads::waitsForLocks());
+    runner.request(QStringLiteral("book 1"));
+    QTRY_COMPARE(found.size(), 2);
+    QVERIFY(found.at(1).at(2).toBool());
+    CatalogueConnection::setConnectOptions(QString());
 }
 
 QTEST_GUILESS_MAIN(TestListOrder)

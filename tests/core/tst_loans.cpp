@@ -214,6 +214,7 @@ void TestLoans::openLoansRead()
     Fixture::addBorrow(quo, {"Ewa", "2 XI 2026", "  ", "", ""});
     Fixture::addBorrow(99, {"Nobody's", "2026-11-02", "", "", ""});
     Fixture::exec(QStringLiteral("INSERT INTO qmrb (id_m, osoba) VALUES (?, 'Null dates')"), {quo});
+    Fixture::exec(QStringLiteral("INSERT INTO qmrb (id_m, data_wyp) VALUES (?, '2026-12-01')"), {lalka});
 
     const Outcome<OpenLoans::Listing> listing = OpenLoans::read();
     QVERIFY(listing.ok());
@@ -224,7 +225,8 @@ void TestLoans::openLoansRead()
                     .arg(row.borrower, row.title, row.dateLent, row.condition,
                          row.lent.toString(Qt::ISODate));
     QCOMPARE(seen, (QStringList{"1 Anna Lalka 2026-11-02 good 2026-11-02",
-                                "2 Ewa Quo vadis 2 XI 2026  ", "2 Null dates Quo vadis   "}));
+                                "2 Ewa Quo vadis 2 XI 2026  ", "2 Null dates Quo vadis   ",
+                                "1  Lalka 2026-12-01  2026-12-01"}));
     QVERIFY(listing.value().stamp.isValid());
 }
 
