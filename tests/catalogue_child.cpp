@@ -9,6 +9,8 @@
 //   catalogue_child insert-held MS ID  takes the write lock, prints "held", inserts book ID
 //                                      (title "another program") MS milliseconds later,
 //                                      commits and prints "committed"
+//   catalogue_child exec-held MS SQL   the same with the statements SQL (separated by "; ")
+//                                      in place of the insert
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -73,5 +75,16 @@ int main(int argc, char **argv)
         announce("committed");
         return 0;
     }
-    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | insert-held MS ID"));
+    if (mode == QLatin1String("exec-held")) {
+        for (const QString &statement : args.value(2).split(QStringLiteral("; "))) {
+            if (!query.exec(statement))
+                return fail(query.lastError().text());
+        }
+        if (!query.exec(QStringLiteral("COMMIT")))
+            return fail(query.lastError().text());
+        announce("committed");
+        return 0;
+    }
+    return fail(QStringLiteral(
+        "usage: catalogue_child try-lock | hold MS | insert-held MS ID | exec-held MS SQL"));
 }
