@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include <QDialogButtonBox>
+#include <QMenu>
 #include <QStatusBar>
 
 using namespace RecordForm;
@@ -33,6 +34,16 @@ QList<QVariantList> dump()
         all << Fixture::rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
     }
     return all;
+}
+
+// The entry of the Edit menu that the user sees (none when it is hidden).
+QAction *editEntry(const Quillmere &w, const char *name)
+{
+    for (QAction *entry : w.findChild<QMenu *>(QStringLiteral("menuEdit"))->actions()) {
+        if (entry->objectName() == QLatin1String(name))
+            return entry->isVisible() ? entry : nullptr;
+    }
+    return nullptr;
 }
 
 QAction *action(const Quillmere &w, const char *name)
@@ -134,6 +145,8 @@ private slots:
     void undoBesideAnotherWrite_data();
     void undoBesideAnotherWrite();
     void twoBookImportUndone();
+    void refusedStepDropped_data();
+    void refusedStepDropped();
 };
 
 void TestUndo::undoRedo_data()
@@ -588,6 +601,98 @@ void TestUndo::twoBookImportUndone()
     QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 2);
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+// Book 1's title saved as "first", then "second" saved in book 2 (or in book 1 again); another
+// program changes the title "second". Undo refuses with its box and Edit then offers to
+// drop the step; what follows the refusal decides what Undo does next.
+void TestUndo::refusedStepDropped_data()
+{
+    QTest::addColumn<bool>("sameBook");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("refused"); // the steps Undo refused, in order
+    QTest::addColumn<QStringList>("titles");  // books 1 and 2 at the end
+    QTest::addColumn<QString>("undoText");    // the Undo entry at the end
+    QTest::newRow("another book's step dropped: the earlier one undone")
+        << false << "drop" << QStringList{"Save «second»"} << QStringList{"tytul 1", "other"}
+        << "&Undo";
+    QTest::newRow("the same book's earlier step refused in turn, and dropped too")
+        << true << "drop" << QStringList{"Save «second»", "Save «first»"}
+        << QStringList{"other", "tytul 2"} << "&Undo";
+    QTest::newRow("the other program puts it back: undone with no drop")
+        << false << "put back" << QStringList{"Save «second»"}
+        << QStringList{"first", "tytul 2"} << "&Undo Save «first»";
+    QTest::newRow("a new step: the refused one is offered no more")
+        << false << "new edit" << QStringList{"Save «second»"}
+        << QStringList{"first", "other"} << "&Undo Save «second»";
+}
+
+void TestUndo::refusedStepDropped()
+{
+    QFETCH(bool, sameBook);
+    QFETCH(QString, then);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, undoText);
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    lineEdit(w, "lineEdit_Tytul")->setText("first");
+    click(w, "pushButton_SAVE");
+    if (!sameBook)
+        click(w, "pushButton_NEXT");
+    lineEdit(w, "lineEdit_Tytul")->setText("second");
+    click(w, "pushButton_SAVE");
+    Fixture::exec("UPDATE qmrmain SET tytul = 'other' WHERE tytul = 'second'");
+    QVERIFY(!editEntry(w, "actionDropUndoStep"));
+
+    editEntry(w, "actionUndo")->trigger();
+    QCOMPARE(editEntry(w, "actionDropUndoStep")->text(),
+             QStringLiteral("&Drop undo step: Save «second»"));
+    QVERIFY(editEntry(w, "actionUndo")->isEnabled());
+    if (then == QLatin1String("drop")) {
+        editEntry(w, "actionDropUndoStep")->trigger();
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Undo step dropped: Save «second»"));
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+        QCOMPARE(editEntry(w, "actionUndo")->text(), QStringLiteral("&Undo Save «first»"));
+        editEntry(w, "actionUndo")->trigger();
+        if (QAction *drop = editEntry(w, "actionDropUndoStep")) {
+            QCOMPARE(drop->text(), QStringLiteral("&Drop undo step: Save «first»"));
+            drop->trigger();
+        }
+    } else if (then == QLatin1String("put back")) {
+        Fixture::exec("UPDATE qmrmain SET tytul = 'second' WHERE tytul = 'other'");
+        editEntry(w, "actionUndo")->trigger();
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Undone: Save «second»"));
+    } else {
+        click(w, "pushButton_PREV");
+        lineEdit(w, "lineEdit_Tytul")->setText("third");
+        click(w, "pushButton_SAVE");
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+        QCOMPARE(editEntry(w, "actionUndo")->text(), QStringLiteral("&Undo Save «third»"));
+        editEntry(w, "actionUndo")->trigger();
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+    }
+
+    QStringList texts;
+    for (const QString &name : refused)
+        texts << name + QStringLiteral(" cannot be undone: another program has changed the book "
+                                       "since. Nothing was changed.\nTo undo the steps before "
+                                       "it, choose Edit → Drop undo step.");
+    QCOMPARE(boxes.titles(), QStringList(QVector<QString>(refused.size(), "Undo").toList()));
+    QStringList shown;
+    for (const RecordedBox &box : qAsConst(boxes.boxes))
+        shown << box.text;
+    QCOMPARE(shown, texts);
+    QCOMPARE((QStringList{Fixture::book(1).value("tytul"), Fixture::book(2).value("tytul")}),
+             titles);
+    QCOMPARE(editEntry(w, "actionUndo")->text(), undoText);
+    QCOMPARE(editEntry(w, "actionUndo")->isEnabled(), undoText != QLatin1String("&Undo"));
+    QVERIFY(!editEntry(w, "actionDropUndoStep"));
 }
 
 QTEST_MAIN(TestUndo)
