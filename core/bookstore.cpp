@@ -588,11 +588,12 @@ void BookStore::deleteBook(int id, StepRows *written)
     }
     if (!write.begin())
         return;
-    // A book whose rows cannot be read for its step is not deleted: Undo could not bring
-    // it back.
-    if (written && !UndoHistory::readBook(id, written->before))
-        return;
-    for (QSqlQuery &query : deletes) {
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        // Rows that cannot be read for the step are left where they are: Undo could not
+        // bring them back.
+        if (written && !UndoHistory::readBookRows(selector, id, written->before))
+            continue;
+        QSqlQuery &query = deletes[selector];
         query.addBindValue(id);
         if (query.exec())
             write.changed(query.numRowsAffected());

@@ -212,24 +212,23 @@ void appendRows(QSqlQuery &query, int selector, UndoHistory::Rows &rows)
 
 } // namespace
 
-bool UndoHistory::readBook(qint64 bookId, Rows &rows)
+bool UndoHistory::readBookRows(int selector, qint64 bookId, Rows &rows)
 {
-    rows.clear();
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return false;
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
-        QSqlQuery query(catalogue.database());
-        query.setForwardOnly(true);
-        if (!query.prepare(readRowsSql(selector)))
-            return false;
-        query.addBindValue(bookId);
-        if (!query.exec())
-            return false;
-        appendRows(query, selector, rows);
-        if (query.lastError().isValid())
-            return false;
-    }
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(readRowsSql(selector)))
+        return false;
+    query.addBindValue(bookId);
+    if (!query.exec())
+        return false;
+    Rows read;
+    appendRows(query, selector, read);
+    if (query.lastError().isValid())
+        return false;
+    rows += read;
     return true;
 }
 

@@ -42,9 +42,9 @@ public:
     // that a commit another program makes while the write waits for the lock never
     // becomes part of the step.
 
-    // The book's row and its detail rows as stored now (none when no book has the id);
-    // false when the catalogue could not be read.
-    static bool readBook(qint64 bookId, Rows &rows);
+    // The book's row (selector 0) or its rows of a detail table (1 to 3) as stored now,
+    // added to `rows`; false when the table could not be read (nothing is added then).
+    static bool readBookRows(int selector, qint64 bookId, Rows &rows);
 
     // These rows of one table (selector 0 to 3) as stored now, an absent row for an id no
     // row has; empty when the catalogue could not be read. Inside a write it reads what the

@@ -44,18 +44,22 @@ void Quillmere::undoOrRedo(bool undo)
     case UndoHistory::Result::Nothing:
         break;
     case UndoHistory::Result::Refused:
-        // The step stays, should the other program put the rows back; Edit offers to drop
-        // it, so that it does not block the steps before it.
-        FailureBox::show(this, title,
-                         undo ? tr("%1 cannot be undone: another program has changed the "
-                                   "book since. Nothing was changed.")
-                                        .arg(outcome.name)
-                                    + QLatin1Char('\n')
-                                    + tr("To undo the steps before it, choose Edit → Drop "
-                                         "undo step.")
-                              : tr("%1 cannot be redone: another program has changed the "
-                                   "book since. Nothing was changed.")
-                                    .arg(outcome.name));
+        if (undo) {
+            // The step stays, should the other program put the rows back; Edit offers to
+            // drop it, so that it does not block the steps before it.
+            FailureBox::show(this, title,
+                             tr("%1 cannot be undone: another program has changed the book "
+                                "since. Nothing was changed.")
+                                     .arg(outcome.name)
+                                 + QLatin1Char('\n')
+                                 + tr("To undo the steps before it, choose Edit → Drop undo "
+                                      "step."));
+        } else {
+            FailureBox::show(this, title,
+                             tr("%1 cannot be redone: another program has changed the book "
+                                "since. Nothing was changed.")
+                                 .arg(outcome.name));
+        }
         break;
     case UndoHistory::Result::Failed:
         FailureBox::show(this, title, outcome.error);
