@@ -2193,11 +2193,11 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     </message>
     <message>
         <source>&amp;Drop undo step</source>
-        <translation>&amp;Porzuć krok cofania</translation>
+        <translation>Po&amp;rzuć krok cofania</translation>
     </message>
     <message>
         <source>&amp;Drop undo step: %1</source>
-        <translation>&amp;Porzuć krok cofania: %1</translation>
+        <translation>Po&amp;rzuć krok cofania: %1</translation>
     </message>
     <message>
         <source>To undo the steps before it, choose Edit → Drop undo step.</source>
