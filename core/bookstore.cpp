@@ -370,7 +370,7 @@ Outcome<int> BookStore::insertBook(const QStringList &values, StepRows *written)
             query, write, [&](QSqlQuery &q) { bindTexts(q, values); },
             [&](QSqlQuery &q) {
                 const qint64 inserted = q.lastInsertId().toLongLong();
-                id = int(inserted);
+                id = inserted;
                 if (!written)
                     return QString();
                 written->before = absentRows(0, {inserted});

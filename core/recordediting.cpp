@@ -339,7 +339,7 @@ void RecordEditing::recordStep(const QString &name, qint64 bookId,
                                const BookStore::StepRows &rows) const
 {
     if (m_history)
-        m_history->record(name, int(bookId), rows.before, rows.after);
+        m_history->record(name, bookId, rows.before, rows.after);
 }
 
 // "Save «Pan Tadeusz»"; "Save" alone for an untitled book.
