@@ -89,8 +89,9 @@ QVector<int> isbnColumns(const ImportMapping &mapping)
 class Importer
 {
 public:
-    Importer(const ImportSource &source, const BookImport::Progress &progress, bool write)
-        : m_source(source), m_progress(progress), m_write(write),
+    Importer(const ImportSource &source, const BookImport::Progress &progress, bool write,
+             UndoHistory::Rows *added = nullptr)
+        : m_source(source), m_progress(progress), m_write(write), m_added(added),
           m_ownExport(source.mapping.format == ImportFormat::OwnExport),
           m_authorsFromFile(write && m_ownExport && !source.detailPaths[AuthorsTable].isEmpty()),
           m_workbook(source.sheet >= 0),
@@ -122,6 +123,8 @@ public:
                 m_total += ImportRecords::sizeOf(m_source.detailPaths[AuthorsTable],
                                                  m_source.detailSheets[AuthorsTable]);
             m_writer = std::make_unique<ImportWriter>(m_db);
+            if (m_added)
+                m_writer->keepInsertedIds();
             if (!m_writer->begin()) {
                 m_summary.busy = m_writer->busy();
                 m_summary.failure =
@@ -135,7 +138,7 @@ public:
                 return m_summary;
             }
         }
-        const bool done = importAll();
+        const bool done = importAll() && readAdded();
         if (m_write) {
             if (done && !m_writer->commit())
                 m_summary.failure =
@@ -145,11 +148,34 @@ public:
         if (!m_summary.succeeded()) {
             m_summary.imported = 0;
             m_summary.firstBookId = 0;
+            if (m_added)
+                m_added->clear();
         }
         return m_summary;
     }
 
 private:
+    // The rows the writer inserted, as stored inside its transaction: the undo step.
+    bool readAdded()
+    {
+        if (!m_added || !m_writer)
+            return true;
+        m_added->clear();
+        for (int selector = 0; selector <= DetailTableCount; ++selector) {
+            const QVector<qint64> &ids = m_writer->insertedIds(selector);
+            if (ids.isEmpty())
+                continue;
+            const UndoHistory::Rows rows = UndoHistory::readRows(selector, ids);
+            if (rows.size() != ids.size()) {
+                m_summary.failure = Text::tr("The catalogue could not be read: %1")
+                                        .arg(m_db.lastError().text());
+                return false;
+            }
+            *m_added += rows;
+        }
+        return true;
+    }
+
     bool importAll()
     {
         // A large catalogue takes a while to read: a cancel is heard meanwhile too.
@@ -457,6 +483,7 @@ private:
     const ImportSource &m_source;
     const BookImport::Progress &m_progress;
     const bool m_write;
+    UndoHistory::Rows *const m_added;
     const bool m_ownExport;
     const bool m_authorsFromFile;
     const bool m_workbook; // the records are a workbook's sheets
@@ -610,9 +637,10 @@ bool BookImport::preview(const ImportSource &source, QVector<QStringList> &recor
     return true;
 }
 
-ImportSummary BookImport::run(const ImportSource &source, const Progress &progress)
+ImportSummary BookImport::run(const ImportSource &source, const Progress &progress,
+                              UndoHistory::Rows *added)
 {
-    return Importer(source, progress, true).run();
+    return Importer(source, progress, true, added).run();
 }
 
 ImportSummary BookImport::count(const ImportSource &source, const Progress &progress)

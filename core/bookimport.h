@@ -4,6 +4,7 @@
 #include "core/bookfields.h"
 #include "core/csvreader.h"
 #include "core/importformat.h"
+#include "core/undohistory.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,8 +100,11 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Imports the file into the catalogue in the working directory, in one transaction: all of
 // it, or (after a failure or a cancel) nothing. The transaction takes the write lock first,
-// waiting as long as a backup does for another program's write.
-ImportSummary run(const ImportSource &source, const Progress &progress = {});
+// waiting as long as a backup does for another program's write. `added`, when given, gets
+// the rows the import inserted, read inside its transaction (the rows of its undo step:
+// none another program stored before or after it).
+ImportSummary run(const ImportSource &source, const Progress &progress = {},
+                  UndoHistory::Rows *added = nullptr);
 
 // What run() would do, without writing: the rows it would add, skip as duplicates and
 // leave out as problems. The export's detail files are not read.

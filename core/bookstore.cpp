@@ -140,10 +140,12 @@ void bindTexts(QSqlQuery &query, const QStringList &texts)
 
 // Runs one prepared statement as a write of its own: the lock, the statement, the commit.
 // Gives the text of the step that failed, or a null text. `ran` sees the statement once it
-// ran, while its results (the id it inserted) can still be read.
-template <typename Bind, typename Ran = void (*)(QSqlQuery &)>
+// ran, while its results (the id it inserted) can still be read, and still inside the
+// write; a text it gives is a failure, and nothing is written then.
+template <typename Bind, typename Ran = QString (*)(QSqlQuery &)>
 QString writePrepared(
-    QSqlQuery &query, CatalogueWrite &write, Bind bind, Ran ran = [](QSqlQuery &) {})
+    QSqlQuery &query, CatalogueWrite &write, Bind bind,
+    Ran ran = [](QSqlQuery &) { return QString(); })
 {
     if (!write.begin())
         return write.errorText();
@@ -151,9 +153,56 @@ QString writePrepared(
     if (!query.exec())
         return sqlErrorText(query.lastError()); // the write rolls back as it ends
     write.changed(query.numRowsAffected());
-    ran(query);
+    const QString failed = ran(query);
     query.finish();
+    if (!failed.isNull())
+        return failed;
     return write.commit() ? QString() : write.errorText();
+}
+
+// ---- The rows of an undo step, read inside its write ------------------------------------------
+
+// What the user reads when a write's rows could not be read back for its step.
+QString stepRowsError(const QSqlDatabase &db)
+{
+    const QString error = sqlErrorText(db.lastError());
+    return error.trimmed().isEmpty()
+               ? QCoreApplication::translate("BookStore",
+                                             "The rows written could not be read back.")
+               : error;
+}
+
+// Rows of one table that are not there (yet): the before of an insert.
+UndoHistory::Rows absentRows(int selector, const QVector<qlonglong> &ids)
+{
+    UndoHistory::Rows rows;
+    for (qlonglong id : ids) {
+        UndoHistory::Row row;
+        row.selector = selector;
+        row.id = id;
+        rows << row;
+    }
+    return rows;
+}
+
+// The rows `before` names, each as the write sees it now; false when they could not be read.
+bool readAgain(const UndoHistory::Rows &before, UndoHistory::Rows &after)
+{
+    after.clear();
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        QVector<qlonglong> ids;
+        for (const UndoHistory::Row &row : before) {
+            if (row.selector == selector)
+                ids << row.id;
+        }
+        if (ids.isEmpty())
+            continue;
+        const UndoHistory::Rows read = UndoHistory::readRows(selector, ids);
+        if (read.size() != ids.size())
+            return false;
+        after += read;
+    }
+    return true;
 }
 
 qint64 neighbourId(qint64 current, const char *sql)
@@ -305,7 +354,7 @@ std::optional<CatalogueFailure> BookStore::updateBook(qint64 id, const QStringLi
     return std::nullopt;
 }
 
-Outcome<qint64> BookStore::insertBook(const QStringList &values)
+Outcome<qint64> BookStore::insertBook(const QStringList &values, StepRows *written)
 {
     const QString title = QLatin1String(AddBookTitle);
     CatalogueConnection catalogue;
@@ -319,7 +368,16 @@ Outcome<qint64> BookStore::insertBook(const QStringList &values)
         // The id the insert itself assigned, whatever else was stored meanwhile.
         error = writePrepared(
             query, write, [&](QSqlQuery &q) { bindTexts(q, values); },
-            [&](QSqlQuery &q) { id = q.lastInsertId().toLongLong(); });
+            [&](QSqlQuery &q) {
+                const qint64 inserted = q.lastInsertId().toLongLong();
+                id = inserted;
+                if (!written)
+                    return QString();
+                written->before = absentRows(0, {inserted});
+                return readAgain(written->before, written->after)
+                           ? QString()
+                           : stepRowsError(catalogue.database());
+            });
     }
     if (!error.isNull())
         return CatalogueFailure{title, error};
@@ -425,11 +483,14 @@ QString updateCellsSql(const QString &table, const QStringList &columns, const Q
 
 // One guarded write of some cells of one row: `readSql` reads the row by id with its
 // texts from column `firstText` on, under the lock taken first.
+// `selector` names the row's table among the four of an undo step.
 Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString &title,
                                              const QString &readSql, int firstText,
-                                             const QString &updateSql, qlonglong id,
-                                             qint64 bookId, const QStringList &loaded,
-                                             const QStringList &values, const QList<int> &cells)
+                                             const QString &updateSql, int selector,
+                                             qlonglong id, qint64 bookId,
+                                             const QStringList &loaded,
+                                             const QStringList &values, const QList<int> &cells,
+                                             BookStore::StepRows *written)
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -465,6 +526,11 @@ Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString
     }
     if (cells.isEmpty())
         return result;
+    if (written) {
+        written->before = UndoHistory::readRows(selector, {id});
+        if (written->before.size() != 1)
+            return CatalogueFailure{title, stepRowsError(catalogue.database())};
+    }
     for (int cell : cells) {
         const QString value = values.value(cell);
         update.addBindValue(value.isNull() ? QStringLiteral("") : value);
@@ -474,6 +540,8 @@ Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString
         return CatalogueFailure{title, sqlErrorText(update.lastError())};
     write.changed(update.numRowsAffected());
     update.finish();
+    if (written && !readAgain(written->before, written->after))
+        return CatalogueFailure{title, stepRowsError(catalogue.database())};
     if (!write.commit())
         return CatalogueFailure{title, write.errorText()};
     return result;
@@ -483,27 +551,29 @@ Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString
 
 Outcome<BookStore::GuardedWrite> BookStore::updateBookCells(qint64 id, const QStringList &loaded,
                                                            const QStringList &values,
-                                                           const QList<int> &cells)
+                                                           const QList<int> &cells,
+                                                           StepRows *written)
 {
     return updateCells(m_cache, QLatin1String(SaveBookTitle), readBookSql(), 1,
-                       updateCellsSql(QLatin1String(BooksTable), bookColumns(), cells), id, id,
-                       loaded, values, cells);
+                       updateCellsSql(QLatin1String(BooksTable), bookColumns(), cells), 0, id,
+                       id, loaded, values, cells, written);
 }
 
 Outcome<BookStore::GuardedWrite> BookStore::updateDetailCells(int table, qlonglong rowId,
                                                              const QStringList &loaded,
                                                              const QStringList &texts,
-                                                             const QList<int> &cells)
+                                                             const QList<int> &cells,
+                                                             StepRows *written)
 {
     if (table < 0 || table >= DetailTableCount)
         return GuardedWrite{};
     return updateCells(m_cache, updateRowTitle(table),
                        selectDetails(table) + QLatin1String(" WHERE id = ?"), 2,
-                       updateCellsSql(tableName(table + 1), detailColumns(table), cells), rowId,
-                       0, loaded, texts, cells);
+                       updateCellsSql(tableName(table + 1), detailColumns(table), cells),
+                       table + 1, rowId, 0, loaded, texts, cells, written);
 }
 
-void BookStore::deleteBook(qint64 id)
+void BookStore::deleteBook(qint64 id, StepRows *written)
 {
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
@@ -518,17 +588,25 @@ void BookStore::deleteBook(qint64 id)
     }
     if (!write.begin())
         return;
-    for (QSqlQuery &query : deletes) {
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        // Rows that cannot be read for the step are left where they are: Undo could not
+        // bring them back.
+        if (written && !UndoHistory::readBookRows(selector, id, written->before))
+            continue;
+        QSqlQuery &query = deletes[selector];
         query.addBindValue(id);
         if (query.exec())
             write.changed(query.numRowsAffected());
         query.finish();
     }
+    if (written && !readAgain(written->before, written->after))
+        return;
     write.commit();
 }
 
 std::optional<CatalogueFailure> BookStore::addDetailRow(int table, qint64 bookId,
-                                                        const QStringList &texts)
+                                                        const QStringList &texts,
+                                                        StepRows *written)
 {
     if (table < 0 || table >= DetailTableCount)
         return std::nullopt;
@@ -550,7 +628,15 @@ std::optional<CatalogueFailure> BookStore::addDetailRow(int table, qint64 bookId
                 }
                 q.addBindValue(bookId);
             },
-            [&](QSqlQuery &q) { added = q.numRowsAffected() > 0; });
+            [&](QSqlQuery &q) {
+                added = q.numRowsAffected() > 0;
+                if (!added || !written)
+                    return QString();
+                written->before = absentRows(table + 1, {q.lastInsertId().toLongLong()});
+                return readAgain(written->before, written->after)
+                           ? QString()
+                           : stepRowsError(catalogue.database());
+            });
     }
     if (!error.isNull())
         return CatalogueFailure{title, error};
@@ -670,7 +756,7 @@ BookStore::saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount],
     return failures;
 }
 
-void BookStore::deleteDetailRow(int table, qlonglong rowId)
+void BookStore::deleteDetailRow(int table, qlonglong rowId, StepRows *written)
 {
     if (table < 0 || table >= DetailTableCount)
         return;
@@ -681,5 +767,19 @@ void BookStore::deleteDetailRow(int table, qlonglong rowId)
     QSqlQuery query(catalogue.database());
     if (!query.prepare(deleteDetailSql(table)))
         return;
-    writePrepared(query, write, [&](QSqlQuery &q) { q.addBindValue(rowId); });
+    writePrepared(
+        query, write,
+        [&](QSqlQuery &q) {
+            // The row as it is under the lock, before it goes.
+            if (written)
+                written->before = UndoHistory::readRows(table + 1, {rowId});
+            q.addBindValue(rowId);
+        },
+        [&](QSqlQuery &) {
+            if (!written)
+                return QString();
+            return written->before.size() == 1 && readAgain(written->before, written->after)
+                       ? QString()
+                       : stepRowsError(catalogue.database());
+        });
 }

@@ -87,10 +87,21 @@ public:
     // Each write runs inside one transaction that takes the write lock first, so a check
     // of the book as it was loaded fits in before its statement.
 
+    // The rows a write changed, as they were before it and as it left them, read under its
+    // write lock, for the step that takes it back: the write's own rows and no others.
+    // Each write below that takes one fills it when it wrote something; when they cannot be
+    // read, nothing is written.
+    struct StepRows
+    {
+        UndoHistory::Rows before;
+        UndoHistory::Rows after;
+    };
+    using LoanRows = StepRows;
+
     // Writes the values over the book's row; a book that is gone is left gone.
     std::optional<CatalogueFailure> updateBook(qint64 id, const QStringList &values);
     // Stores the values as a new book; gives its id, as the insert assigned it.
-    Outcome<qint64> insertBook(const QStringList &values);
+    Outcome<qint64> insertBook(const QStringList &values, StepRows *written = nullptr);
     // Writes the values over the book's row, or, when no book has the id any more, stores
     // them as a new book in the same write. Gives the id they were stored under.
     Outcome<qint64> saveBook(qint64 id, const QStringList &values);
@@ -115,18 +126,21 @@ public:
     // made to the same field is reported as ChangedElsewhere (nothing written, `stored`
     // given), one made to any other field is kept. No cells: only the check is made.
     Outcome<GuardedWrite> updateBookCells(qint64 id, const QStringList &loaded,
-                                          const QStringList &values, const QList<int> &cells);
+                                          const QStringList &values, const QList<int> &cells,
+                                          StepRows *written = nullptr);
     // The same for one detail row: Gone when no row has the id any more.
     Outcome<GuardedWrite> updateDetailCells(int table, qlonglong rowId, const QStringList &loaded,
-                                            const QStringList &texts, const QList<int> &cells);
+                                            const QStringList &texts, const QList<int> &cells,
+                                            StepRows *written = nullptr);
     // Deletes the book and its detail rows, all or nothing. Reports nothing.
-    void deleteBook(qint64 id);
+    void deleteBook(qint64 id, StepRows *written = nullptr);
 
     // Adds a blank row (every text a single space) for the book to a detail table. Fails
     // with the table's box when no book has the id, and writes nothing then.
     // `texts`, when given, are stored in place of the blanks.
     std::optional<CatalogueFailure> addDetailRow(int table, qint64 bookId,
-                                                 const QStringList &texts = QStringList());
+                                                 const QStringList &texts = QStringList(),
+                                                 StepRows *written = nullptr);
     // Writes the rows back over their stored rows, table by table; one failure per row that
     // could not be written, in order. Nothing when the catalogue does not open. With a
     // `bookId`, the rows are that book's: when no book has the id any more, nothing is
@@ -135,7 +149,7 @@ public:
     QVector<CatalogueFailure> saveDetailRows(const QVector<DetailEdit> (&tables)[DetailTableCount],
                                              qint64 bookId = 0);
     // Deletes one stored detail row. Reports nothing.
-    void deleteDetailRow(int table, qlonglong rowId);
+    void deleteDetailRow(int table, qlonglong rowId, StepRows *written = nullptr);
 
     // ---- Loans (what counts as an open loan: see OpenLoans) ---------------------------
 
@@ -144,13 +158,6 @@ public:
         NoBook,      // no book has the id: nothing was written
         AlreadyLent, // the book has an open loan: nothing was written
         NotLent      // the book has no open loan: nothing was written
-    };
-    // The loan rows a loan write changed, as they were before it and as it left them (read
-    // under its write lock), for the step that takes it back.
-    struct LoanRows
-    {
-        UndoHistory::Rows before;
-        UndoHistory::Rows after;
     };
     // Whether the book has an open loan.
     Outcome<bool> isLent(qint64 bookId) const;

@@ -101,6 +101,8 @@ qint64 ImportWriter::addBook(const ImportBook &book)
         return 0;
     }
     const qint64 id = m_insertBook.lastInsertId().toLongLong();
+    if (m_keepIds)
+        m_inserted[0] << id;
     QStringList values;
     for (const QString &name : book.authors) {
         values = QStringList{name};
@@ -116,7 +118,11 @@ bool ImportWriter::addDetail(int table, qint64 bookId, const QStringList &values
     insert.bindValue(0, bookId);
     for (int f = 0; f < DetailSchemas[table].fieldCount; ++f)
         insert.bindValue(f + 1, stored(values.value(f)));
-    return insert.exec() || failed(insert);
+    if (!insert.exec())
+        return failed(insert);
+    if (m_keepIds)
+        m_inserted[table + 1] << insert.lastInsertId().toLongLong();
+    return true;
 }
 
 bool ImportWriter::commit()

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -32,6 +33,13 @@ public:
     // Undoes everything written (also done when the writer goes without a commit).
     void rollback();
 
+    // Keeps the id of every row it inserts, table by table, for an undo step (only when
+    // asked: at millions of rows they take memory).
+    void keepInsertedIds() { m_keepIds = true; }
+    // The ids it inserted into a table (selector 0 the books, 1 to 3 the detail tables),
+    // in the order inserted.
+    const QVector<qint64> &insertedIds(int selector) const { return m_inserted[selector]; }
+
     QString errorText() const { return m_error; }
     // The lock was not had because another program held the catalogue.
     bool busy() const { return m_busy; }
@@ -46,6 +54,8 @@ private:
     QSqlQuery m_insertDetail[DetailTableCount];
     QString m_error;
     bool m_busy = false;
+    bool m_keepIds = false;
+    QVector<qint64> m_inserted[DetailTableCount + 1];
 };
 
 #endif

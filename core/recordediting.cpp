@@ -363,15 +363,17 @@ bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
 
 // ---- The writes -------------------------------------------------------------------------------
 
-UndoHistory::Rows RecordEditing::rowsBefore() const
+// The rows a write read under its lock, as a step of the book; nothing when no step is kept.
+BookStore::StepRows *RecordEditing::stepRows(BookStore::StepRows &rows) const
 {
-    return m_history && m_bookId > 0 ? UndoHistory::readBook(m_bookId) : UndoHistory::Rows();
+    return m_history ? &rows : nullptr;
 }
 
-void RecordEditing::recordStep(const QString &name, const UndoHistory::Rows &before) const
+void RecordEditing::recordStep(const QString &name, qint64 bookId,
+                               const BookStore::StepRows &rows) const
 {
     if (m_history)
-        m_history->record(name, m_bookId, before, UndoHistory::readBook(m_bookId));
+        m_history->record(name, bookId, rows.before, rows.after);
 }
 
 // "Save «Pan Tadeusz»"; "Save" alone for an untitled book.
@@ -386,13 +388,13 @@ Outcome<BookStore::GuardedWrite> RecordEditing::saveFields(const QStringList &lo
                                                           const QStringList &values,
                                                           const QList<int> &cells)
 {
-    const UndoHistory::Rows before = rowsBefore();
+    BookStore::StepRows rows;
     Outcome<BookStore::GuardedWrite> written =
-        m_store.updateBookCells(m_bookId, loaded, values, cells);
+        m_store.updateBookCells(m_bookId, loaded, values, cells, stepRows(rows));
     if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
         recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
                           values.value(TitleField)),
-                   before);
+                   m_bookId, rows);
     return written;
 }
 
@@ -401,39 +403,41 @@ Outcome<BookStore::GuardedWrite> RecordEditing::saveRowCells(int table, qlonglon
                                                             const QStringList &texts,
                                                             const QList<int> &cells)
 {
-    const UndoHistory::Rows before = rowsBefore();
+    BookStore::StepRows rows;
     Outcome<BookStore::GuardedWrite> written =
-        m_store.updateDetailCells(table, rowId, loaded, texts, cells);
+        m_store.updateDetailCells(table, rowId, loaded, texts, cells, stepRows(rows));
     if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
         recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
                           m_loadedFields.value(TitleField)),
-                   before);
+                   m_bookId, rows);
     return written;
 }
 
 std::optional<CatalogueFailure> RecordEditing::insertRow(int table, const QStringList &texts)
 {
-    const UndoHistory::Rows before = rowsBefore();
-    std::optional<CatalogueFailure> failure = m_store.addDetailRow(table, m_bookId, texts);
+    BookStore::StepRows rows;
+    std::optional<CatalogueFailure> failure =
+        m_store.addDetailRow(table, m_bookId, texts, stepRows(rows));
     if (!failure)
         recordStep(titled(QCoreApplication::translate("RecordEditing", "New row"),
                           m_loadedFields.value(TitleField)),
-                   before);
+                   m_bookId, rows);
     return failure;
 }
 
 void RecordEditing::deleteRow(int table, qlonglong rowId)
 {
-    const UndoHistory::Rows before = rowsBefore();
-    m_store.deleteDetailRow(table, rowId);
+    BookStore::StepRows rows;
+    m_store.deleteDetailRow(table, rowId, stepRows(rows));
     recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete row"),
                       m_loadedFields.value(TitleField)),
-               before);
+               m_bookId, rows);
 }
 
 bool RecordEditing::insertBook(const BookEdit &edit)
 {
-    const Outcome<qint64> added = m_store.insertBook(edit.fields);
+    BookStore::StepRows rows;
+    const Outcome<qint64> added = m_store.insertBook(edit.fields, stepRows(rows));
     if (!added.ok()) {
         report(added.failure());
         return false;
@@ -444,7 +448,7 @@ bool RecordEditing::insertBook(const BookEdit &edit)
         m_history->beginGroup();
     recordStep(titled(QCoreApplication::translate("RecordEditing", "New"),
                       edit.fields.value(TitleField)),
-               UndoHistory::Rows());
+               m_bookId, rows);
     for (int table = 0; table < DetailTableCount; ++table) {
         for (const EditedRow &row : edit.rows[table]) {
             if (!hasText(row.texts))
@@ -460,18 +464,11 @@ bool RecordEditing::insertBook(const BookEdit &edit)
 
 void RecordEditing::deleteBook()
 {
-    const UndoHistory::Rows before = rowsBefore();
-    m_store.deleteBook(m_bookId);
+    BookStore::StepRows rows;
+    m_store.deleteBook(m_bookId, stepRows(rows));
     recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete"),
                       m_loadedFields.value(TitleField)),
-               before);
-}
-
-void RecordEditing::recordLoanStep(const QString &name, qint64 bookId,
-                                   const BookStore::LoanRows &rows) const
-{
-    if (m_history)
-        m_history->record(name, bookId, rows.before, rows.after);
+               m_bookId, rows);
 }
 
 Outcome<BookStore::LoanState> RecordEditing::lendBook(const QString &title,
@@ -483,7 +480,7 @@ Outcome<BookStore::LoanState> RecordEditing::lendBook(const QString &title,
     Outcome<BookStore::LoanState> lent =
         m_store.lendBook(m_bookId, borrower, dateLent, condition, m_history ? &rows : nullptr);
     if (lent.ok() && lent.value() == BookStore::LoanState::Done)
-        recordLoanStep(titled(QCoreApplication::translate("RecordEditing", "Lend"), title),
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Lend"), title),
                        m_bookId, rows);
     return lent;
 }
@@ -499,7 +496,7 @@ Outcome<BookStore::LoanState> RecordEditing::returnBook(const QString &title,
     if (returned.ok() && returned.value() == BookStore::LoanState::Done && written)
         *written = rows.after;
     if (returned.ok() && returned.value() == BookStore::LoanState::Done)
-        recordLoanStep(titled(QCoreApplication::translate("RecordEditing", "Returned"), title),
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Returned"), title),
                        m_bookId, rows);
     return returned;
 }
@@ -533,6 +530,6 @@ Outcome<int> RecordEditing::returnLoans(const QVector<qlonglong> &loanIds,
         name = QCoreApplication::translate("RecordEditing", "Returned (%1 loans)")
                    .arg(rows.after.size());
     }
-    recordLoanStep(name, bookId, rows);
+    recordStep(name, bookId, rows);
     return returned;
 }

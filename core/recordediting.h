@@ -167,10 +167,10 @@ private:
     int ask(Question question, int table, const QString &name,
             const Clashes &clashes = Clashes()) const;
     void report(const CatalogueFailure &failure) const;
-    // The book's rows before a write, to record the write as a step once it was made.
-    UndoHistory::Rows rowsBefore() const;
-    void recordStep(const QString &name, const UndoHistory::Rows &before) const;
-    void recordLoanStep(const QString &name, qint64 bookId, const BookStore::LoanRows &rows) const;
+    // Each write reads the rows it changes under its own lock, before and after; those
+    // rows, and no others, are the step.
+    BookStore::StepRows *stepRows(BookStore::StepRows &rows) const;
+    void recordStep(const QString &name, qint64 bookId, const BookStore::StepRows &rows) const;
     QString titled(const QString &what, const QString &title) const;
 
     BookStore &m_store;

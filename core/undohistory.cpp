@@ -213,23 +213,24 @@ void appendRows(QSqlQuery &query, int selector, UndoHistory::Rows &rows)
 
 } // namespace
 
-UndoHistory::Rows UndoHistory::readBook(qint64 bookId)
+bool UndoHistory::readBookRows(int selector, qint64 bookId, Rows &rows)
 {
-    Rows rows;
     CatalogueConnection catalogue;
-    if (!catalogue.isOpen() || bookId <= 0)
-        return rows;
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
-        QSqlQuery query(catalogue.database());
-        query.setForwardOnly(true);
-        if (!query.prepare(readRowsSql(selector)))
-            return Rows();
-        query.addBindValue(bookId);
-        if (!query.exec())
-            return Rows();
-        appendRows(query, selector, rows);
-    }
-    return rows;
+    if (!catalogue.isOpen())
+        return false;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(readRowsSql(selector)))
+        return false;
+    query.addBindValue(bookId);
+    if (!query.exec())
+        return false;
+    Rows read;
+    appendRows(query, selector, read);
+    if (query.lastError().isValid())
+        return false;
+    rows += read;
+    return true;
 }
 
 UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &ids)
@@ -238,42 +239,59 @@ UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &
     CatalogueConnection catalogue;
     if (!catalogue.isOpen())
         return rows;
+    auto absent = [selector](qlonglong id) {
+        Row row;
+        row.selector = selector;
+        row.id = id;
+        return row;
+    };
+    // Many ids close together in ascending order (an import's) are read as their range,
+    // the rows between them that are not asked for skipped.
+    const bool dense = ids.size() >= RangeReadRows && std::is_sorted(ids.begin(), ids.end())
+                       && ids.last() - ids.first() < 2 * qlonglong(ids.size());
     QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
+    if (dense) {
+        if (!query.prepare(readRangeSql(selector)))
+            return Rows();
+        query.addBindValue(ids.first());
+        query.addBindValue(ids.last());
+        if (!query.exec())
+            return Rows();
+        rows.reserve(ids.size());
+        int next = 0;
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            const qlonglong id = record.value(QStringLiteral("id")).toLongLong();
+            for (; next < ids.size() && ids[next] < id; ++next)
+                rows << absent(ids[next]);
+            for (; next < ids.size() && ids[next] == id; ++next) {
+                Row row = absent(id);
+                row.present = true;
+                row.record = record;
+                rows << row;
+            }
+        }
+        if (query.lastError().isValid())
+            return Rows();
+        for (; next < ids.size(); ++next)
+            rows << absent(ids[next]);
+        return rows;
+    }
     if (!query.prepare(readRowSql(selector)))
         return Rows();
     for (qlonglong id : ids) {
         query.addBindValue(id);
         if (!query.exec())
             return Rows();
-        Row row;
-        row.selector = selector;
-        row.id = id;
+        Row row = absent(id);
         row.present = query.next();
         if (row.present)
             row.record = query.record();
+        else if (query.lastError().isValid())
+            return Rows();
         query.finish();
         rows << row;
-    }
-    return rows;
-}
-
-UndoHistory::Rows UndoHistory::readAddedAfter(const QVector<qlonglong> &lastIds)
-{
-    Rows rows;
-    CatalogueConnection catalogue;
-    if (!catalogue.isOpen())
-        return rows;
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
-        QSqlQuery query(catalogue.database());
-        query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT * FROM %1 WHERE id > ? ORDER BY id")
-                               .arg(tableName(selector))))
-            return Rows();
-        query.addBindValue(lastIds.value(selector));
-        if (!query.exec())
-            return Rows();
-        appendRows(query, selector, rows);
     }
     return rows;
 }
@@ -330,6 +348,7 @@ void UndoHistory::record(const QString &name, qint64 bookId, const Rows &before,
         return;
     }
     m_groupOpen = m_groupDepth > 0;
+    m_undoRefused = false;
     m_undo << step;
     while (m_undo.size() > Depth)
         m_undo.removeFirst();
@@ -341,6 +360,18 @@ void UndoHistory::clear()
 {
     m_undo.clear();
     m_redo.clear();
+    m_undoRefused = false;
+    changed();
+}
+
+void UndoHistory::dropUndoStep()
+{
+    if (!m_undoRefused || m_undo.isEmpty())
+        return;
+    m_undo.removeLast();
+    m_undoRefused = false;
+    // The group open now no longer ends with a step of its own.
+    m_groupOpen = false;
     changed();
 }
 
@@ -357,6 +388,10 @@ UndoHistory::Outcome UndoHistory::undo()
     const Outcome outcome = apply(m_undo.last(), true);
     if (outcome.result == Result::Done)
         m_redo << m_undo.takeLast();
+    // A failure (a busy or full catalogue) may pass; a refusal stands until the rows are
+    // put back.
+    if (outcome.result != Result::Failed)
+        m_undoRefused = outcome.result == Result::Refused;
     changed();
     return outcome;
 }
@@ -366,8 +401,10 @@ UndoHistory::Outcome UndoHistory::redo()
     if (m_redo.isEmpty())
         return Outcome();
     const Outcome outcome = apply(m_redo.last(), false);
-    if (outcome.result == Result::Done)
+    if (outcome.result == Result::Done) {
         m_undo << m_redo.takeLast();
+        m_undoRefused = false;
+    }
     changed();
     return outcome;
 }

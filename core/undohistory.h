@@ -38,20 +38,21 @@ public:
 
     explicit UndoHistory(BookListCache *cache = nullptr) : m_cache(cache) {}
 
-    // The book's rows as stored now; empty when the catalogue could not be read.
-    static Rows readBook(qint64 bookId);
+    // The rows below are read by the write that makes a step, inside its transaction, so
+    // that a commit another program makes while the write waits for the lock never
+    // becomes part of the step.
+
+    // The book's row (selector 0) or its rows of a detail table (1 to 3) as stored now,
+    // added to `rows`; false when the table could not be read (nothing is added then).
+    static bool readBookRows(int selector, qint64 bookId, Rows &rows);
 
     // These rows of one table (selector 0 to 3) as stored now, an absent row for an id no
     // row has; empty when the catalogue could not be read. Inside a write it reads what the
     // write sees.
     static Rows readRows(int selector, const QVector<qlonglong> &ids);
 
-    // Every row added to the four tables after the ids given (the highest of each table, in
-    // selector order, before the rows were added).
-    static Rows readAddedAfter(const QVector<qlonglong> &lastIds);
-
     // A step named `name` (for example "Delete «Pan Tadeusz»") that changed the rows from
-    // `before` to `after` (both as readBook() gave them). Rows equal on both sides are
+    // `before` to `after` (both as the write read them). Rows equal on both sides are
     // left out; a step that changed nothing is not kept. Clears what could be redone.
     void record(const QString &name, qint64 bookId, const Rows &before, const Rows &after);
     void clear();
@@ -78,6 +79,11 @@ public:
     };
     Outcome undo();
     Outcome redo();
+    // The last Undo was refused, and its step is still the next one back. Such a step stays
+    // (another program may put the rows back) until it is dropped: dropping it lets Undo go
+    // on with the steps before it, each still checked on its own.
+    bool undoRefused() const { return m_undoRefused; }
+    void dropUndoStep();
 
 private:
     struct Change
@@ -99,6 +105,7 @@ private:
     QList<Step> m_undo;
     QList<Step> m_redo;
     std::function<void()> m_onChange;
+    bool m_undoRefused = false;
     int m_groupDepth = 0;
     bool m_groupOpen = false; // the last step belongs to the group open now
 };

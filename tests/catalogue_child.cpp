@@ -13,6 +13,8 @@
 //   catalogue_child flock FILE          holds an flock on FILE (a program still writing
 //                                      it), prints "held", and lets go once its standard
 //                                      input closes
+//   catalogue_child exec-held MS SQL   the same with the statements SQL (separated by "; ")
+//                                      in place of the insert
 
 #include <QCoreApplication>
 #include <QFile>
@@ -93,5 +95,16 @@ int main(int argc, char **argv)
         announce("committed");
         return 0;
     }
-    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | hold-exclusive MS | insert-held MS ID | flock FILE"));
+    if (mode == QLatin1String("exec-held")) {
+        for (const QString &statement : args.value(2).split(QStringLiteral("; "))) {
+            if (!query.exec(statement))
+                return fail(query.lastError().text());
+        }
+        if (!query.exec(QStringLiteral("COMMIT")))
+            return fail(query.lastError().text());
+        announce("committed");
+        return 0;
+    }
+    return fail(QStringLiteral("usage: catalogue_child try-lock | hold MS | hold-exclusive MS | "
+                               "insert-held MS ID | exec-held MS SQL | flock FILE"));
 }

@@ -356,12 +356,15 @@ void MainWindowFormTest::menus()
              QStringList({"menuPlik", "menuEdit", "menuRekord", "menuKatalog", "menuPomoc"}));
     QCOMPARE(actionTexts(bar->actions()),
              QStringList({"&File", "&Edit", "&Record", "&Catalogue", "&Help"}));
-    // Undo and Redo have nothing to act on before a write.
+    // Undo and Redo have nothing to act on before a write; dropping a step is offered only
+    // once Undo refused one.
     auto *edit = child<QMenu>("menuEdit");
-    QCOMPARE(actionNames(edit->actions()), QStringList({"actionUndo", "actionRedo"}));
-    QCOMPARE(actionTexts(edit->actions()), QStringList({"&Undo", "&Redo"}));
+    QCOMPARE(actionNames(edit->actions()),
+             QStringList({"actionUndo", "actionRedo", "actionDropUndoStep"}));
+    QCOMPARE(actionTexts(edit->actions()), QStringList({"&Undo", "&Redo", "&Drop undo step"}));
     for (QAction *entry : edit->actions())
         QVERIFY(!entry->isEnabled());
+    QVERIFY(!child<QAction>("actionDropUndoStep")->isVisible());
 
     auto *file = child<QMenu>("menuPlik");
     auto *record = child<QMenu>("menuRekord");
@@ -390,12 +393,13 @@ void MainWindowFormTest::menus()
              QStringList({"actionWyszukaj", "actionUstawienia", "actionKoniec", "actionO_programie",
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
-                          "actionUndo", "actionRedo", "actionBackup", "actionRestore", "actionExport", "actionImport",
+                          "actionUndo", "actionRedo", "actionDropUndoStep", "actionBackup", "actionRestore", "actionExport", "actionImport",
                           "actionLoans", "actionLend", "actionReturned"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         const bool undo = action->objectName() == QLatin1String("actionUndo")
-                          || action->objectName() == QLatin1String("actionRedo");
+                          || action->objectName() == QLatin1String("actionRedo")
+                          || action->objectName() == QLatin1String("actionDropUndoStep");
         QCOMPARE(action->isEnabled(), !undo && (action->objectName() != QLatin1String("actionNowy")
                                                 || !m_window->isNewRecordMode()));
         QVERIFY(action->icon().isNull());
@@ -549,7 +553,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
         "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
         "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionUndo()",
-        "ActionRedo()"};
+        "ActionRedo()",         "ActionDropUndoStep()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include <QDialogButtonBox>
+#include <QMenu>
 #include <QStatusBar>
 
 using namespace RecordForm;
@@ -21,7 +22,7 @@ namespace {
 
 enum class Step {
     Save, SaveByMove, NewSave, Delete, RowNew, RowSave, RowDelete,
-    Lend, Returned, LoansWindowReturned
+    Lend, Returned, LoansWindowReturned, Import
 };
 
 // Every row of the four tables, ids included.
@@ -33,6 +34,16 @@ QList<QVariantList> dump()
         all << Fixture::rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
     }
     return all;
+}
+
+// The entry of the Edit menu that the user sees (none when it is hidden).
+QAction *editEntry(const Quillmere &w, const char *name)
+{
+    for (QAction *entry : w.findChild<QMenu *>(QStringLiteral("menuEdit"))->actions()) {
+        if (entry->objectName() == QLatin1String(name))
+            return entry->isVisible() ? entry : nullptr;
+    }
+    return nullptr;
 }
 
 QAction *action(const Quillmere &w, const char *name)
@@ -131,6 +142,11 @@ private slots:
     void importAfterOtherProgram();
     void typedEditThenLoan_data();
     void typedEditThenLoan();
+    void undoBesideAnotherWrite_data();
+    void undoBesideAnotherWrite();
+    void twoBookImportUndone();
+    void refusedStepDropped_data();
+    void refusedStepDropped();
 };
 
 void TestUndo::undoRedo_data()
@@ -291,10 +307,13 @@ void TestUndo::refusedAfterOtherProgram()
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Undo"));
     QCOMPARE(boxes.boxes[0].text,
              name + QStringLiteral(" cannot be undone: another program has changed the "
-                                   "book since. Nothing was changed."));
+                                   "book since. Nothing was changed.\n"
+                                   "To undo the steps before it, choose Edit → Drop undo step."));
     QCOMPARE(dump(), changed);
-    // The step stays, should the user put the book back as it was.
+    // The step stays, should the user put the book back as it was, and can be dropped.
     QVERIFY(action(w, "actionUndo")->isEnabled());
+    QVERIFY(action(w, "actionDropUndoStep")->isVisible());
+    QCOMPARE(action(w, "actionDropUndoStep")->text(), "&Drop undo step: " + name);
 }
 
 void TestUndo::ctrlZInAFieldIsTheField()
@@ -400,7 +419,8 @@ void TestUndo::importAfterOtherProgram()
         QCOMPARE(boxes.titles(), QStringList{"Undo"});
         QCOMPARE(boxes.boxes[0].text,
                  QStringLiteral("Import «some.csv» cannot be undone: another program has "
-                                "changed the book since. Nothing was changed."));
+                                "changed the book since. Nothing was changed.\n"
+                                "To undo the steps before it, choose Edit → Drop undo step."));
         QCOMPARE(dump(), changed);
     }
     QVERIFY(dump() != before);
@@ -453,6 +473,226 @@ void TestUndo::typedEditThenLoan()
     // The typed edit is the next step back.
     QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Save «typed»"));
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+// Another program commits while the window's write waits for the lock: the step holds the
+// window's own rows only, so Undo takes back those and keeps the other program's.
+void TestUndo::undoBesideAnotherWrite_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("otherProgram");
+    QTest::addColumn<QString>("otherTable");
+    QTest::addColumn<QVariantList>("otherRow");
+    const QString author = "INSERT INTO qmra (id, id_m, imie_nazw, narod, spec, rozdz) "
+                           "VALUES (50, 1, 'other author', '', '', '')";
+    const QVariantList authorRow{50, 1, "other author", "", "", ""};
+    QTest::newRow("Save") << Step::Save << author << "qmra" << authorRow;
+    QTest::newRow("Delete") << Step::Delete << author << "qmra" << authorRow;
+    QTest::newRow("author New") << Step::RowNew << author << "qmra" << authorRow;
+    QTest::newRow("author Save") << Step::RowSave << author << "qmra" << authorRow;
+    QTest::newRow("author Delete") << Step::RowDelete << author << "qmra" << authorRow;
+    // A row another program stored for the id the new book then gets.
+    QTest::newRow("New and Save")
+        << Step::NewSave
+        << "INSERT INTO qmra (id, id_m, imie_nazw, narod, spec, rozdz) "
+           "VALUES (50, 3, 'other author', '', '', '')"
+        << "qmra" << QVariantList{50, 3, "other author", "", "", ""};
+    // The import's step: the books it added, not the one stored before them.
+    QTest::newRow("import")
+        << Step::Import << "INSERT INTO qmrmain (id, tytul) VALUES (500, 'other book')"
+        << "qmrmain" << QVariantList{500, "other book"};
+}
+
+void TestUndo::undoBesideAnotherWrite()
+{
+    QFETCH(Step, step);
+    QFETCH(QString, otherProgram);
+    QFETCH(QString, otherTable);
+    QFETCH(QVariantList, otherRow);
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    const QList<QVariantList> before = dump();
+    QTableWidget *authors = table(w, "tableWidget_Autorzy");
+    if (step == Step::Save)
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+    else if (step == Step::RowSave)
+        authors->item(0, authors->columnCount() - 1)->setText("typed part");
+    else if (step == Step::RowDelete)
+        authors->selectRow(0);
+    else if (step == Step::NewSave)
+        click(w, "pushButton_NEW");
+    if (step == Step::NewSave)
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+
+    {
+        // It commits a second after the window's write began to wait for the lock.
+        OtherProgram other({"exec-held", "1000", otherProgram});
+        QVERIFY(other.waitFor("held"));
+        switch (step) {
+        case Step::Save:
+        case Step::NewSave:
+            click(w, "pushButton_SAVE");
+            break;
+        case Step::Delete:
+            click(w, "pushButton_DEL");
+            break;
+        case Step::RowNew:
+            click(w, DetailTables[0].newButton);
+            break;
+        case Step::RowSave:
+            click(w, DetailTables[0].saveButton);
+            break;
+        case Step::RowDelete:
+            click(w, DetailTables[0].deleteButton);
+            break;
+        case Step::Import:
+            importBooks(w, dir.filePath(QStringLiteral("two.csv")), 2);
+            break;
+        default:
+            QFAIL("no such step here");
+        }
+        QVERIFY(other.waitFor("committed"));
+        QCOMPARE(other.errors(), QString());
+    }
+    QVERIFY(dump() != before);
+    QVERIFY(action(w, "actionUndo")->isEnabled());
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(boxes.titles(), QStringList());
+    // The other program's row is there as it stored it; without it, every table is as
+    // before the window's write.
+    const QString select = QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(otherTable);
+    const QList<QVariantList> stored = Fixture::rows(select, {otherRow.value(0)});
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].mid(0, otherRow.size()), otherRow);
+    Fixture::exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(otherTable), {otherRow.value(0)});
+    QCOMPARE(dump(), before);
+}
+
+// Undo of an import of two books: the list shows exactly the books the file holds again.
+// Redo then makes the import again, until a new edit is made.
+void TestUndo::twoBookImportUndone()
+{
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    importBooks(w, dir.filePath(QStringLiteral("two.csv")), 2);
+    QCOMPARE(listIds(w), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+
+    action(w, "actionUndo")->trigger();
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 2);
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    QCOMPARE(listIds(w), (QStringList{"1", "2"}));
+    QVERIFY(action(w, "actionRedo")->isEnabled());
+    QCOMPARE(action(w, "actionRedo")->text(), QStringLiteral("&Redo Import «two.csv»"));
+
+    lineEdit(w, "lineEdit_Tytul")->setText("typed");
+    click(w, "pushButton_SAVE");
+    QVERIFY(!action(w, "actionRedo")->isEnabled());
+    QCOMPARE(action(w, "actionRedo")->text(), QStringLiteral("&Redo"));
+    QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Save «typed»"));
+    action(w, "actionRedo")->trigger(); // the shortcut's way in: nothing to make again
+    QCOMPARE(Fixture::value("SELECT count(*) FROM qmrmain").toInt(), 2);
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// Book 1's title saved as "first", then "second" saved in book 2 (or in book 1 again); another
+// program changes the title "second". Undo refuses with its box and Edit then offers to
+// drop the step; what follows the refusal decides what Undo does next.
+void TestUndo::refusedStepDropped_data()
+{
+    QTest::addColumn<bool>("sameBook");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("refused"); // the steps Undo refused, in order
+    QTest::addColumn<QStringList>("titles");  // books 1 and 2 at the end
+    QTest::addColumn<QString>("undoText");    // the Undo entry at the end
+    QTest::newRow("another book's step dropped: the earlier one undone")
+        << false << "drop" << QStringList{"Save «second»"} << QStringList{"tytul 1", "other"}
+        << "&Undo";
+    QTest::newRow("the same book's earlier step refused in turn, and dropped too")
+        << true << "drop" << QStringList{"Save «second»", "Save «first»"}
+        << QStringList{"other", "tytul 2"} << "&Undo";
+    QTest::newRow("the other program puts it back: undone with no drop")
+        << false << "put back" << QStringList{"Save «second»"}
+        << QStringList{"first", "tytul 2"} << "&Undo Save «first»";
+    QTest::newRow("a new step: the refused one is offered no more")
+        << false << "new edit" << QStringList{"Save «second»"}
+        << QStringList{"first", "other"} << "&Undo Save «second»";
+}
+
+void TestUndo::refusedStepDropped()
+{
+    QFETCH(bool, sameBook);
+    QFETCH(QString, then);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, undoText);
+    ScratchDir dir;
+    twoBooks();
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    lineEdit(w, "lineEdit_Tytul")->setText("first");
+    click(w, "pushButton_SAVE");
+    if (!sameBook)
+        click(w, "pushButton_NEXT");
+    lineEdit(w, "lineEdit_Tytul")->setText("second");
+    click(w, "pushButton_SAVE");
+    Fixture::exec("UPDATE qmrmain SET tytul = 'other' WHERE tytul = 'second'");
+    QVERIFY(!editEntry(w, "actionDropUndoStep"));
+
+    editEntry(w, "actionUndo")->trigger();
+    QCOMPARE(editEntry(w, "actionDropUndoStep")->text(),
+             QStringLiteral("&Drop undo step: Save «second»"));
+    QVERIFY(editEntry(w, "actionUndo")->isEnabled());
+    if (then == QLatin1String("drop")) {
+        editEntry(w, "actionDropUndoStep")->trigger();
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Undo step dropped: Save «second»"));
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+        QCOMPARE(editEntry(w, "actionUndo")->text(), QStringLiteral("&Undo Save «first»"));
+        editEntry(w, "actionUndo")->trigger();
+        if (QAction *drop = editEntry(w, "actionDropUndoStep")) {
+            QCOMPARE(drop->text(), QStringLiteral("&Drop undo step: Save «first»"));
+            drop->trigger();
+        }
+    } else if (then == QLatin1String("put back")) {
+        Fixture::exec("UPDATE qmrmain SET tytul = 'second' WHERE tytul = 'other'");
+        editEntry(w, "actionUndo")->trigger();
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Undone: Save «second»"));
+    } else {
+        click(w, "pushButton_PREV");
+        lineEdit(w, "lineEdit_Tytul")->setText("third");
+        click(w, "pushButton_SAVE");
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+        QCOMPARE(editEntry(w, "actionUndo")->text(), QStringLiteral("&Undo Save «third»"));
+        editEntry(w, "actionUndo")->trigger();
+        QVERIFY(!editEntry(w, "actionDropUndoStep"));
+    }
+
+    QStringList texts;
+    for (const QString &name : refused)
+        texts << name + QStringLiteral(" cannot be undone: another program has changed the book "
+                                       "since. Nothing was changed.\nTo undo the steps before "
+                                       "it, choose Edit → Drop undo step.");
+    QCOMPARE(boxes.titles(), QStringList(QVector<QString>(refused.size(), "Undo").toList()));
+    QStringList shown;
+    for (const RecordedBox &box : qAsConst(boxes.boxes))
+        shown << box.text;
+    QCOMPARE(shown, texts);
+    QCOMPARE((QStringList{Fixture::book(1).value("tytul"), Fixture::book(2).value("tytul")}),
+             titles);
+    QCOMPARE(editEntry(w, "actionUndo")->text(), undoText);
+    QCOMPARE(editEntry(w, "actionUndo")->isEnabled(), undoText != QLatin1String("&Undo"));
+    QVERIFY(!editEntry(w, "actionDropUndoStep"));
 }
 
 QTEST_MAIN(TestUndo)

@@ -446,6 +446,10 @@
         <source>Return failed</source>
         <translation>Nie udało się zapisać zwrotu</translation>
     </message>
+    <message>
+        <source>The rows written could not be read back.</source>
+        <translation>Nie udało się odczytać zapisanych wierszy.</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueBackup</name>
@@ -2237,6 +2241,22 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>&amp;Redo %1</source>
         <translation>&amp;Ponów %1</translation>
+    </message>
+    <message>
+        <source>&amp;Drop undo step</source>
+        <translation>Po&amp;rzuć krok cofania</translation>
+    </message>
+    <message>
+        <source>&amp;Drop undo step: %1</source>
+        <translation>Po&amp;rzuć krok cofania: %1</translation>
+    </message>
+    <message>
+        <source>To undo the steps before it, choose Edit → Drop undo step.</source>
+        <translation>Aby cofnąć wcześniejsze kroki, wybierz Edycja → Porzuć krok cofania.</translation>
+    </message>
+    <message>
+        <source>Undo step dropped: %1</source>
+        <translation>Porzucono krok cofania: %1</translation>
     </message>
     <message>
         <source>Import «%1»</source>

@@ -36,17 +36,15 @@ void Quillmere::ActionImport()
             return;
         source = preview.source();
     }
-    // The whole import is one step of Undo: the rows past the highest ids before it.
-    QVector<qlonglong> lastIds;
-    for (int selector = 0; selector <= DetailTableCount; ++selector)
-        lastIds << store.lastId(selector);
+    // The whole import is one step of Undo: the rows it inserted.
+    UndoHistory::Rows added;
     {
         ImportProgress progress(this, tr("Importing books…"));
-        summary = BookImport::run(source, progress.callback());
+        summary = BookImport::run(source, progress.callback(), &added);
     }
     if (summary.firstBookId > 0) {
         history.record(tr("Import «%1»").arg(QFileInfo(path).fileName()), summary.firstBookId,
-                       UndoHistory::Rows(), UndoHistory::readAddedAfter(lastIds));
+                       UndoHistory::Rows(), added);
         FillBooksList();
         if (!loadBook(summary.firstBookId))
             ShowRecPos();

@@ -78,6 +78,8 @@ public slots:
     // The Edit menu: the catalogue writes made here, taken back and made again.
     void ActionUndo();
     void ActionRedo();
+    // Offered once Undo was refused: lets Undo go on past that step.
+    void ActionDropUndoStep();
 
 protected:
     // The texts follow a change of language made in Settings.

@@ -15,6 +15,17 @@ void Quillmere::ActionRedo()
     undoOrRedo(false);
 }
 
+// The step Undo refused leaves the history; the catalogue is not touched.
+void Quillmere::ActionDropUndoStep()
+{
+    if (!history.undoRefused())
+        return;
+    const QString name = history.undoName();
+    history.dropUndoStep();
+    StatusNotes::done(statusBar(), tr("Undo step dropped: %1").arg(name));
+    updateUndoActions();
+}
+
 // What the form holds is stored first, as on any way out: a typed edit is then the step
 // that Undo takes back. The book of the step is shown afterwards, as now stored.
 void Quillmere::undoOrRedo(bool undo)
@@ -33,12 +44,22 @@ void Quillmere::undoOrRedo(bool undo)
     case UndoHistory::Result::Nothing:
         break;
     case UndoHistory::Result::Refused:
-        FailureBox::show(this, title,
-                         (undo ? tr("%1 cannot be undone: another program has changed the "
-                                    "book since. Nothing was changed.")
-                               : tr("%1 cannot be redone: another program has changed the "
-                                    "book since. Nothing was changed."))
-                             .arg(outcome.name));
+        if (undo) {
+            // The step stays, should the other program put the rows back; Edit offers to
+            // drop it, so that it does not block the steps before it.
+            FailureBox::show(this, title,
+                             tr("%1 cannot be undone: another program has changed the book "
+                                "since. Nothing was changed.")
+                                     .arg(outcome.name)
+                                 + QLatin1Char('\n')
+                                 + tr("To undo the steps before it, choose Edit → Drop undo "
+                                      "step."));
+        } else {
+            FailureBox::show(this, title,
+                             tr("%1 cannot be redone: another program has changed the book "
+                                "since. Nothing was changed.")
+                                 .arg(outcome.name));
+        }
         break;
     case UndoHistory::Result::Failed:
         FailureBox::show(this, title, outcome.error);
@@ -63,4 +84,9 @@ void Quillmere::updateUndoActions()
                                              : tr("&Undo"));
     ui.actionRedo->setText(history.canRedo() ? tr("&Redo %1").arg(history.redoName())
                                              : tr("&Redo"));
+    const bool refused = history.undoRefused();
+    ui.actionDropUndoStep->setVisible(refused);
+    ui.actionDropUndoStep->setEnabled(refused);
+    ui.actionDropUndoStep->setText(refused ? tr("&Drop undo step: %1").arg(history.undoName())
+                                           : tr("&Drop undo step"));
 }
