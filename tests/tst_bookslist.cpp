@@ -121,7 +121,9 @@ void TestBooksList::refilledOnlyAfterSaveOrDelete()
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(ListView::text(booksList(w), ListView::rowCount(booksList(w)) - 1, 1),
              QString("Changed in the file"));
-    QVERIFY(ListView::selectedRows(booksList(w)).isEmpty());
+    // Save highlights the book it stored (book 1); after Delete no row is chosen.
+    QCOMPARE(ListView::selectedRows(booksList(w)),
+             action == QLatin1String("pushButton_SAVE") ? QList<int>{0} : QList<int>());
 }
 
 // The list ends up exactly as the file's books after inserts and deletes of any row.
@@ -221,9 +223,9 @@ void TestBooksList::refillKeepsPlace_data()
     QTest::newRow("delete the first book") << "delete" << 0 << 0 << 0 << "2";
 }
 
-// A refill after Save or Delete leaves no selection and no current cell, and scrolls
-// nowhere: the book at the top of the view stays there, or, when it was deleted, the one
-// that followed it takes its place.
+// A refill after Save or Delete scrolls nowhere: the book at the top of the view stays
+// there, or, when it was deleted, the one that followed it takes its place. After Save the
+// book stored is highlighted and current, wherever the list has it; after Delete no row is.
 void TestBooksList::refillKeepsPlace()
 {
     QFETCH(QString, action);
@@ -263,8 +265,11 @@ void TestBooksList::refillKeepsPlace()
     QCOMPARE(scroll->value(), topAfter);
     QCOMPARE(list->rowAt(0), topAfter);
     QCOMPARE(ListView::text(list, topAfter, 0), topIdAfter);
-    QVERIFY(ListView::selectedRows(list).isEmpty());
-    QVERIFY(!list->selectionModel()->currentIndex().isValid());
+    const int shownRow = action == QLatin1String("delete") ? -1
+                         : action == QLatin1String("new") ? 80
+                                                          : clickedRow;
+    QCOMPARE(ListView::selectedRows(list), shownRow < 0 ? QList<int>() : QList<int>{shownRow});
+    QCOMPARE(list->selectionModel()->currentIndex().row(), shownRow);
 }
 
 // Deleting the last book while the view shows the end of the list: the view still ends
@@ -299,7 +304,8 @@ void TestBooksList::clickOnAnyCellOpensBook_data()
 }
 
 // A click on the id, title, genre or date cell opens the book of that row as stored, after
-// the edit of the book shown was stored; the row stays selected.
+// the edit of the book shown was stored; the list shows the title stored, and the row of the
+// book opened is selected and current.
 void TestBooksList::clickOnAnyCellOpensBook()
 {
     QFETCH(int, row);
@@ -325,7 +331,10 @@ void TestBooksList::clickOnAnyCellOpensBook()
     QStringList edited = fieldValues("five");
     edited[0] = QStringLiteral("Edited title");
     QCOMPARE(storedValues(5), edited);
-    QCOMPARE(tableRows(booksList(w)), listBefore);
+    QList<QStringList> listAfter = listBefore;
+    listAfter[1][1] = QStringLiteral("Edited title");
+    QCOMPARE(tableRows(booksList(w)), listAfter);
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{row});
     QCOMPARE(booksList(w)->selectionModel()->selectedIndexes().size(), 4);
     QCOMPARE(booksList(w)->currentIndex().row(), row);
@@ -374,7 +383,7 @@ void TestBooksList::clickInNewRecordMode_data()
 }
 
 // A click between New and Save first stores the entry typed since New as a new book, as
-// Save does (the list is refilled, with no row selected), then shows the chosen book in
+// Save does (the list is refilled, the chosen book highlighted), then shows the chosen book in
 // browse mode, and the next Save updates that book. With nothing typed the click only
 // ends new-record mode.
 void TestBooksList::clickInNewRecordMode()
@@ -397,7 +406,7 @@ void TestBooksList::clickInNewRecordMode()
     if (typed)
         QCOMPARE(Fixture::book(3).value("tytul"), QString("Typed new book"));
     QCOMPARE(listIds(w), typed ? (QStringList{"1", "2", "3"}) : (QStringList{"1", "2"}));
-    QCOMPARE(ListView::selectedRows(booksList(w)), typed ? QList<int>() : QList<int>{1});
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{1});
 
     lineEdit(w, "lineEdit_Tytul")->setText("Saved in place");
     click(w, "pushButton_SAVE");

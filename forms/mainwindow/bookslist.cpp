@@ -301,6 +301,24 @@ void Quillmere::highlightCurrentBook()
     list->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
+// Highlights the book shown, where the list now has it, and makes it the row the arrow keys
+// move from, without scrolling: the view keeps its place. An entry typed since New, or a
+// book the list does not show, has no row.
+void Quillmere::selectShownBook()
+{
+    QTableView *list = ui.tableWidget_BooksList;
+    const int row = isNewRec() ? -1 : booksModel->rowOf(recAkt());
+    if (row < 0) {
+        list->selectionModel()->clear();
+        return;
+    }
+    const bool autoScroll = list->hasAutoScroll();
+    list->setAutoScroll(false);
+    list->selectionModel()->setCurrentIndex(
+        booksModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->setAutoScroll(autoScroll);
+}
+
 void Quillmere::BooksListClicked(const QModelIndex &index)
 {
     if (!index.isValid())
