@@ -4,9 +4,11 @@
 #include "recordformtest.h"
 
 #include "core/programsettings.h"
+#include "forms/print/drukuj.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMetaObject>
 #include <QProcess>
 
@@ -37,6 +39,8 @@ private slots:
     void headerClickSorts();
     void sortIsKeptAndNavigationKeepsIdOrder();
     void sortedListFollowsWrites();
+    void listFollowsTitleStoredOnTheWayOut_data();
+    void listFollowsTitleStoredOnTheWayOut();
     void filterNarrowsTheList_data();
     void filterNarrowsTheList();
     void escapeRestoresTheList();
@@ -544,6 +548,80 @@ void TestBooksList::sortedListFollowsWrites()
     Fixture::addBook(QStringLiteral("Ccc (another program)"));
     click(w, "pushButton_DEL");
     QCOMPARE(column(booksList(w), 1), (QStringList{"Aaa", "Bbb", "Ccc (another program)"}));
+}
+
+void TestBooksList::listFollowsTitleStoredOnTheWayOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("shownId"); // the book shown afterwards; 0: a new entry
+    QTest::newRow("Alt+Right") << "Alt+Right" << 2;
+    QTest::newRow("Record, Next by mouse") << "menu" << 2;
+    QTest::newRow("> button") << "pushButton_NEXT" << 2;
+    QTest::newRow("books list click") << "list" << 2;
+    QTest::newRow("search result click") << "search" << 2;
+    QTest::newRow("last") << "pushButton_LAST" << 3;
+    QTest::newRow("New") << "pushButton_NEW" << 0;
+    QTest::newRow("authors' Save") << "pushButton" << 1;
+    QTest::newRow("Print") << "print" << 1;
+    QTest::newRow("Save") << "pushButton_SAVE" << 1;
+}
+
+// A title stored on the way out of a book, whichever way, shows in the list as the file
+// holds it, in its sorted place, with the book shown then highlighted; the view keeps its
+// place.
+void TestBooksList::listFollowsTitleStoredOnTheWayOut()
+{
+    QFETCH(QString, way);
+    QFETCH(int, shownId);
+    Fixture::addBook(QStringLiteral("Bbb"), 1);
+    Fixture::addBook(QStringLiteral("Ddd"), 2);
+    Fixture::addBook(QStringLiteral("Fff"), 3);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clickHeader(booksList(w), 1);
+    openFromList(w, 1);
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{0});
+    QLineEdit *title = lineEdit(w, "lineEdit_Tytul");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Zzz"));
+
+    if (way == QLatin1String("Alt+Right")) {
+        QTest::keyClick(title, Qt::Key_Right, Qt::AltModifier);
+    } else if (way == QLatin1String("menu")) {
+        QAction *next = w.findChild<QAction *>(QStringLiteral("actionNastepny"));
+        auto *menu = w.findChild<QMenu *>(QStringLiteral("menuRekord"));
+        menu->popup(w.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(next).center());
+    } else if (way == QLatin1String("list")) {
+        openFromList(w, 2);
+    } else if (way == QLatin1String("search")) {
+        Wyszukaj *search = openSearch(w);
+        QVERIFY(search);
+        clickFirstTitleFound(search, QStringLiteral("Ddd"));
+        delete search;
+    } else if (way == QLatin1String("print")) {
+        w.findChild<QAction *>(QStringLiteral("actionDrukuj"))->trigger();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Drukuj *>(widget))
+                delete widget;
+        }
+    } else {
+        click(w, way);
+    }
+
+    QCOMPARE(Fixture::book(1).value("tytul"), QString("Zzz"));
+    QCOMPARE(w.currentRecordId(), shownId == 0 ? 1 : shownId);
+    QCOMPARE(w.isNewRecordMode(), shownId == 0);
+    QTableView *list = booksList(w);
+    QCOMPARE(column(list, 1), (QStringList{"Ddd", "Fff", "Zzz"}));
+    QCOMPARE(listIds(w), (QStringList{"2", "3", "1"}));
+    const int shownRow = listIds(w).indexOf(QString::number(shownId));
+    QCOMPARE(ListView::selectedRows(list), shownRow < 0 ? QList<int>() : QList<int>{shownRow});
+    QCOMPARE(list->currentIndex().row(), shownRow);
+    QCOMPARE(list->rowAt(0), 0);
 }
 
 void TestBooksList::filterNarrowsTheList_data()
