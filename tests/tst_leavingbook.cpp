@@ -125,6 +125,8 @@ private slots:
     void rowChangedElsewhere();
     void loanDateCell_data();
     void loanDateCell();
+    void laterEditAfterStayingWayOut_data();
+    void laterEditAfterStayingWayOut();
 };
 
 void TestLeavingBook::cleanup()
@@ -502,6 +504,71 @@ void TestLeavingBook::loanDateCell()
     QCOMPARE(stored.size(), 1);
     QCOMPARE(boxes.titles(), QStringList());
     QCOMPARE(questions.titles(), QStringList());
+}
+
+void TestLeavingBook::laterEditAfterStayingWayOut_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("cell"); // an author cell, else the title
+    for (const auto &[name, way] : QList<QPair<const char *, Way>>{
+             {"Back up now", Way::Backup}, {"Export", Way::Export}, {"Print", Way::Print}}) {
+        QTest::addRow("%s, title", name) << way << false;
+        QTest::addRow("%s, author cell", name) << way << true;
+    }
+}
+
+// A way out that stores the edit and stays on the book (Back up now, Export, Print): the
+// next edit of the same field or cell is stored by Save without a "changed elsewhere"
+// question, as what was stored stands as loaded.
+void TestLeavingBook::laterEditAfterStayingWayOut()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, cell);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(bookFields("1"), 1);
+    Fixture::addAuthor(1, {"author 1", "nation 1", "role 1", "part 1"});
+    BoxRecorder boxes;
+    QuestionRecorder questions;
+    NoticeBox::setHandler([](QWidget *, const QString &, const QString &) {});
+    Quillmere w;
+    w.show();
+    QTableWidget *authors = table(w, "tableWidget_Autorzy");
+    const int last = authors->columnCount() - 1;
+    auto type = [&](const QString &text) {
+        if (cell)
+            authors->item(0, last)->setText(text);
+        else
+            lineEdit(w, "lineEdit_Tytul")->setText(text);
+    };
+    const QString stored = cell ? QStringLiteral("SELECT rozdz FROM qmra WHERE id_m = 1")
+                                : QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1");
+
+    type(QStringLiteral("mine"));
+    switch (way) {
+    case Way::Backup:
+        w.findChild<QAction *>(QStringLiteral("actionBackup"))->trigger();
+        break;
+    case Way::Export:
+        withDialog("ExportDialog", [&dir](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"))->setText(dir.filePath(QStringLiteral("sheets")));
+        });
+        w.findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+        break;
+    default:
+        w.findChild<QAction *>(QStringLiteral("actionDrukuj"))->trigger();
+        break;
+    }
+    QCOMPARE(Fixture::value(stored).toString(), QStringLiteral("mine"));
+    QCOMPARE(w.currentRecordId(), 1);
+
+    type(QStringLiteral("mine 2"));
+    click(w, "pushButton_SAVE");
+    NoticeBox::setHandler({});
+
+    QCOMPARE(questions.titles(), QStringList());
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(Fixture::value(stored).toString(), QStringLiteral("mine 2"));
 }
 
 QTEST_MAIN(TestLeavingBook)
