@@ -487,8 +487,9 @@ void TestLeavingBook::loanDateCell()
     case DateWay::Termination: {
         TerminationRequests termination;
         QVERIFY(termination.isListening());
-        connect(&termination, &TerminationRequests::requested, w.get(),
-                [&w] { TerminationRequests::closeWindows(w.get()); });
+        // As the program's own handler closes it (without its box sweeper, which would
+        // stay on for the rest of this run).
+        connect(&termination, &TerminationRequests::requested, w.get(), &QWidget::close);
         std::raise(SIGTERM);
         QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 5000);
         break;

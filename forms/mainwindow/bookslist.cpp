@@ -204,7 +204,7 @@ void Quillmere::showBooks(const QSet<int> *written)
 }
 
 // The rows in sight are read at once: the list shows the catalogue as it was filled, as it
-// always has, until the next Save or Delete fills it again.
+// always has, until a stored edit, Save or Delete fills it again.
 void Quillmere::readShownRows()
 {
     QTableView *list = ui.tableWidget_BooksList;
