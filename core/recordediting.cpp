@@ -203,6 +203,7 @@ RecordEditing::Left RecordEditing::leave(const BookEdit &edit, Way way, bool rep
             return left;
         stored = storeEntry(edit);
         if (stored == Stored::Yes) {
+            left.written = true;
             left.newBook = true;
             left.listChanged = true;
             left.then = Then::Reload;
@@ -259,6 +260,7 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
             // What the form shows, rows and all, becomes a new book.
             if (!insertBook(edit))
                 return Stored::Failed;
+            left.written = true;
             left.newBook = true;
             left.listChanged = true;
             left.then = Then::Reload;
@@ -280,6 +282,8 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
     }
     for (int cell : cells)
         expected[cell] = edit.fields.value(cell);
+    if (!cells.isEmpty())
+        left.written = true;
     m_loadedFields = expected;
     m_shownFields = edit.fields;
     bool rowsStored = true;
@@ -296,6 +300,8 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
             if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts)) {
                 report(*failure);
                 rowsStored = false;
+            } else {
+                left.written = true;
             }
         }
     }
@@ -323,6 +329,7 @@ bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
         }
         switch (written.value().state) {
         case BookStore::StoredState::AsLoaded:
+            left.written = true;
             for (int cell : cells)
                 expected[cell] = row.texts.value(cell);
             for (DetailRow &stored : m_loadedRows[table]) {
@@ -343,6 +350,7 @@ bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
                 report(*failure);
                 return false;
             }
+            left.written = true;
             return true;
         case BookStore::StoredState::ChangedElsewhere: {
             // As for the book's fields: the answer settles the cells in question only.

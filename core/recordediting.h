@@ -85,6 +85,7 @@ public:
         bool goOn = true;         // the way out may go on
         bool stored = false;      // everything changed is stored (or there was nothing)
         bool listChanged = false; // a book was added, the books list is to be filled again
+        bool written = false;     // something of the book was written: the list may differ
         bool newBook = false;     // the edit became a new book, which bookId() names
         bool replaced = false;    // the user dropped the edit of a book that is gone
         Then then = Then::Stay;

@@ -4,9 +4,11 @@
 #include "recordformtest.h"
 
 #include "core/programsettings.h"
+#include "forms/print/drukuj.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMetaObject>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -43,6 +45,8 @@ private slots:
     void descendingSortAfterRenamingEqualTitles();
     void busyCatalogueKeepsTheList_data();
     void busyCatalogueKeepsTheList();
+    void listFollowsTitleStoredOnTheWayOut_data();
+    void listFollowsTitleStoredOnTheWayOut();
     void filterNarrowsTheList_data();
     void filterNarrowsTheList();
     void escapeRestoresTheList();
@@ -127,7 +131,9 @@ void TestBooksList::refilledOnlyAfterSaveOrDelete()
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(ListView::text(booksList(w), ListView::rowCount(booksList(w)) - 1, 1),
              QString("Changed in the file"));
-    QVERIFY(ListView::selectedRows(booksList(w)).isEmpty());
+    // Save highlights the book it stored (book 1); after Delete no row is chosen.
+    QCOMPARE(ListView::selectedRows(booksList(w)),
+             action == QLatin1String("pushButton_SAVE") ? QList<int>{0} : QList<int>());
 }
 
 // The list ends up exactly as the file's books after inserts and deletes of any row.
@@ -227,9 +233,9 @@ void TestBooksList::refillKeepsPlace_data()
     QTest::newRow("delete the first book") << "delete" << 0 << 0 << 0 << "2";
 }
 
-// A refill after Save or Delete leaves no selection and no current cell, and scrolls
-// nowhere: the book at the top of the view stays there, or, when it was deleted, the one
-// that followed it takes its place.
+// A refill after Save or Delete scrolls nowhere: the book at the top of the view stays
+// there, or, when it was deleted, the one that followed it takes its place. After Save the
+// book stored is highlighted and current, wherever the list has it; after Delete no row is.
 void TestBooksList::refillKeepsPlace()
 {
     QFETCH(QString, action);
@@ -269,8 +275,11 @@ void TestBooksList::refillKeepsPlace()
     QCOMPARE(scroll->value(), topAfter);
     QCOMPARE(list->rowAt(0), topAfter);
     QCOMPARE(ListView::text(list, topAfter, 0), topIdAfter);
-    QVERIFY(ListView::selectedRows(list).isEmpty());
-    QVERIFY(!list->selectionModel()->currentIndex().isValid());
+    const int shownRow = action == QLatin1String("delete") ? -1
+                         : action == QLatin1String("new") ? 80
+                                                          : clickedRow;
+    QCOMPARE(ListView::selectedRows(list), shownRow < 0 ? QList<int>() : QList<int>{shownRow});
+    QCOMPARE(list->selectionModel()->currentIndex().row(), shownRow);
 }
 
 // Deleting the last book while the view shows the end of the list: the view still ends
@@ -305,7 +314,8 @@ void TestBooksList::clickOnAnyCellOpensBook_data()
 }
 
 // A click on the id, title, genre or date cell opens the book of that row as stored, after
-// the edit of the book shown was stored; the row stays selected.
+// the edit of the book shown was stored; the list shows the title stored, and the row of the
+// book opened is selected and current.
 void TestBooksList::clickOnAnyCellOpensBook()
 {
     QFETCH(int, row);
@@ -331,7 +341,10 @@ void TestBooksList::clickOnAnyCellOpensBook()
     QStringList edited = fieldValues("five");
     edited[0] = QStringLiteral("Edited title");
     QCOMPARE(storedValues(5), edited);
-    QCOMPARE(tableRows(booksList(w)), listBefore);
+    QList<QStringList> listAfter = listBefore;
+    listAfter[1][1] = QStringLiteral("Edited title");
+    QCOMPARE(tableRows(booksList(w)), listAfter);
+    QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{row});
     QCOMPARE(booksList(w)->selectionModel()->selectedIndexes().size(), 4);
     QCOMPARE(booksList(w)->currentIndex().row(), row);
@@ -380,7 +393,7 @@ void TestBooksList::clickInNewRecordMode_data()
 }
 
 // A click between New and Save first stores the entry typed since New as a new book, as
-// Save does (the list is refilled, with no row selected), then shows the chosen book in
+// Save does (the list is refilled, the chosen book highlighted), then shows the chosen book in
 // browse mode, and the next Save updates that book. With nothing typed the click only
 // ends new-record mode.
 void TestBooksList::clickInNewRecordMode()
@@ -403,7 +416,7 @@ void TestBooksList::clickInNewRecordMode()
     if (typed)
         QCOMPARE(Fixture::book(3).value("tytul"), QString("Typed new book"));
     QCOMPARE(listIds(w), typed ? (QStringList{"1", "2", "3"}) : (QStringList{"1", "2"}));
-    QCOMPARE(ListView::selectedRows(booksList(w)), typed ? QList<int>() : QList<int>{1});
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{1});
 
     lineEdit(w, "lineEdit_Tytul")->setText("Saved in place");
     click(w, "pushButton_SAVE");
@@ -688,6 +701,80 @@ void TestBooksList::busyCatalogueKeepsTheList()
     QTRY_VERIFY(titlesInSight(list));
     list->scrollToBottom();
     QTRY_VERIFY(titlesInSight(list));
+}
+
+void TestBooksList::listFollowsTitleStoredOnTheWayOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("shownId"); // the book shown afterwards; 0: a new entry
+    QTest::newRow("Alt+Right") << "Alt+Right" << 2;
+    QTest::newRow("Record, Next by mouse") << "menu" << 2;
+    QTest::newRow("> button") << "pushButton_NEXT" << 2;
+    QTest::newRow("books list click") << "list" << 2;
+    QTest::newRow("search result click") << "search" << 2;
+    QTest::newRow("last") << "pushButton_LAST" << 3;
+    QTest::newRow("New") << "pushButton_NEW" << 0;
+    QTest::newRow("authors' Save") << "pushButton" << 1;
+    QTest::newRow("Print") << "print" << 1;
+    QTest::newRow("Save") << "pushButton_SAVE" << 1;
+}
+
+// A title stored on the way out of a book, whichever way, shows in the list as the file
+// holds it, in its sorted place, with the book shown then highlighted; the view keeps its
+// place.
+void TestBooksList::listFollowsTitleStoredOnTheWayOut()
+{
+    QFETCH(QString, way);
+    QFETCH(int, shownId);
+    Fixture::addBook(QStringLiteral("Bbb"), 1);
+    Fixture::addBook(QStringLiteral("Ddd"), 2);
+    Fixture::addBook(QStringLiteral("Fff"), 3);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clickHeader(booksList(w), 1);
+    openFromList(w, 1);
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{0});
+    QLineEdit *title = lineEdit(w, "lineEdit_Tytul");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Zzz"));
+
+    if (way == QLatin1String("Alt+Right")) {
+        QTest::keyClick(title, Qt::Key_Right, Qt::AltModifier);
+    } else if (way == QLatin1String("menu")) {
+        QAction *next = w.findChild<QAction *>(QStringLiteral("actionNastepny"));
+        auto *menu = w.findChild<QMenu *>(QStringLiteral("menuRekord"));
+        menu->popup(w.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(next).center());
+    } else if (way == QLatin1String("list")) {
+        openFromList(w, 2);
+    } else if (way == QLatin1String("search")) {
+        Wyszukaj *search = openSearch(w);
+        QVERIFY(search);
+        clickFirstTitleFound(search, QStringLiteral("Ddd"));
+        delete search;
+    } else if (way == QLatin1String("print")) {
+        w.findChild<QAction *>(QStringLiteral("actionDrukuj"))->trigger();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Drukuj *>(widget))
+                delete widget;
+        }
+    } else {
+        click(w, way);
+    }
+
+    QCOMPARE(Fixture::book(1).value("tytul"), QString("Zzz"));
+    QCOMPARE(w.currentRecordId(), shownId == 0 ? 1 : shownId);
+    QCOMPARE(w.isNewRecordMode(), shownId == 0);
+    QTableView *list = booksList(w);
+    QCOMPARE(column(list, 1), (QStringList{"Ddd", "Fff", "Zzz"}));
+    QCOMPARE(listIds(w), (QStringList{"2", "3", "1"}));
+    const int shownRow = listIds(w).indexOf(QString::number(shownId));
+    QCOMPARE(ListView::selectedRows(list), shownRow < 0 ? QList<int>() : QList<int>{shownRow});
+    QCOMPARE(list->currentIndex().row(), shownRow);
+    QCOMPARE(list->rowAt(0), 0);
 }
 
 void TestBooksList::filterNarrowsTheList_data()

@@ -12,9 +12,12 @@
 #include "forms/catalogue/noticebox.h"
 #include "forms/import/importpreview.h"
 #include "forms/import/importseams.h"
+#include "forms/loans/loandateedit.h"
 #include "forms/print/drukuj.h"
 
+#include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -88,9 +91,27 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The ways out of a book met by a loan date cell whose editor is still open.
+enum class DateWay { AltRight, MenuNext, NextButton, List, Search, CtrlQ, Close, Termination };
+
+// Opens the Record menu as the mouse does and clicks its Next: the menu takes the focus
+// from the cell editor first, then gives it back as it closes, before the action runs.
+void chooseNextFromMenu(Quillmere &w)
+{
+    QAction *next = w.findChild<QAction *>(QStringLiteral("actionNastepny"));
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("menuRekord"));
+    QVERIFY(next && menu);
+    menu->popup(w.mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(QApplication::activePopupWidget(), menu);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(next).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(DateWay)
 
 class TestLeavingBook : public QObject
 {
@@ -102,6 +123,10 @@ private slots:
     void openEditorAndField();
     void rowChangedElsewhere_data();
     void rowChangedElsewhere();
+    void loanDateCell_data();
+    void loanDateCell();
+    void laterEditAfterStayingWayOut_data();
+    void laterEditAfterStayingWayOut();
 };
 
 void TestLeavingBook::cleanup()
@@ -358,6 +383,195 @@ void TestLeavingBook::rowChangedElsewhere()
     for (const QStringList &row : tableRows(authors))
         shown << row.mid(2);
     QCOMPARE(shown, stored);
+}
+
+void TestLeavingBook::loanDateCell_data()
+{
+    QTest::addColumn<DateWay>("way");
+    QTest::addColumn<int>("column"); // 3: date lent, 4: date returned
+    QTest::addColumn<bool>("picked"); // a day picked in the calendar, else typed
+    const QList<QPair<const char *, DateWay>> ways{
+        {"Alt+Right", DateWay::AltRight},  {"Record, Next by mouse", DateWay::MenuNext},
+        {"> button", DateWay::NextButton}, {"books list click", DateWay::List},
+        {"search result click", DateWay::Search}, {"Ctrl+Q", DateWay::CtrlQ},
+        {"closing the window", DateWay::Close},   {"termination signal", DateWay::Termination}};
+    for (const auto &[name, way] : ways) {
+        for (int column : {3, 4}) {
+            for (bool picked : {false, true})
+                QTest::addRow("%s, %s %s", name, column == 3 ? "date lent" : "date returned",
+                              picked ? "picked" : "typed")
+                    << way << column << picked;
+        }
+    }
+}
+
+// A date typed into a loan's date cell, or a day picked in its calendar, with the cell's
+// editor still open: whatever has the focus when the book is left, the date reaches the
+// file, and the other cells of the loan stay as they were.
+void TestLeavingBook::loanDateCell()
+{
+    QFETCH(DateWay, way);
+    QFETCH(int, column);
+    QFETCH(bool, picked);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(bookFields("1"), 1);
+    Fixture::addBook(bookFields("2"), 2);
+    Fixture::addBorrow(1, {"Anna", "2026-01-05", "2026-02-06", "good", "worn"});
+    BoxRecorder boxes;
+    QuestionRecorder questions;
+    auto w = std::make_unique<Quillmere>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(w->currentRecordId(), 1);
+    w->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(2);
+    QTableWidget *loans = table(*w, QStringLiteral("tableWidget_BIBLIO_WypoIN"));
+    QTableWidgetItem *item = loans->item(0, column);
+    const QString before = item->text();
+    loans->setFocus();
+    loans->setCurrentItem(item);
+    QTest::keyClick(loans, Qt::Key_F2);
+    auto *editor = qobject_cast<LoanDateEdit *>(loans->indexWidget(loans->currentIndex()));
+    QVERIFY(editor);
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    QString date;
+    if (picked) {
+        date = QStringLiteral("2026-12-10");
+        QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget *calendar = editor->calendar();
+        QVERIFY(calendar && calendar->isVisible());
+        calendar->setSelectedDate(QDate(2026, 12, 10));
+        QWidget *days = QApplication::focusWidget();
+        QVERIFY(days && calendar->isAncestorOf(days));
+        QTest::keyClick(days, Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+    } else {
+        date = QStringLiteral("2026-07-08");
+        editor->selectAll();
+        QTest::keyClicks(editor, date);
+    }
+    QCOMPARE(editor->text(), date);
+    QCOMPARE(item->text(), before); // the table has not taken it yet
+
+    // The search window, opened now, takes the focus from the cell editor.
+    Wyszukaj *search = way == DateWay::Search ? openSearch(*w) : nullptr;
+    switch (way) {
+    case DateWay::AltRight:
+        QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(w->currentRecordId(), 2);
+        break;
+    case DateWay::MenuNext:
+        chooseNextFromMenu(*w);
+        QCOMPARE(w->currentRecordId(), 2);
+        break;
+    case DateWay::NextButton:
+        QTest::mouseClick(button(*w, QStringLiteral("pushButton_NEXT")), Qt::LeftButton);
+        QCOMPARE(w->currentRecordId(), 2);
+        break;
+    case DateWay::List:
+        openFromList(*w, 2);
+        QCOMPARE(w->currentRecordId(), 2);
+        break;
+    case DateWay::Search:
+        QVERIFY(search);
+        clickFirstTitleFound(search, QStringLiteral("tytul 2"));
+        QCOMPARE(w->currentRecordId(), 2);
+        break;
+    case DateWay::CtrlQ:
+        QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!w->isVisible());
+        break;
+    case DateWay::Close:
+        w->close();
+        QVERIFY(!w->isVisible());
+        break;
+    case DateWay::Termination: {
+        TerminationRequests termination;
+        QVERIFY(termination.isListening());
+        // As the program's own handler closes it (without its box sweeper, which would
+        // stay on for the rest of this run).
+        connect(&termination, &TerminationRequests::requested, w.get(), &QWidget::close);
+        std::raise(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 5000);
+        break;
+    }
+    }
+    delete search;
+
+    QStringList expected{"Anna", "2026-01-05", "2026-02-06", "good", "worn"};
+    expected[column - 2] = date;
+    const QList<QStringList> stored =
+        storedRows("SELECT osoba, data_wyp, data_odd, stan_wyp, stan_odd FROM qmrb WHERE id_m = 1");
+    QCOMPARE(stored.value(0).join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(questions.titles(), QStringList());
+}
+
+void TestLeavingBook::laterEditAfterStayingWayOut_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("cell"); // an author cell, else the title
+    for (const auto &[name, way] : QList<QPair<const char *, Way>>{
+             {"Back up now", Way::Backup}, {"Export", Way::Export}, {"Print", Way::Print}}) {
+        QTest::addRow("%s, title", name) << way << false;
+        QTest::addRow("%s, author cell", name) << way << true;
+    }
+}
+
+// A way out that stores the edit and stays on the book (Back up now, Export, Print): the
+// next edit of the same field or cell is stored by Save without a "changed elsewhere"
+// question, as what was stored stands as loaded.
+void TestLeavingBook::laterEditAfterStayingWayOut()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, cell);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(bookFields("1"), 1);
+    Fixture::addAuthor(1, {"author 1", "nation 1", "role 1", "part 1"});
+    BoxRecorder boxes;
+    QuestionRecorder questions;
+    NoticeBox::setHandler([](QWidget *, const QString &, const QString &) {});
+    Quillmere w;
+    w.show();
+    QTableWidget *authors = table(w, "tableWidget_Autorzy");
+    const int last = authors->columnCount() - 1;
+    auto type = [&](const QString &text) {
+        if (cell)
+            authors->item(0, last)->setText(text);
+        else
+            lineEdit(w, "lineEdit_Tytul")->setText(text);
+    };
+    const QString stored = cell ? QStringLiteral("SELECT rozdz FROM qmra WHERE id_m = 1")
+                                : QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1");
+
+    type(QStringLiteral("mine"));
+    switch (way) {
+    case Way::Backup:
+        w.findChild<QAction *>(QStringLiteral("actionBackup"))->trigger();
+        break;
+    case Way::Export:
+        withDialog("ExportDialog", [&dir](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"))->setText(dir.filePath(QStringLiteral("sheets")));
+        });
+        w.findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+        break;
+    default:
+        w.findChild<QAction *>(QStringLiteral("actionDrukuj"))->trigger();
+        break;
+    }
+    QCOMPARE(Fixture::value(stored).toString(), QStringLiteral("mine"));
+    QCOMPARE(w.currentRecordId(), 1);
+
+    type(QStringLiteral("mine 2"));
+    click(w, "pushButton_SAVE");
+    NoticeBox::setHandler({});
+
+    QCOMPARE(questions.titles(), QStringList());
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(Fixture::value(stored).toString(), QStringLiteral("mine 2"));
 }
 
 QTEST_MAIN(TestLeavingBook)

@@ -293,6 +293,11 @@ struct Model
     QList<QStringList> loadedRows[3];
     // A row question was answered: the book is read again once its rows are stored.
     bool reloadAfterRows = false;
+    // Writes of the book's fields and rows made by ways out, counted.
+    int writes = 0;
+    // The last way out stored an edit: the list was filled again, and its highlight goes
+    // with the book shown, also the one the way out opens next.
+    bool listFollows = false;
 
     QList<int> bookIds() const
     {
@@ -333,6 +338,33 @@ struct Model
         showRecPos();
     }
 
+    // The list's row of the book shown: highlighted and current (none for an entry).
+    void selectShown()
+    {
+        int row = -1;
+        for (int i = 0; i < list.size() && !newMode; ++i) {
+            if (list.at(i).at(0) == QString::number(recAkt))
+                row = i;
+        }
+        listSelected = row;
+        listCurrent = row;
+    }
+
+    // What every way out does first: the edit is stored by `store`; when that wrote
+    // anything, the list is filled again with the book shown highlighted.
+    template <typename Store> auto leave(Store store)
+    {
+        listFollows = false;
+        const int before = writes;
+        const auto result = store();
+        if (writes != before) {
+            listFollows = true;
+            fillBooksList();
+            selectShown();
+        }
+        return result;
+    }
+
     // Opens a stored book. A book that is not stored opens nothing: the list and the count
     // are refreshed and the form, recAkt and the mode stay.
     bool load(int id)
@@ -348,6 +380,8 @@ struct Model
         readRec();
         loadedStored = storedTexts(recAkt);
         remember();
+        if (listFollows)
+            selectShown();
         return true;
     }
 
@@ -405,6 +439,8 @@ struct Model
         for (int t = 0; t < 3; ++t)
             rows[t].clear();
         newEnabled = false;
+        if (listFollows)
+            selectShown();
     }
 
     // The books list and the search results open a book through here, once what was
@@ -458,6 +494,7 @@ struct Model
                         for (const QString &text : texts[r])
                             added.texts << Text(text);
                         details[t][++detailSeq[t]] = added;
+                        ++writes;
                     }
                     continue;
                 }
@@ -479,6 +516,7 @@ struct Model
                 }
                 for (int i : cells)
                     stored->second.texts[i] = Text(texts[r][i]);
+                ++writes;
             }
         }
     }
@@ -535,6 +573,7 @@ struct Model
             values << Text(field);
         recAkt = ++bookSeq;
         books[recAkt] = values;
+        ++writes;
     }
 
     // The entry typed since New becomes a new book, shown as stored.
@@ -595,6 +634,8 @@ struct Model
                     fillBooksList();
                     if (!readStartRec())
                         showRecPos();
+                    // The list is filled again as after a new book.
+                    ++writes;
                     return Stored::Replaced;
                 }
             } else if (!saving) {
@@ -628,6 +669,7 @@ struct Model
             }
             for (int i : cells)
                 book->second[i] = fields.at(i);
+            ++writes;
             loadedStored = fields;
             loadedFields = fields;
         }
@@ -644,24 +686,33 @@ struct Model
     // A way out of a book stores only what was changed.
     void storeEdit()
     {
-        if (newMode)
-            leaveNewMode(false);
-        else if (fields != loadedFields || rowsChanged())
-            storeBook(false);
+        leave([this] {
+            if (newMode)
+                leaveNewMode(false);
+            else if (fields != loadedFields || rowsChanged())
+                storeBook(false);
+            return true;
+        });
     }
 
     void pressSave()
     {
         if (newMode) {
-            storeEntry();
+            leave([this] {
+                storeEntry();
+                return true;
+            });
             return;
         }
-        if (storeBook(true) == Stored::Replaced) {
+        if (leave([this] { return storeBook(true); }) == Stored::Replaced) {
             fillBooksList();
             return;
         }
         load(recAkt);
+        // Also with nothing changed: the list as the file holds it, the book highlighted.
+        listFollows = true;
         fillBooksList();
+        selectShown();
     }
 
     void pressDelete()
@@ -675,6 +726,7 @@ struct Model
         if (lastId() == 0)
             return;
         // Nothing of the form is written over the book it deletes.
+        listFollows = false;
         books.erase(recAkt);
         for (int t = 0; t < 3; ++t) {
             for (auto it = details[t].begin(); it != details[t].end();) {
@@ -717,6 +769,11 @@ struct Model
 
     // Before a detail button: an entry is stored as a new book; changed fields are stored.
     bool beforeDetailButton()
+    {
+        return leave([this] { return storeBeforeDetailButton(); });
+    }
+
+    bool storeBeforeDetailButton()
     {
         if (newMode) {
             leaveNewMode(true);

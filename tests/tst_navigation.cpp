@@ -139,8 +139,9 @@ void TestNavigation::moveStoresFormFirst()
     const int expected = stays ? 1 : buttonName == QLatin1String("pushButton_NEXT") ? 5 : 9;
     QCOMPARE(w.currentRecordId(), expected);
     QCOMPARE(formValues(w), stays ? edited : fieldValues(QString::number(expected)));
-    // The rows in sight are a snapshot: the new title shows only after a save or a delete.
-    QCOMPARE(ListView::text(booksList(w), 0, 1), QString("tytul 1"));
+    // The title stored shows in the list at once, and the book shown is highlighted.
+    QCOMPARE(ListView::text(booksList(w), 0, 1), edited[0]);
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{listIds(w).indexOf(QString::number(expected))});
 }
 
 void TestNavigation::unsavedDetailRowsStored_data()

@@ -193,8 +193,8 @@ void TestRecordForm::setRecAktWithText()
     QCOMPARE(listIds(w), (QStringList{"1", "3", "7", "9"}));
 }
 
-// SetRecAkt stores what was changed, loads and leaves the list alone; in new-record mode
-// it first stores the entry typed since New, as Save does.
+// SetRecAkt stores what was changed, loads, and highlights the book shown in the list once an
+// edit was stored; in new-record mode it first stores the entry typed since New, as Save does.
 void TestRecordForm::setRecAktLoadsWithoutSaving()
 {
     ScratchDir dir;
@@ -214,8 +214,8 @@ void TestRecordForm::setRecAktLoadsWithoutSaving()
     QStringList stored = fieldValues("one");
     stored[0] = QStringLiteral("typed, not saved");
     QCOMPARE(storedValues(1), stored);
-    QCOMPARE(ListView::selectedRows(booksList(w)).size(), 1);
-    QCOMPARE(ListView::selectedRows(booksList(w)).value(0), 0);
+    // The edit stored, the list highlights the book shown now.
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{1});
 
     click(w, "pushButton_NEW");
     lineEdit(w, "lineEdit_Tytul")->setText("new book");
@@ -228,7 +228,7 @@ void TestRecordForm::setRecAktLoadsWithoutSaving()
     QCOMPARE(Fixture::book(3).value("tytul"), QString("new book"));
     QCOMPARE(storedValues(2), fieldValues("two"));
     QCOMPARE(listIds(w), (QStringList{"1", "2", "3"}));
-    QVERIFY(ListView::selectedRows(booksList(w)).isEmpty());
+    QCOMPARE(ListView::selectedRows(booksList(w)), QList<int>{0});
     QCOMPARE(boxes.titles(), QStringList());
 }
 

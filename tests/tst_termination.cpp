@@ -100,6 +100,7 @@ private slots:
     void programEndsCleanly();
     void ignoredSignalStaysIgnored();
     void burstOfSignalsNeverBlocks();
+    void signalEndsTheProgramWhenStoringFails();
     void signalClosesEveryOtherWindow();
     void signalDuringTheStartUpBoxEndsTheProgram();
     void signalDuringAnImportCancelsIt();
@@ -214,6 +215,35 @@ void TestTermination::burstOfSignalsNeverBlocks()
     QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 5000);
     QCOMPARE(Fixture::book(1).value("tytul"), QString("typed before the burst"));
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+// A catalogue that refuses every change of a book (a trigger the test adds to its own
+// file): the edit cannot be stored, the failure is reported, and the termination still
+// closes the window, well within 3 s, the file as it was.
+void TestTermination::signalEndsTheProgramWhenStoringFails()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(bookFields("1"), 1);
+    Fixture::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON qmrmain "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    TerminationRequests termination;
+    QVERIFY(termination.isListening());
+    connect(&termination, &TerminationRequests::requested, &w,
+            [&w] { TerminationRequests::closeWindows(&w); });
+    lineEdit(w, "lineEdit_Tytul")->setText(QStringLiteral("typed before the shutdown"));
+
+    std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 3000);
+
+    QCOMPARE(Fixture::book(1).value("tytul"), QString("tytul 1"));
+    // Each attempt to close reports the refusal; the second closes all the same.
+    QCOMPARE(boxes.titles(), (QStringList{"Fail REC qmrmain SAVE", "Fail REC qmrmain SAVE"}));
+    for (const RecordedBox &box : boxes.boxes)
+        QCOMPARE(box.text, QStringLiteral("refused by the test\nUnable to fetch row"));
 }
 
 // With the About, Search, Print and Help windows open (some have no parent), a termination

@@ -223,7 +223,7 @@ void Quillmere::showBooks(const QSet<qint64> *written)
 }
 
 // The rows in sight are read at once: the list shows the catalogue as it was filled, as it
-// always has, until the next Save or Delete fills it again.
+// always has, until a stored edit, Save or Delete fills it again.
 void Quillmere::readShownRows()
 {
     QTableView *list = ui.tableWidget_BooksList;
@@ -342,6 +342,24 @@ void Quillmere::highlightCurrentBook()
     list->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+// Highlights the book shown, where the list now has it, and makes it the row the arrow keys
+// move from, without scrolling: the view keeps its place. An entry typed since New, or a
+// book the list does not show, has no row.
+void Quillmere::selectShownBook()
+{
+    QTableView *list = ui.tableWidget_BooksList;
+    const int row = isNewRec() ? -1 : booksModel->rowOf(recAkt());
+    if (row < 0) {
+        list->selectionModel()->clear();
+        return;
+    }
+    const bool autoScroll = list->hasAutoScroll();
+    list->setAutoScroll(false);
+    list->selectionModel()->setCurrentIndex(
+        booksModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->setAutoScroll(autoScroll);
 }
 
 void Quillmere::BooksListClicked(const QModelIndex &index)

@@ -1,7 +1,7 @@
 #include "forms/mainwindow/detailtables.h"
 
+#include <QAbstractItemDelegate>
 #include <QLineEdit>
-#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -9,8 +9,6 @@
 
 namespace {
 
-// It also knows the editor open in its table, so the text typed into it can be handed over
-// before the user leaves the book by a shortcut or by closing the window.
 class LongTextDelegate : public QStyledItemDelegate
 {
 public:
@@ -22,25 +20,8 @@ public:
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             line->setMaxLength(std::numeric_limits<int>::max());
-        m_open = editor;
         return editor;
     }
-
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (editor == m_open)
-            m_open = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-
-    void commitOpenEditor()
-    {
-        if (m_open)
-            emit commitData(m_open);
-    }
-
-private:
-    mutable QPointer<QWidget> m_open;
 };
 
 } // namespace
@@ -50,8 +31,26 @@ void allowLongCellTexts(QTableWidget *widget)
     widget->setItemDelegate(new LongTextDelegate(widget));
 }
 
-void commitOpenCellEditor(QTableWidget *widget)
+// The view knows its editors by cell only. An editor keeps its text until it hands it over:
+// a shortcut, a menu, closing the window or a termination request would leave it behind,
+// and an editor whose delegate keeps it open while a menu or its own popup has the focus
+// has not handed it over either. The view's own commit asks the cell's delegate, so each
+// editor's text goes in as that delegate writes it. (The views given here hold no widgets
+// of their own in cells, which the view would name the same way.)
+void commitOpenCellEditor(QAbstractItemView *view)
 {
-    if (auto *delegate = dynamic_cast<LongTextDelegate *>(widget->itemDelegate()))
-        delegate->commitOpenEditor();
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        for (int column = 0; column < model->columnCount(root); ++column) {
+            const QModelIndex index = model->index(row, column, root);
+            QWidget *editor = view->indexWidget(index);
+            if (!editor)
+                continue;
+            if (QAbstractItemDelegate *delegate = view->itemDelegate(index))
+                emit delegate->commitData(editor);
+        }
+    }
 }

@@ -117,12 +117,14 @@ private:
     void filterBooksList(const QString &text);
     void showFilteredBooks(const QString &text, const std::vector<qint64> &ids, bool ok, bool busy);
     void highlightCurrentBook();
+    void selectShownBook();
 
     // Leaving the book shown: every way out comes here first. An open cell editor hands
     // its text to its table, then what the form holds is passed to the record editing,
     // which stores what was changed; the form then shows what it says.
     RecordEditing::Left leaveBook(RecordEditing::Way way, bool reportUnopened = false);
     void commitOpenCellEditors();
+    void showStoredInList();
     int askAbout(RecordEditing::Question question, int table, const QString &loadedName,
                  const RecordEditing::Clashes &clashes);
 
@@ -180,6 +182,8 @@ private:
     // The books sorted by the list's column, while it is not the id.
     ListOrder::SortedBooks sortedBooks;
     std::optional<std::vector<qint64>> filteredIds;
+    // This way out stored an edit: the list's highlight goes with the book shown.
+    bool listFollowsShownBook = false;
     int listSortColumn = 0;
     Qt::SortOrder listSortOrder = Qt::AscendingOrder;
     // Every read and write of the catalogue's books and detail rows.

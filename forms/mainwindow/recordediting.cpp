@@ -75,18 +75,15 @@ int Quillmere::LastId(int table)
 
 RecordEditing::Left Quillmere::leaveBook(RecordEditing::Way way, bool reportUnopened)
 {
+    listFollowsShownBook = false;
     commitOpenCellEditors();
     const RecordEditing::Left left = editing.leave(formEdit(), way, reportUnopened);
     switch (left.then) {
     case RecordEditing::Then::Stay:
-        if (left.listChanged)
-            FillBooksList();
         break;
     case RecordEditing::Then::Reload:
         if (!ReadRec())
             ShowRecPos();
-        if (left.listChanged)
-            FillBooksList();
         break;
     case RecordEditing::Then::ShowFirst:
         FillBooksList();
@@ -94,17 +91,30 @@ RecordEditing::Left Quillmere::leaveBook(RecordEditing::Way way, bool reportUnop
             ShowRecPos();
         break;
     }
+    if (left.written || left.listChanged)
+        showStoredInList();
     if (left.newBook)
         StatusNotes::newBookStored(statusBar(), ui.lineEdit_Tytul->text());
     return left;
 }
 
-// A cell being edited keeps its text in its editor until the editor hands it over; a
-// shortcut or closing the window would otherwise leave it behind.
+// Every cell being edited, whatever its editor, keeps its text in the editor until it hands
+// it over; whatever has the focus when the book is left (a menu, a shortcut, closing the
+// window, a termination request), the text goes in first.
 void Quillmere::commitOpenCellEditors()
 {
     for (int table = 0; table < DetailTableCount; ++table)
         commitOpenCellEditor(detailTable(table));
+}
+
+// After a stored edit, by whatever way out: the list shows the books as the file holds
+// them, each in its sorted place, and highlights the book shown, also the one a move then
+// opens (see loadBook).
+void Quillmere::showStoredInList()
+{
+    listFollowsShownBook = true;
+    FillBooksList();
+    selectShownBook();
 }
 
 int Quillmere::askAbout(RecordEditing::Question question, int table, const QString &loadedName,
@@ -178,6 +188,8 @@ void Quillmere::startNewEntry()
     for (int table = 0; table < DetailTableCount; ++table)
         detailTable(table)->setRowCount(0);
     ui.pushButton_NEW->setEnabled(false);
+    if (listFollowsShownBook)
+        selectShownBook();
 }
 
 // A failed write keeps the form exactly as typed (and new-record mode as it was), so the
@@ -197,7 +209,8 @@ void Quillmere::BTN_SAVE_CLICKED()
         return;
     if (left.then == RecordEditing::Then::Stay && !ReadRec())
         ShowRecPos();
-    FillBooksList();
+    // Also with nothing changed: what another program stored shows too.
+    showStoredInList();
     if (!left.newBook)
         StatusNotes::saved(statusBar(), ui.lineEdit_Tytul->text());
 }

@@ -47,6 +47,8 @@ bool Quillmere::loadBook(qint64 id)
         formStamp = readAt;
         ui.pushButton_NEW->setEnabled(true);
     }
+    if (listFollowsShownBook)
+        selectShownBook();
     ShowRecPos();
     return true;
 }

@@ -1,8 +1,8 @@
 #include "forms/mainwindow/tablekeys.h"
 
+#include "forms/mainwindow/detailtables.h"
+
 #include <QAbstractButton>
-#include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QTableWidget>
 
@@ -36,14 +36,6 @@ QAbstractButton *TableButtonKeys::buttonFor(const QEvent *event) const
     return nullptr;
 }
 
-// The cell editor hands its text to the table, as it does when it loses the focus.
-void TableButtonKeys::commitEditedCell()
-{
-    QWidget *editor = QApplication::focusWidget();
-    if (editor && editor != m_table && m_table->isAncestorOf(editor))
-        emit m_table->itemDelegate()->commitData(editor);
-}
-
 bool TableButtonKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_table)
@@ -62,7 +54,8 @@ bool TableButtonKeys::eventFilter(QObject *watched, QEvent *event)
     QAbstractButton *button = buttonFor(event);
     if (!button)
         return false;
-    commitEditedCell();
+    // The cell being edited hands its text to the table, as on every way out of the book.
+    commitOpenCellEditor(m_table);
     const int row = m_table->currentRow();
     const int column = m_table->currentColumn();
     button->click();

@@ -24,7 +24,6 @@ protected:
 
 private:
     QAbstractButton *buttonFor(const QEvent *event) const;
-    void commitEditedCell();
 
     QTableWidget *m_table;
     QAbstractButton *m_new;

@@ -294,9 +294,12 @@ void TestLeavingRules::leave()
         break;
     }
 
+    const QStringList beforeLeaving = ::books() + ::authors();
     const RecordEditing::Left result = editing.leave(edit, way);
 
     QTEST(asked, "questions");
+    // The window fills its list again after a write, and only then.
+    QCOMPARE(result.written, ::books() + ::authors() != beforeLeaving);
     QCOMPARE(reported, QStringList());
     QTEST(result.goOn, "goOn");
     QFETCH(QStringList, books);
@@ -308,9 +311,26 @@ void TestLeavingRules::leave()
     const QStringList before = ::books() + ::authors();
     if (way != RecordEditing::Way::Delete && !result.replaced
         && result.then == RecordEditing::Then::Stay) {
-        editing.leave(edit, RecordEditing::Way::Move);
+        QVERIFY(!editing.leave(edit, RecordEditing::Way::Move).written);
         QCOMPARE(asked, QStringList());
         QCOMPARE(::books() + ::authors(), before);
+        // A later edit of the same field or cell is stored without a question: what was
+        // stored counts as loaded.
+        if (left == UserLeft::Title || left == UserLeft::Chapters) {
+            if (left == UserLeft::Title)
+                edit.fields[TitleField] += QStringLiteral(" 2");
+            else
+                edit.rows[0][0].texts[3] += QStringLiteral(" 2");
+            const RecordEditing::Left again = editing.leave(edit, RecordEditing::Way::Save);
+            QCOMPARE(asked, QStringList());
+            QVERIFY(again.written);
+            if (left == UserLeft::Title)
+                QCOMPARE(Fixture::value(QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1")).toString(),
+                         edit.fields[TitleField]);
+            else
+                QCOMPARE(Fixture::value(QStringLiteral("SELECT rozdz FROM qmra WHERE id_m = 1")).toString(),
+                         edit.rows[0][0].texts[3]);
+        }
     }
 }
 
