@@ -1,7 +1,7 @@
 #include "app/catalogueinstance.h"
 
-#include "core/catalogue.h"
-#include "core/safefile.h"
+#include "core/store/catalogue.h"
+#include "core/files/safefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

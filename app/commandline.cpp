@@ -1,13 +1,13 @@
 #include "app/commandline.h"
 
-#include "core/backup.h"
-#include "core/backupsettings.h"
-#include "core/csvexport.h"
-#include "core/csvformat.h"
+#include "core/guard/backup.h"
+#include "core/settings/backupsettings.h"
+#include "core/export/csvexport.h"
+#include "core/formats/csvformat.h"
 #include "app/commandprogress.h"
 #include "app/importcommand.h"
-#include "core/restore.h"
-#include "core/xlsxexport.h"
+#include "core/guard/restore.h"
+#include "core/export/xlsxexport.h"
 
 #include <QDir>
 #include <QLocale>

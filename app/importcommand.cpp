@@ -1,7 +1,7 @@
 #include "app/importcommand.h"
 
-#include "core/bookimport.h"
-#include "core/catalogue.h"
+#include "core/import/bookimport.h"
+#include "core/store/catalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

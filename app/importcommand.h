@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_IMPORTCOMMAND_H
 #define QUILLMERE_IMPORTCOMMAND_H
 
-#include "core/bookimport.h"
+#include "core/import/bookimport.h"
 
 #include <QString>
 

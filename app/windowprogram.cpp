@@ -2,8 +2,8 @@
 
 #include "app/catalogueinstance.h"
 #include "app/terminationrequests.h"
-#include "core/backupsettings.h"
-#include "core/cataloguefile.h"
+#include "core/settings/backupsettings.h"
+#include "core/guard/cataloguefile.h"
 #include "forms/common/startup.h"
 #include "forms/mainwindow/quillmere.h"
 

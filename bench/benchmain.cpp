@@ -13,7 +13,7 @@
 #include "importsteps.h"
 #include "results.h"
 
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "forms/import/importseams.h"
 #include "forms/loans/loanswindow.h"
 #include "forms/print/printdialogseam.h"
-#include "core/bookfilter.h"
-#include "core/booksearch.h"
+#include "core/list/bookfilter.h"
+#include "core/list/booksearch.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "importsteps.h"
 
 #include "app/importcommand.h"
-#include "core/bookfields.h"
-#include "core/bookimport.h"
-#include "core/catalogue.h"
-#include "core/csvformat.h"
-#include "core/xlsxexport.h"
+#include "core/model/bookfields.h"
+#include "core/import/bookimport.h"
+#include "core/store/catalogue.h"
+#include "core/formats/csvformat.h"
+#include "core/export/xlsxexport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

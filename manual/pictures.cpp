@@ -6,9 +6,9 @@
 // scratch folder, and drawn into OUTDIR/<form>.png. The build runs it whenever a form
 // changes, so the manual never shows an old form.
 
-#include "core/bookfields.h"
-#include "core/catalogue.h"
-#include "core/loandate.h"
+#include "core/model/bookfields.h"
+#include "core/store/catalogue.h"
+#include "core/model/loandate.h"
 #include "forms/about/about.h"
 #include "forms/common/formlook.h"
 #include "forms/loans/loanswindow.h"

@@ -17,7 +17,7 @@
 
 #include "formchecks.h"
 
-#include "core/programsettings.h"
+#include "core/settings/programsettings.h"
 #include "forms/about/about.h"
 #include "forms/common/formlook.h"
 #include "forms/common/formscroll.h"

@@ -10,7 +10,7 @@
 // scaling is on, as in the program. Each form is shown with a few sample values (descenders, Polish letters) and
 // grabbed from the screen into OUTDIR/PREFIX-<form>.png.
 
-#include "core/bookstore.h"
+#include "core/books/bookstore.h"
 #include "forms/about/about.h"
 #include "forms/catalogue/exportdialog.h"
 #include "forms/common/formlook.h"

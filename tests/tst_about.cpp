@@ -3,7 +3,7 @@
 #include "testsupport.h"
 
 #include "forms/about/about.h"
-#include "core/maker.h"
+#include "core/settings/maker.h"
 #include "forms/mainwindow/quillmere.h"
 
 #include <QAction>

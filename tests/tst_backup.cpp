@@ -2,11 +2,11 @@
 // catalogue is busy, rotation of the automatic backups, restores that must refuse a bad file
 // and leave the catalogue byte for byte as it was, a kill -9 in the middle of a restore, and
 // a full disk.
-#include "core/backup.h"
-#include "core/backupsettings.h"
-#include "core/catalogue.h"
-#include "core/catalogueschema.h"
-#include "core/restore.h"
+#include "core/guard/backup.h"
+#include "core/settings/backupsettings.h"
+#include "core/store/catalogue.h"
+#include "core/store/catalogueschema.h"
+#include "core/guard/restore.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>

@@ -3,8 +3,8 @@
 
 #include "testsupport.h"
 
-#include "core/bookfields.h"
-#include "core/booksearch.h"
+#include "core/model/bookfields.h"
+#include "core/list/booksearch.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "recordformtest.h"
 
-#include "core/programsettings.h"
+#include "core/settings/programsettings.h"
 #include "forms/print/drukuj.h"
 
 #include <QHeaderView>

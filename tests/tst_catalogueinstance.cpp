@@ -5,7 +5,7 @@
 #include "testsupport.h"
 
 #include "app/catalogueinstance.h"
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 #include "forms/mainwindow/quillmere.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The Catalogue menu as a user meets it: Back up now, Restore from a backup (a chosen
 // backup, a bad file), Export, the automatic backup when the window closes, and the Backups
 // section of the settings.
-#include "core/backup.h"
-#include "core/backupsettings.h"
+#include "core/guard/backup.h"
+#include "core/settings/backupsettings.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/catalogue/restoredialog.h"
 #include "forms/mainwindow/quillmere.h"
-#include "forms/settings/backupsettings.h"
+#include "forms/settings/backupsettingspage.h"
 #include "listview.h"
 #include "testsupport.h"
 

@@ -2,7 +2,7 @@
 // program with no display at all.
 #include "app/commandline.h"
 #include "app/commandprogress.h"
-#include "core/backupsettings.h"
+#include "core/settings/backupsettings.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The spreadsheet export read back by an independent reader (Python's csv module): every
 // hostile value comes back exactly as stored, in its own cell. Also the file format itself
 // (byte order mark, CRLF, header captions), the files written only whole, and a full disk.
-#include "core/bookfields.h"
-#include "core/csvexport.h"
-#include "core/csvformat.h"
+#include "core/model/bookfields.h"
+#include "core/export/csvexport.h"
+#include "core/formats/csvformat.h"
 #include "testsupport.h"
 
 #include <QDir>

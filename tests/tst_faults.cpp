@@ -12,7 +12,7 @@
 #include "forms/print/drukuj.h"
 #include "forms/print/printdialogseam.h"
 #include "forms/search/wyszukaj.h"
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <QAction>
 #include <QApplication>

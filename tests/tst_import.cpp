@@ -6,16 +6,16 @@
 
 #include "app/commandline.h"
 #include "app/importcommand.h"
-#include "core/bookfields.h"
-#include "core/bookimport.h"
-#include "core/booksearch.h"
-#include "core/csvexport.h"
-#include "core/csvformat.h"
-#include "core/csvreader.h"
-#include "core/exportcolumns.h"
-#include "core/importduplicates.h"
-#include "core/importrows.h"
-#include "core/isbn.h"
+#include "core/model/bookfields.h"
+#include "core/import/bookimport.h"
+#include "core/list/booksearch.h"
+#include "core/export/csvexport.h"
+#include "core/formats/csvformat.h"
+#include "core/formats/csvreader.h"
+#include "core/formats/exportcolumns.h"
+#include "core/import/importduplicates.h"
+#include "core/import/importrows.h"
+#include "core/model/isbn.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

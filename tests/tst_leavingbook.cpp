@@ -7,8 +7,8 @@
 #include "recordformtest.h"
 
 #include "app/terminationrequests.h"
-#include "core/backup.h"
-#include "core/backupsettings.h"
+#include "core/guard/backup.h"
+#include "core/settings/backupsettings.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/import/importpreview.h"
 #include "forms/import/importseams.h"

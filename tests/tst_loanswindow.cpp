@@ -5,8 +5,8 @@
 
 #include "recordformtest.h"
 
-#include "core/loandate.h"
-#include "core/programsettings.h"
+#include "core/model/loandate.h"
+#include "core/settings/programsettings.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/loans/lenddialog.h"
 #include "forms/loans/loandateedit.h"

@@ -36,7 +36,7 @@
 
 #include "forms/common/rowfollower.h"
 #include "forms/mainwindow/quillmere.h"
-#include "core/bookstore.h"
+#include "core/books/bookstore.h"
 #include "forms/common/questionbox.h"
 #include "forms/search/wyszukaj.h"
 

@@ -5,12 +5,12 @@
 
 #include "testsupport.h"
 
-#include "core/maker.h"
+#include "core/settings/maker.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/print/drukuj.h"
 #include "forms/print/printdialogseam.h"
-#include "core/report.h"
-#include "core/catalogue.h"
+#include "core/report/report.h"
+#include "core/store/catalogue.h"
 
 #include <QAction>
 #include <QApplication>

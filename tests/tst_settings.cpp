@@ -6,9 +6,9 @@
 #include "listview.h"
 #include "testsupport.h"
 
-#include "core/backup.h"
-#include "core/backupsettings.h"
-#include "core/programsettings.h"
+#include "core/guard/backup.h"
+#include "core/settings/backupsettings.h"
+#include "core/settings/programsettings.h"
 #include "forms/catalogue/restoredialog.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"

@@ -6,7 +6,7 @@
 
 #include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <QApplication>
 #include <QCoreApplication>

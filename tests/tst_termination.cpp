@@ -4,8 +4,8 @@
 
 #include "app/catalogueinstance.h"
 #include "app/terminationrequests.h"
-#include "core/backup.h"
-#include "core/backupsettings.h"
+#include "core/guard/backup.h"
+#include "core/settings/backupsettings.h"
 #include "forms/catalogue/progress.h"
 #include "recordformtest.h"
 

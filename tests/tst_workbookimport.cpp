@@ -3,10 +3,10 @@
 // LibreOffice saved from CSV files, with the ISBN typed as a number, give the ISBN's digits
 // back; a file that is no workbook, is cut short or has no header row is refused with a
 // clear message, and the catalogue is as it was.
-#include "core/bookfields.h"
-#include "core/bookimport.h"
+#include "core/model/bookfields.h"
+#include "core/import/bookimport.h"
 #include "app/importcommand.h"
-#include "core/xlsxexport.h"
+#include "core/export/xlsxexport.h"
 #include "testsupport.h"
 
 #include <QDir>

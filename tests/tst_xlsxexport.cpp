@@ -2,9 +2,9 @@
 // every hostile value comes back exactly as stored in a text cell of its own, values over a
 // cell's limit come back cut and are named, the sheets are named and laid out, and a failed
 // export leaves no partial file.
-#include "core/bookfields.h"
-#include "core/csvexport.h"
-#include "core/xlsxexport.h"
+#include "core/model/bookfields.h"
+#include "core/export/csvexport.h"
+#include "core/export/xlsxexport.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "forms/about/about.h"
 
-#include "core/maker.h"
+#include "core/settings/maker.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "forms/catalogue/exportdialog.h"
 
-#include "core/csvformat.h"
+#include "core/formats/csvformat.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "forms/catalogue/restoredialog.h"
 
-#include "core/backup.h"
+#include "core/guard/backup.h"
 
 #include <QDir>
 #include <QFileDialog>

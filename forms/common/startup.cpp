@@ -1,6 +1,6 @@
 #include "forms/common/startup.h"
 
-#include "core/programsettings.h"
+#include "core/settings/programsettings.h"
 #include "forms/common/formlook.h"
 #include "forms/common/translators.h"
 

@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_IMPORTPREVIEW_H
 #define QUILLMERE_IMPORTPREVIEW_H
 
-#include "core/bookimport.h"
+#include "core/import/bookimport.h"
 #include "ui_importpreview.h"
 
 #include <QDialog>

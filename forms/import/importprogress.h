@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_IMPORTPROGRESS_H
 #define QUILLMERE_IMPORTPROGRESS_H
 
-#include "core/bookimport.h"
+#include "core/import/bookimport.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>

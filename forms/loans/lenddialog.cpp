@@ -1,6 +1,6 @@
 #include "forms/loans/lenddialog.h"
 
-#include "core/loandate.h"
+#include "core/model/loandate.h"
 
 #include <QCompleter>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "forms/loans/loandateedit.h"
 
-#include "core/loandate.h"
+#include "core/model/loandate.h"
 
 #include <QAction>
 #include <QCalendarWidget>

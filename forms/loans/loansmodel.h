@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_LOANSMODEL_H
 #define QUILLMERE_LOANSMODEL_H
 
-#include "core/loantable.h"
+#include "core/loans/loantable.h"
 
 #include <QAbstractItemModel>
 #include <QVector>

@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_LOANSWINDOW_H
 #define QUILLMERE_LOANSWINDOW_H
 
-#include "core/cataloguestamp.h"
+#include "core/store/cataloguestamp.h"
 #include "ui_loanswindow.h"
 
 #include <QDialog>

@@ -4,12 +4,12 @@
 // replace the file under it and the window then reads the new one.
 #include "forms/mainwindow/quillmere.h"
 
-#include "core/backup.h"
-#include "core/backupsettings.h"
-#include "core/catalogue.h"
-#include "core/csvexport.h"
-#include "core/xlsxexport.h"
-#include "core/restore.h"
+#include "core/guard/backup.h"
+#include "core/settings/backupsettings.h"
+#include "core/store/catalogue.h"
+#include "core/export/csvexport.h"
+#include "core/export/xlsxexport.h"
+#include "core/guard/restore.h"
 #include "forms/catalogue/exportdialog.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/catalogue/progress.h"

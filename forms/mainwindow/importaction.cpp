@@ -1,7 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "core/bookimport.h"
-#include "core/catalogue.h"
+#include "core/import/bookimport.h"
+#include "core/store/catalogue.h"
 #include "forms/import/importpreview.h"
 #include "forms/import/importprogress.h"
 #include "forms/import/importseams.h"

@@ -3,8 +3,8 @@
 #include "forms/common/rowfollower.h"
 #include "forms/common/wholevaluetips.h"
 #include "forms/mainwindow/tablekeys.h"
-#include "core/bookrowsmodel.h"
-#include "core/catalogue.h"
+#include "core/list/bookrowsmodel.h"
+#include "core/store/catalogue.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include "forms/common/cataloguetitle.h"
 #include "forms/common/formlook.h"

@@ -3,9 +3,9 @@
 // changed in the form is stored first, then the loan is written through the book store.
 #include "forms/mainwindow/quillmere.h"
 
-#include "core/catalogue.h"
-#include "core/cataloguechanges.h"
-#include "core/loandate.h"
+#include "core/store/catalogue.h"
+#include "core/store/cataloguechanges.h"
+#include "core/model/loandate.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/common/statusnotes.h"
 #include "forms/loans/lenddialog.h"

@@ -10,11 +10,11 @@
 #include "forms/common/statusnotes.h"
 #include "forms/mainwindow/detailcolumns.h"
 #include "forms/mainwindow/detailtables.h"
-#include "core/bookfields.h"
+#include "core/model/bookfields.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 #include "forms/settings/settingsdialog.h"
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <QPointer>
 #include <QTextDocument>
@@ -58,8 +58,9 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
 
 Quillmere::~Quillmere() = default;
 
-// The seventeen line edits in field order; the description (a text edit) stands at its
-// place as a null pointer.
+// Which editor of the form shows which column: the seventeen line edits in the order of
+// BookFields; the description (a text edit) stands at its place as a null pointer. The
+// core knows the columns and their captions only.
 std::array<QLineEdit *, BookFieldCount> Quillmere::fieldEdits() const
 {
     return {ui.lineEdit_Tytul,       ui.lineEdit_TytulOryg,      ui.lineEdit_Gatunek,

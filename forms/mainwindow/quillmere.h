@@ -1,12 +1,12 @@
 #ifndef QUILLMERE_QUILLMERE_H
 #define QUILLMERE_QUILLMERE_H
 
-#include "core/bookfields.h"
-#include "core/booklistcache.h"
-#include "core/listorder.h"
-#include "core/bookstore.h"
-#include "core/cataloguestamp.h"
-#include "core/recordediting.h"
+#include "core/model/bookfields.h"
+#include "core/store/booklistcache.h"
+#include "core/list/listorder.h"
+#include "core/books/bookstore.h"
+#include "core/store/cataloguestamp.h"
+#include "core/books/recordediting.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "core/catalogue.h"
-#include "core/bookfields.h"
+#include "core/store/catalogue.h"
+#include "core/model/bookfields.h"
 #include "forms/common/failurebox.h"
 
 void Quillmere::showFailure(const CatalogueFailure &failure)

@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_TABLEFILL_H
 #define QUILLMERE_TABLEFILL_H
 
-#include "core/sharedtexts.h"
+#include "core/list/sharedtexts.h"
 
 #include <QSignalBlocker>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "forms/print/drukuj.h"
 
-#include "core/cataloguefile.h"
-#include "core/outputfile.h"
-#include "core/report.h"
+#include "core/guard/cataloguefile.h"
+#include "core/files/outputfile.h"
+#include "core/report/report.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/questionbox.h"
 #include "forms/print/printdialogseam.h"

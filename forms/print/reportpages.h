@@ -1,7 +1,7 @@
 #ifndef QUILLMERE_REPORTPAGES_H
 #define QUILLMERE_REPORTPAGES_H
 
-#include "core/reportblock.h"
+#include "core/report/reportblock.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "forms/print/reportprinting.h"
 
-#include "core/cataloguefile.h"
-#include "core/outputfile.h"
-#include "core/reportreader.h"
+#include "core/guard/cataloguefile.h"
+#include "core/files/outputfile.h"
+#include "core/report/reportreader.h"
 #include "forms/print/reportpages.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 #include "forms/common/formlook.h"
 #include "forms/common/rowfollower.h"
 #include "forms/common/wholevaluetips.h"
-#include "core/bookfields.h"
-#include "core/booksearch.h"
-#include "core/bookrowsmodel.h"
+#include "core/model/bookfields.h"
+#include "core/list/booksearch.h"
+#include "core/list/bookrowsmodel.h"
 
 #include <QHeaderView>
 

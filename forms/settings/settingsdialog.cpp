@@ -1,6 +1,6 @@
 #include "forms/settings/settingsdialog.h"
 
-#include "core/programsettings.h"
+#include "core/settings/programsettings.h"
 #include "forms/common/failurebox.h"
 #include "forms/common/formlook.h"
 #include "forms/common/formscroll.h"

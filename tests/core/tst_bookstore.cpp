@@ -5,9 +5,9 @@
 
 #include "testsupport.h"
 
-#include "core/booklistcache.h"
-#include "core/bookstore.h"
-#include "core/catalogue.h"
+#include "core/store/booklistcache.h"
+#include "core/books/bookstore.h"
+#include "core/store/catalogue.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -3,7 +3,7 @@
 
 #include "testsupport.h"
 
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <QTest>
 

@@ -4,15 +4,15 @@
 
 #include "testsupport.h"
 
-#include "core/booklistcache.h"
-#include "core/bookstore.h"
-#include "core/catalogue.h"
-#include "core/cataloguestamp.h"
-#include "core/cataloguewrite.h"
+#include "core/store/booklistcache.h"
+#include "core/books/bookstore.h"
+#include "core/store/catalogue.h"
+#include "core/store/cataloguestamp.h"
+#include "core/store/cataloguewrite.h"
 
 #include <QDir>
 #include <QFile>
-#include "core/bookrowsmodel.h"
+#include "core/list/bookrowsmodel.h"
 
 #include <QTest>
 

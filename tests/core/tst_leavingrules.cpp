@@ -7,8 +7,8 @@
 
 #include "testsupport.h"
 
-#include "core/bookstore.h"
-#include "core/recordediting.h"
+#include "core/books/bookstore.h"
+#include "core/books/recordediting.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 
 #include "testsupport.h"
 
-#include "core/bookfilter.h"
-#include "core/booklistcache.h"
-#include "core/bookrowsmodel.h"
-#include "core/catalogue.h"
-#include "core/listorder.h"
+#include "core/list/bookfilter.h"
+#include "core/store/booklistcache.h"
+#include "core/list/bookrowsmodel.h"
+#include "core/store/catalogue.h"
+#include "core/list/listorder.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,12 +5,12 @@
 
 #include "testsupport.h"
 
-#include "core/bookstore.h"
-#include "core/csvtable.h"
-#include "core/loandate.h"
-#include "core/loantable.h"
-#include "core/openloans.h"
-#include "core/programsettings.h"
+#include "core/books/bookstore.h"
+#include "core/formats/csvtable.h"
+#include "core/model/loandate.h"
+#include "core/loans/loantable.h"
+#include "core/loans/openloans.h"
+#include "core/settings/programsettings.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Reading a book block of the report back into headings and label/value rows.
 
-#include "core/reportblock.h"
+#include "core/report/reportblock.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 // are imported by a child process under a memory cap: each is refused with a sentence that
 // names its limit, in bounded memory and time, and the catalogue is left as it was. Cells
 // that cannot be read make problem rows with their reasons.
-#include "core/bookimport.h"
-#include "core/workbookreader.h"
+#include "core/import/bookimport.h"
+#include "core/formats/workbookreader.h"
 #include "bombzip.h"
 #include "testsupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <zip.h>
 
-#include "core/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

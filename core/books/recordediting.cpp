@@ -1,0 +1,543 @@
+#include "core/books/recordediting.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+bool hasText(const QStringList &texts)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [](const QString &text) { return !text.trimmed().isEmpty(); });
+}
+
+QList<QStringList> rowTexts(const QVector<EditedRow> &rows)
+{
+    QList<QStringList> texts;
+    for (const EditedRow &row : rows)
+        texts << row.texts;
+    return texts;
+}
+
+// The indexes of the values that differ; a list shorter than the other counts as empty
+// values past its end.
+QList<int> differing(const QStringList &before, const QStringList &after)
+{
+    QList<int> cells;
+    const int count = std::max(before.size(), after.size());
+    for (int i = 0; i < count; ++i) {
+        if (before.value(i) != after.value(i))
+            cells << i;
+    }
+    return cells;
+}
+
+// Of the cells the user changed, those another program changed too, to another value than
+// the user's, in field order: `expected` is what the write took as stored, `stored` what it
+// found. `table` is a detail table, or -1 for the book's fields.
+RecordEditing::Clashes clashesOf(int table, QList<int> cells, const QStringList &expected,
+                                 const QStringList &mine, const QStringList &stored)
+{
+    std::sort(cells.begin(), cells.end());
+    const int fieldCount = table < 0 ? BookFieldCount : DetailSchemas[table].fieldCount;
+    RecordEditing::Clashes clashes;
+    for (int cell : qAsConst(cells)) {
+        const QString now = stored.value(cell);
+        if (now == expected.value(cell) || now == mine.value(cell))
+            continue;
+        const QString caption = cell >= fieldCount ? QString()
+                                : table < 0        ? bookFieldCaption(cell)
+                                                   : detailFieldCaption(table, cell);
+        clashes << RecordEditing::Clash{cell, caption, mine.value(cell), now};
+    }
+    return clashes;
+}
+
+// How a book or a row is named in a question: as loaded, or as typed when it had no text.
+QString nameOf(const QString &loaded, const QString &typed)
+{
+    return loaded.trimmed().isEmpty() ? typed : loaded;
+}
+
+} // namespace
+
+// ---- The book shown ---------------------------------------------------------------------------
+
+void RecordEditing::loaded(const BookStore::Record &record, const BookEdit &shown)
+{
+    m_bookId = record.book.id;
+    m_newEntry = false;
+    m_loadedFields = record.book.values;
+    m_shownFields = shown.fields;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        m_shownRows[table] = shown.rows[table];
+        // A table that could not be read keeps the rows it showed: they stand as loaded.
+        if (record.details[table].failure) {
+            m_loadedRows[table].clear();
+            for (const EditedRow &row : shown.rows[table])
+                m_loadedRows[table] << DetailRow{row.id, m_bookId, row.texts};
+        } else {
+            m_loadedRows[table] = record.details[table].rows;
+        }
+    }
+}
+
+void RecordEditing::startNewEntry()
+{
+    m_newEntry = true;
+}
+
+void RecordEditing::forget()
+{
+    m_newEntry = false;
+    m_failedBefore = false;
+}
+
+void RecordEditing::rowReloaded(int table, const DetailRow &row)
+{
+    for (DetailRow &stored : m_loadedRows[table]) {
+        if (stored.id == row.id)
+            stored = row;
+    }
+    for (EditedRow &shown : m_shownRows[table]) {
+        if (shown.id == row.id)
+            shown.texts = row.texts;
+    }
+}
+
+bool RecordEditing::changed(const BookEdit &edit) const
+{
+    return !changedFields(edit).isEmpty() || rowsChanged(edit);
+}
+
+bool RecordEditing::isBlank(const BookEdit &edit)
+{
+    for (const QString &value : edit.fields) {
+        if (!value.isEmpty())
+            return false;
+    }
+    for (const QVector<EditedRow> &rows : edit.rows) {
+        for (const EditedRow &row : rows) {
+            for (const QString &text : row.texts) {
+                if (!text.isEmpty())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+QList<int> RecordEditing::changedFields(const BookEdit &edit) const
+{
+    return differing(m_shownFields, edit.fields);
+}
+
+bool RecordEditing::rowsChanged(const BookEdit &edit) const
+{
+    for (int table = 0; table < DetailTableCount; ++table) {
+        if (rowTexts(edit.rows[table]) != rowTexts(m_shownRows[table]))
+            return true;
+    }
+    return false;
+}
+
+const EditedRow *RecordEditing::shownRow(int table, qlonglong id) const
+{
+    for (const EditedRow &row : m_shownRows[table]) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+const DetailRow *RecordEditing::loadedRow(int table, qlonglong id) const
+{
+    for (const DetailRow &row : m_loadedRows[table]) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+int RecordEditing::ask(Question question, int table, const QString &name,
+                       const Clashes &clashes) const
+{
+    return m_ask ? m_ask(question, table, name, clashes) : KeepMine;
+}
+
+void RecordEditing::report(const CatalogueFailure &failure) const
+{
+    if (m_report)
+        m_report(failure);
+}
+
+// ---- Leaving the book -------------------------------------------------------------------------
+
+RecordEditing::Left RecordEditing::leave(const BookEdit &edit, Way way, bool reportUnopened)
+{
+    Left left;
+    // Whatever one way out stores is one step.
+    if (m_history)
+        m_history->beginGroup();
+    struct GroupEnd
+    {
+        UndoHistory *history;
+        ~GroupEnd()
+        {
+            if (history)
+                history->endGroup();
+        }
+    } groupEnd{m_history};
+    Stored stored = Stored::Yes;
+    if (way == Way::Delete) {
+        // The book goes with what was typed into it (or, in a new entry, nothing is stored):
+        // writing the form first could only write over another program's change.
+        return left;
+    }
+    if (m_newEntry) {
+        // A blank entry is left to a way out that opens a book, which ends the mode once it
+        // loaded; Save and the detail buttons build the book from it.
+        if (way == Way::Move && isBlank(edit))
+            return left;
+        stored = storeEntry(edit);
+        if (stored == Stored::Yes) {
+            left.written = true;
+            left.newBook = true;
+            left.listChanged = true;
+            left.then = Then::Reload;
+        }
+    } else if (m_bookId != 0 && (way == Way::Save || changed(edit))) {
+        stored = storeBook(edit, way == Way::Save, reportUnopened, left);
+    }
+    left.stored = stored == Stored::Yes;
+    left.replaced = stored == Stored::Replaced;
+    if (way == Way::Move) {
+        const bool done = stored != Stored::Failed;
+        left.goOn = done || m_failedBefore;
+        m_failedBefore = !done && !m_failedBefore;
+    } else {
+        left.goOn = stored == Stored::Yes;
+    }
+    return left;
+}
+
+RecordEditing::Stored RecordEditing::storeEntry(const BookEdit &edit)
+{
+    if (!insertBook(edit))
+        return Stored::Failed;
+    m_newEntry = false;
+    return Stored::Yes;
+}
+
+// The fields the user changed, then the rows. `saving` is Save: a book that is gone is then
+// stored as a new one even when nothing was changed.
+RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving,
+                                               bool reportUnopened, Left &left)
+{
+    QList<int> cells = changedFields(edit);
+    const bool anyChange = !cells.isEmpty() || rowsChanged(edit);
+    const QString title = nameOf(m_loadedFields.value(TitleField), edit.fields.value(TitleField));
+    QStringList expected = m_loadedFields;
+    for (;;) {
+        const Outcome<BookStore::GuardedWrite> written = saveFields(expected, edit.fields, cells);
+        if (!written.ok()) {
+            if (!written.failure().unopened || reportUnopened)
+                report(written.failure());
+            return Stored::Failed;
+        }
+        if (written.value().state == BookStore::StoredState::AsLoaded)
+            break;
+        if (written.value().state == BookStore::StoredState::Gone) {
+            if (anyChange && ask(Question::BookGone, -1, title) == TakeStored) {
+                left.listChanged = true;
+                left.then = Then::ShowFirst;
+                return Stored::Replaced;
+            }
+            if (!anyChange && !saving)
+                return Stored::Yes;
+            // What the form shows, rows and all, becomes a new book.
+            if (!insertBook(edit))
+                return Stored::Failed;
+            left.written = true;
+            left.newBook = true;
+            left.listChanged = true;
+            left.then = Then::Reload;
+            return Stored::Yes;
+        }
+        // Fields the user changed were changed elsewhere too. Those changed to something
+        // else are the question, and the answer is for them alone: the stored value taken
+        // is no longer written, the user's kept is written over it.
+        const QStringList &stored = written.value().stored;
+        const Clashes clashes = clashesOf(-1, cells, expected, edit.fields, stored);
+        if (!clashes.isEmpty()
+            && ask(Question::BookChanged, -1, title, clashes) == TakeStored) {
+            for (const Clash &clash : clashes)
+                cells.removeAll(clash.field);
+            left.then = Then::Reload;
+        }
+        // The rest is written over the values stored now, as long as they stay so.
+        expected = stored;
+    }
+    for (int cell : cells)
+        expected[cell] = edit.fields.value(cell);
+    if (!cells.isEmpty())
+        left.written = true;
+    m_loadedFields = expected;
+    m_shownFields = edit.fields;
+    bool rowsStored = true;
+    for (int table = 0; table < DetailTableCount; ++table) {
+        for (const EditedRow &row : edit.rows[table]) {
+            if (row.id != 0) {
+                rowsStored = storeRow(table, row, left) && rowsStored;
+                continue;
+            }
+            // A row shown but never stored becomes a row of the book.
+            if (!hasText(row.texts))
+                continue;
+            left.then = Then::Reload;
+            if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts)) {
+                report(*failure);
+                rowsStored = false;
+            } else {
+                left.written = true;
+            }
+        }
+    }
+    return rowsStored ? Stored::Yes : Stored::Failed;
+}
+
+// The cells of one stored row that the user changed; the rest of the row stays as stored.
+bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
+{
+    const EditedRow *shown = shownRow(table, row.id);
+    if (!shown || shown->texts == row.texts)
+        return true;
+    QList<int> cells = differing(shown->texts, row.texts);
+    const DetailRow *loaded = loadedRow(table, row.id);
+    QStringList expected = loaded ? loaded->texts : shown->texts;
+    const QString name = nameOf(expected.value(0), row.texts.value(0));
+    for (;;) {
+        const Outcome<BookStore::GuardedWrite> written =
+            saveRowCells(table, row.id, expected, row.texts, cells);
+        if (!written.ok()) {
+            if (written.failure().unopened)
+                return false;
+            report(written.failure());
+            return false;
+        }
+        switch (written.value().state) {
+        case BookStore::StoredState::AsLoaded:
+            left.written = true;
+            for (int cell : cells)
+                expected[cell] = row.texts.value(cell);
+            for (DetailRow &stored : m_loadedRows[table]) {
+                if (stored.id == row.id)
+                    stored.texts = expected;
+            }
+            for (EditedRow &was : m_shownRows[table]) {
+                if (was.id == row.id)
+                    was.texts = row.texts;
+            }
+            return true;
+        case BookStore::StoredState::Gone:
+            // Either way the form is to show the rows as stored now.
+            left.then = Then::Reload;
+            if (ask(Question::RowGone, table, name) == TakeStored)
+                return true;
+            if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts)) {
+                report(*failure);
+                return false;
+            }
+            left.written = true;
+            return true;
+        case BookStore::StoredState::ChangedElsewhere: {
+            // As for the book's fields: the answer settles the cells in question only.
+            const QStringList &stored = written.value().stored;
+            const Clashes clashes = clashesOf(table, cells, expected, row.texts, stored);
+            if (!clashes.isEmpty()
+                && ask(Question::RowChanged, table, name, clashes) == TakeStored) {
+                for (const Clash &clash : clashes)
+                    cells.removeAll(clash.field);
+                left.then = Then::Reload;
+            }
+            expected = stored;
+            break;
+        }
+        }
+    }
+}
+
+// ---- The writes -------------------------------------------------------------------------------
+
+// The rows a write read under its lock, as a step of the book; nothing when no step is kept.
+BookStore::StepRows *RecordEditing::stepRows(BookStore::StepRows &rows) const
+{
+    return m_history ? &rows : nullptr;
+}
+
+void RecordEditing::recordStep(const QString &name, qint64 bookId,
+                               const BookStore::StepRows &rows) const
+{
+    if (m_history)
+        m_history->record(name, bookId, rows.before, rows.after);
+}
+
+// "Save «Pan Tadeusz»"; "Save" alone for an untitled book.
+QString RecordEditing::titled(const QString &what, const QString &title) const
+{
+    const QString line = title.simplified();
+    return line.isEmpty() ? what
+                          : QCoreApplication::translate("RecordEditing", "%1 «%2»").arg(what, line);
+}
+
+Outcome<BookStore::GuardedWrite> RecordEditing::saveFields(const QStringList &loaded,
+                                                          const QStringList &values,
+                                                          const QList<int> &cells)
+{
+    BookStore::StepRows rows;
+    Outcome<BookStore::GuardedWrite> written =
+        m_store.updateBookCells(m_bookId, loaded, values, cells, stepRows(rows));
+    if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
+                          values.value(TitleField)),
+                   m_bookId, rows);
+    return written;
+}
+
+Outcome<BookStore::GuardedWrite> RecordEditing::saveRowCells(int table, qlonglong rowId,
+                                                            const QStringList &loaded,
+                                                            const QStringList &texts,
+                                                            const QList<int> &cells)
+{
+    BookStore::StepRows rows;
+    Outcome<BookStore::GuardedWrite> written =
+        m_store.updateDetailCells(table, rowId, loaded, texts, cells, stepRows(rows));
+    if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
+                          m_loadedFields.value(TitleField)),
+                   m_bookId, rows);
+    return written;
+}
+
+std::optional<CatalogueFailure> RecordEditing::insertRow(int table, const QStringList &texts)
+{
+    BookStore::StepRows rows;
+    std::optional<CatalogueFailure> failure =
+        m_store.addDetailRow(table, m_bookId, texts, stepRows(rows));
+    if (!failure)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "New row"),
+                          m_loadedFields.value(TitleField)),
+                   m_bookId, rows);
+    return failure;
+}
+
+void RecordEditing::deleteRow(int table, qlonglong rowId)
+{
+    BookStore::StepRows rows;
+    m_store.deleteDetailRow(table, rowId, stepRows(rows));
+    recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete row"),
+                      m_loadedFields.value(TitleField)),
+               m_bookId, rows);
+}
+
+bool RecordEditing::insertBook(const BookEdit &edit)
+{
+    BookStore::StepRows rows;
+    const Outcome<qint64> added = m_store.insertBook(edit.fields, stepRows(rows));
+    if (!added.ok()) {
+        report(added.failure());
+        return false;
+    }
+    m_bookId = added.value();
+    // The book and its rows are one step.
+    if (m_history)
+        m_history->beginGroup();
+    recordStep(titled(QCoreApplication::translate("RecordEditing", "New"),
+                      edit.fields.value(TitleField)),
+               m_bookId, rows);
+    for (int table = 0; table < DetailTableCount; ++table) {
+        for (const EditedRow &row : edit.rows[table]) {
+            if (!hasText(row.texts))
+                continue;
+            if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts))
+                report(*failure);
+        }
+    }
+    if (m_history)
+        m_history->endGroup();
+    return true;
+}
+
+void RecordEditing::deleteBook()
+{
+    BookStore::StepRows rows;
+    m_store.deleteBook(m_bookId, stepRows(rows));
+    recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete"),
+                      m_loadedFields.value(TitleField)),
+               m_bookId, rows);
+}
+
+Outcome<BookStore::LoanState> RecordEditing::lendBook(const QString &title,
+                                                      const QString &borrower,
+                                                      const QString &dateLent,
+                                                      const QString &condition)
+{
+    BookStore::LoanRows rows;
+    Outcome<BookStore::LoanState> lent =
+        m_store.lendBook(m_bookId, borrower, dateLent, condition, m_history ? &rows : nullptr);
+    if (lent.ok() && lent.value() == BookStore::LoanState::Done)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Lend"), title),
+                       m_bookId, rows);
+    return lent;
+}
+
+Outcome<BookStore::LoanState> RecordEditing::returnBook(const QString &title,
+                                                        const QString &dateReturned,
+                                                        const QString &condition,
+                                                        UndoHistory::Rows *written)
+{
+    BookStore::LoanRows rows;
+    Outcome<BookStore::LoanState> returned = m_store.returnBook(
+        m_bookId, dateReturned, condition, m_history || written ? &rows : nullptr);
+    if (returned.ok() && returned.value() == BookStore::LoanState::Done && written)
+        *written = rows.after;
+    if (returned.ok() && returned.value() == BookStore::LoanState::Done)
+        recordStep(titled(QCoreApplication::translate("RecordEditing", "Returned"), title),
+                       m_bookId, rows);
+    return returned;
+}
+
+Outcome<int> RecordEditing::returnLoans(const QVector<qlonglong> &loanIds,
+                                        const QString &dateReturned, const QString &condition,
+                                        UndoHistory::Rows *written)
+{
+    BookStore::LoanRows rows;
+    Outcome<int> returned = m_store.returnLoans(loanIds, dateReturned, condition, &rows);
+    if (!returned.ok() || returned.value() == 0)
+        return returned;
+    if (written)
+        *written = rows.after;
+    // Named by the book when the loans are of one, else by their number; the step shows
+    // the first book.
+    QVector<qlonglong> books;
+    for (const UndoHistory::Row &row : qAsConst(rows.after)) {
+        const qlonglong book = row.record.value(QStringLiteral("id_m")).toLongLong();
+        if (!books.contains(book))
+            books << book;
+    }
+    const qint64 bookId = books.isEmpty() ? 0 : books.first();
+    QString name;
+    if (books.size() == 1) {
+        const UndoHistory::Rows book = UndoHistory::readRows(0, {bookId});
+        const QString title = book.isEmpty() ? QString()
+                                             : book.first().record.value(QStringLiteral("tytul")).toString();
+        name = titled(QCoreApplication::translate("RecordEditing", "Returned"), title);
+    } else {
+        name = QCoreApplication::translate("RecordEditing", "Returned (%1 loans)")
+                   .arg(rows.after.size());
+    }
+    recordStep(name, bookId, rows);
+    return returned;
+}

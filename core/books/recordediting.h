@@ -1,0 +1,191 @@
+#ifndef QUILLMERE_RECORDEDITING_H
+#define QUILLMERE_RECORDEDITING_H
+
+#include "core/books/bookstore.h"
+#include "core/undo/undohistory.h"
+
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// One row of a detail table as the form holds it.
+struct EditedRow
+{
+    qlonglong id = 0; // the stored row it was loaded from; 0 for a row typed in, not stored
+    QStringList texts;
+};
+
+// What the form holds, as values: the eighteen fields and each detail table's rows.
+struct BookEdit
+{
+    QStringList fields;
+    QVector<EditedRow> rows[DetailTableCount];
+};
+
+// The book the window shows and the one rule of leaving it. It knows the book as it was
+// loaded (fields and detail rows as stored, and as the form showed them then) and is given
+// what the form holds now; every way out of the book asks leave() first, which stores what
+// the user changed and nothing else.
+//
+// One conflict policy holds for the book's fields and for each detail row alike: only the
+// cells the user changed are written, each only while it is stored as it was loaded. The
+// cells that another program changed too, to another value, are the question, named with
+// both values; the answer settles those cells only, and every other change of the user is
+// stored either way. Another program's change to any other cell is kept without a
+// question. A book or row another program deleted gets the question whether to store the
+// edit anew.
+//
+// Every write of the window's books and rows goes through the entry points below, one per
+// kind of write.
+class RecordEditing
+{
+public:
+    enum class Question {
+        BookChanged, // "Keep my version" / "Take the stored one"
+        BookGone,    // "Keep it as a new book" / "Drop my changes"
+        RowChanged,  // "Keep my version" / "Take the stored one"
+        RowGone      // "Keep it as a new row" / "Drop it"
+    };
+    // The first answer keeps the user's version, the second takes the stored one (or drops
+    // the edit).
+    enum Answer { KeepMine = 0, TakeStored = 1 };
+    // A field of the book (or a cell of a detail row) that the user changed and another
+    // program changed too, to something else.
+    struct Clash
+    {
+        int field = 0;   // index among the book's fields, or among the row's texts
+        QString caption; // the field's caption, translated
+        QString mine;    // what the user left in it
+        QString stored;  // what the other program stored
+    };
+    using Clashes = QVector<Clash>;
+    // `table` is the detail table of a row question, `name` the book's title or the row's
+    // first text as loaded (as typed when it had none), `clashes` the fields in question of
+    // a Changed question (none for a Gone one), in field order.
+    using Asker = std::function<int(Question question, int table, const QString &name,
+                                    const Clashes &clashes)>;
+    using Reporter = std::function<void(const CatalogueFailure &failure)>;
+
+    // The ways out of a book, as far as they differ in the rule.
+    enum class Way {
+        Move,    // moves, list and search clicks, New, Exit, closing, the Catalogue menu, Print
+        Save,    // Save: a blank new entry and a book deleted elsewhere are stored too
+        Detail,  // a detail button: a blank new entry is stored as the book its rows need
+        Delete   // the book shown is deleted: nothing of it is written first
+    };
+    // What the form is to show once the book was left.
+    enum class Then {
+        Stay,      // what it shows
+        Reload,    // the book bookId() names, read again
+        ShowFirst  // the first book: the user dropped the edit of a book that is gone
+    };
+    struct Left
+    {
+        bool goOn = true;         // the way out may go on
+        bool stored = false;      // everything changed is stored (or there was nothing)
+        bool listChanged = false; // a book was added, the books list is to be filled again
+        bool written = false;     // something of the book was written: the list may differ
+        bool newBook = false;     // the edit became a new book, which bookId() names
+        bool replaced = false;    // the user dropped the edit of a book that is gone
+        Then then = Then::Stay;
+    };
+
+    explicit RecordEditing(BookStore &store) : m_store(store) {}
+
+    void setAsker(Asker asker) { m_ask = std::move(asker); }
+    void setReporter(Reporter reporter) { m_report = std::move(reporter); }
+    // Where each write is recorded as a step that can be undone (none: not recorded).
+    void setHistory(UndoHistory *history) { m_history = history; }
+
+    // ---- The book shown ---------------------------------------------------------------
+
+    qint64 bookId() const { return m_bookId; }
+    bool isNewEntry() const { return m_newEntry; }
+    // The book's fields as stored when it was loaded (or last stored from here).
+    const QStringList &loadedFields() const { return m_loadedFields; }
+
+    // A book was read and shown: `record` as stored, `shown` as the form now holds it.
+    void loaded(const BookStore::Record &record, const BookEdit &shown);
+    // A blank new entry replaces the book shown (which bookId() still names).
+    void startNewEntry();
+    // Nothing read before holds (a restored catalogue).
+    void forget();
+    // A row of the book shown was written elsewhere than in the form (a loan returned) and
+    // the form now shows it as stored: it stands as loaded.
+    void rowReloaded(int table, const DetailRow &row);
+
+    bool changed(const BookEdit &edit) const;
+    static bool isBlank(const BookEdit &edit);
+
+    // ---- Leaving the book -------------------------------------------------------------
+
+    // Stores what the user changed in the book shown, as the rule says for the way out.
+    // A failure has been reported; the way out must then stop, except that a way out that
+    // just moves on (Way::Move) goes on when the one before it failed too, so a
+    // catalogue that takes no writes never keeps the user in. `reportUnopened`: a
+    // catalogue that does not open is reported too (else the next read says so).
+    Left leave(const BookEdit &edit, Way way, bool reportUnopened = false);
+
+    // ---- The writes -------------------------------------------------------------------
+
+    // The changed fields, guarded as above. Gives the state found; asks nothing.
+    Outcome<BookStore::GuardedWrite> saveFields(const QStringList &loaded,
+                                                const QStringList &values,
+                                                const QList<int> &cells);
+    // The changed cells of one stored row, guarded as above.
+    Outcome<BookStore::GuardedWrite> saveRowCells(int table, qlonglong rowId,
+                                                  const QStringList &loaded,
+                                                  const QStringList &texts,
+                                                  const QList<int> &cells);
+    // A new row of the book shown: blank (every text a single space) without texts.
+    std::optional<CatalogueFailure> insertRow(int table, const QStringList &texts = {});
+    void deleteRow(int table, qlonglong rowId);
+    // A new book with the fields and the rows with text in them; bookId() then names it.
+    bool insertBook(const BookEdit &edit);
+    // The book shown, with its rows.
+    void deleteBook();
+    // A loan of the book shown, and its return. `title` names the book in the step.
+    Outcome<BookStore::LoanState> lendBook(const QString &title, const QString &borrower,
+                                           const QString &dateLent, const QString &condition);
+    Outcome<BookStore::LoanState> returnBook(const QString &title, const QString &dateReturned,
+                                             const QString &condition,
+                                             UndoHistory::Rows *written = nullptr);
+    // Loans of any books (the Loans window's Returned), as one step. `written` gets the loan
+    // rows as the return left them.
+    Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,
+                             const QString &condition, UndoHistory::Rows *written = nullptr);
+
+private:
+    enum class Stored { Yes, Replaced, Failed };
+    Stored storeEntry(const BookEdit &edit);
+    Stored storeBook(const BookEdit &edit, bool saving, bool reportUnopened, Left &left);
+    bool storeRow(int table, const EditedRow &row, Left &left);
+    QList<int> changedFields(const BookEdit &edit) const;
+    bool rowsChanged(const BookEdit &edit) const;
+    const EditedRow *shownRow(int table, qlonglong id) const;
+    const DetailRow *loadedRow(int table, qlonglong id) const;
+    int ask(Question question, int table, const QString &name,
+            const Clashes &clashes = Clashes()) const;
+    void report(const CatalogueFailure &failure) const;
+    // Each write reads the rows it changes under its own lock, before and after; those
+    // rows, and no others, are the step.
+    BookStore::StepRows *stepRows(BookStore::StepRows &rows) const;
+    void recordStep(const QString &name, qint64 bookId, const BookStore::StepRows &rows) const;
+    QString titled(const QString &what, const QString &title) const;
+
+    BookStore &m_store;
+    Asker m_ask;
+    Reporter m_report;
+    UndoHistory *m_history = nullptr;
+    qint64 m_bookId = 0;
+    bool m_newEntry = false;
+    QStringList m_loadedFields;                    // as stored
+    QStringList m_shownFields;                     // as the form showed them
+    QVector<DetailRow> m_loadedRows[DetailTableCount]; // as stored
+    QVector<EditedRow> m_shownRows[DetailTableCount];  // as the form showed them
+    // Storing failed on the last way out: the next one that moves on goes on regardless.
+    bool m_failedBefore = false;
+};
+
+#endif

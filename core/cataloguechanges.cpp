@@ -1,7 +1,0 @@
-#include "core/cataloguechanges.h"
-
-CatalogueChanges *CatalogueChanges::instance()
-{
-    static CatalogueChanges changes;
-    return &changes;
-}

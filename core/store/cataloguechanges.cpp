@@ -1,0 +1,7 @@
+#include "core/store/cataloguechanges.h"
+
+CatalogueChanges *CatalogueChanges::instance()
+{
+    static CatalogueChanges changes;
+    return &changes;
+}

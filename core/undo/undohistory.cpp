@@ -1,0 +1,530 @@
+#include "core/undo/undohistory.h"
+
+#include "core/model/bookfields.h"
+#include "core/store/catalogue.h"
+#include "core/store/catalogueschema.h"
+#include "core/store/cataloguewrite.h"
+#include "core/store/sqlerrortext.h"
+
+#include "core/store/booklistcache.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
+
+using CatalogueSchema::tableName;
+
+namespace {
+
+// "SELECT * FROM qmrmain WHERE id = ?", and for a detail table "... WHERE id_m = ?".
+QString readRowsSql(int selector)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id")
+        .arg(tableName(selector), QLatin1String(selector == 0 ? "id" : "id_m"));
+}
+
+QString readRowSql(int selector)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(tableName(selector));
+}
+
+QString deleteRowSql(int selector)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(tableName(selector));
+}
+
+QStringList names(const QSqlRecord &record)
+{
+    QStringList list;
+    for (int i = 0; i < record.count(); ++i)
+        list << record.fieldName(i);
+    return list;
+}
+
+// "INSERT INTO qmra (id, id_m, ...) VALUES (?, ?, ...)": the row with its own id again.
+QString insertRowSql(int selector, const QSqlRecord &record)
+{
+    const QStringList columns = names(record);
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(tableName(selector), columns.join(QLatin1String(", ")),
+             marks.join(QLatin1String(", ")));
+}
+
+// "UPDATE qmra SET id_m = ?, ... WHERE id = ?"
+QString updateRowSql(int selector, const QSqlRecord &record)
+{
+    QStringList assigned;
+    for (const QString &column : names(record))
+        assigned << column + QLatin1String(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+        .arg(tableName(selector), assigned.join(QLatin1String(", ")));
+}
+
+// Two rows are the same when every column holds the same value, of the same kind
+// (NULL is not an empty text).
+bool sameRecord(const QSqlRecord &a, const QSqlRecord &b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        if (a.fieldName(i) != b.fieldName(i) || a.isNull(i) != b.isNull(i)
+            || a.value(i) != b.value(i))
+            return false;
+    }
+    return true;
+}
+
+bool sameRow(const UndoHistory::Row &a, const UndoHistory::Row &b)
+{
+    return a.present == b.present && (!a.present || sameRecord(a.record, b.record));
+}
+
+// "SELECT * FROM qmra WHERE id BETWEEN ? AND ? ORDER BY id"
+QString readRangeSql(int selector)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE id BETWEEN ? AND ? ORDER BY id")
+        .arg(tableName(selector));
+}
+
+QString deleteRangeSql(int selector)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE id BETWEEN ? AND ?").arg(tableName(selector));
+}
+
+// From this many rows of one table on, with ids close together, their range is read at once.
+const int RangeReadRows = 64;
+
+// Whether the query's current row holds the record's values (same columns, in order).
+bool sameValues(const QSqlQuery &query, int columns, const QSqlRecord &record)
+{
+    if (record.count() != columns)
+        return false;
+    for (int i = 0; i < columns; ++i) {
+        if (query.isNull(i) != record.isNull(i) || query.value(i) != record.value(i))
+            return false;
+    }
+    return true;
+}
+
+// Whether every row (sorted by id) is stored as expected, each read by its id; nothing when
+// the catalogue could not be read (`error` says why).
+std::optional<bool> sameOneByOne(const QSqlDatabase &db, int selector,
+                                 const QVector<const UndoHistory::Row *> &rows, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(readRowSql(selector))) {
+        *error = sqlErrorText(query.lastError());
+        return std::nullopt;
+    }
+    for (const UndoHistory::Row *expected : rows) {
+        query.addBindValue(expected->id);
+        if (!query.exec()) {
+            *error = sqlErrorText(query.lastError());
+            return std::nullopt;
+        }
+        UndoHistory::Row stored = *expected;
+        stored.present = query.next();
+        if (stored.present)
+            stored.record = query.record();
+        query.finish();
+        if (!sameRow(stored, *expected))
+            return false;
+    }
+    return true;
+}
+
+// The same by one read of the rows' id range. `stepOnly` tells whether the range holds no
+// other row.
+std::optional<bool> sameInRange(const QSqlDatabase &db, int selector,
+                                const QVector<const UndoHistory::Row *> &rows, bool *stepOnly,
+                                QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(readRangeSql(selector))) {
+        *error = sqlErrorText(query.lastError());
+        return std::nullopt;
+    }
+    query.addBindValue(rows.first()->id);
+    query.addBindValue(rows.last()->id);
+    if (!query.exec()) {
+        *error = sqlErrorText(query.lastError());
+        return std::nullopt;
+    }
+    // The rows of one table were all read by SELECT *: their columns are the table's. They
+    // are compared by name once, then by position.
+    const QSqlRecord columns = query.record();
+    const int idColumn = columns.indexOf(QStringLiteral("id"));
+    for (const UndoHistory::Row *expected : rows) {
+        if (expected->present && names(expected->record) != names(columns))
+            return false;
+        if (expected->present)
+            break;
+    }
+    bool others = false;
+    int next = 0;
+    while (query.next()) {
+        const qlonglong id = query.value(idColumn).toLongLong();
+        for (; next < rows.size() && rows[next]->id < id; ++next) {
+            if (rows[next]->present)
+                return false; // gone
+        }
+        bool expected = false;
+        for (; next < rows.size() && rows[next]->id == id; ++next) {
+            expected = true;
+            if (!rows[next]->present || !sameValues(query, columns.count(), rows[next]->record))
+                return false; // added or changed
+        }
+        others = others || !expected;
+    }
+    if (query.lastError().isValid()) {
+        *error = sqlErrorText(query.lastError());
+        return std::nullopt;
+    }
+    for (; next < rows.size(); ++next) {
+        if (rows[next]->present)
+            return false;
+    }
+    *stepOnly = !others;
+    return true;
+}
+
+// Every row the query gives, as rows of that table that are there.
+void appendRows(QSqlQuery &query, int selector, UndoHistory::Rows &rows)
+{
+    while (query.next()) {
+        UndoHistory::Row row;
+        row.selector = selector;
+        row.record = query.record();
+        row.id = row.record.value(QStringLiteral("id")).toLongLong();
+        row.present = true;
+        rows << row;
+    }
+}
+
+} // namespace
+
+bool UndoHistory::readBookRows(int selector, qint64 bookId, Rows &rows)
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return false;
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(readRowsSql(selector)))
+        return false;
+    query.addBindValue(bookId);
+    if (!query.exec())
+        return false;
+    Rows read;
+    appendRows(query, selector, read);
+    if (query.lastError().isValid())
+        return false;
+    rows += read;
+    return true;
+}
+
+UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &ids)
+{
+    Rows rows;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return rows;
+    auto absent = [selector](qlonglong id) {
+        Row row;
+        row.selector = selector;
+        row.id = id;
+        return row;
+    };
+    // Many ids close together in ascending order (an import's) are read as their range,
+    // the rows between them that are not asked for skipped.
+    const bool dense = ids.size() >= RangeReadRows && std::is_sorted(ids.begin(), ids.end())
+                       && ids.last() - ids.first() < 2 * qlonglong(ids.size());
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (dense) {
+        if (!query.prepare(readRangeSql(selector)))
+            return Rows();
+        query.addBindValue(ids.first());
+        query.addBindValue(ids.last());
+        if (!query.exec())
+            return Rows();
+        rows.reserve(ids.size());
+        int next = 0;
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            const qlonglong id = record.value(QStringLiteral("id")).toLongLong();
+            for (; next < ids.size() && ids[next] < id; ++next)
+                rows << absent(ids[next]);
+            for (; next < ids.size() && ids[next] == id; ++next) {
+                Row row = absent(id);
+                row.present = true;
+                row.record = record;
+                rows << row;
+            }
+        }
+        if (query.lastError().isValid())
+            return Rows();
+        for (; next < ids.size(); ++next)
+            rows << absent(ids[next]);
+        return rows;
+    }
+    if (!query.prepare(readRowSql(selector)))
+        return Rows();
+    for (qlonglong id : ids) {
+        query.addBindValue(id);
+        if (!query.exec())
+            return Rows();
+        Row row = absent(id);
+        row.present = query.next();
+        if (row.present)
+            row.record = query.record();
+        else if (query.lastError().isValid())
+            return Rows();
+        query.finish();
+        rows << row;
+    }
+    return rows;
+}
+
+void UndoHistory::record(const QString &name, qint64 bookId, const Rows &before, const Rows &after)
+{
+    Step step;
+    step.name = name;
+    step.bookId = bookId;
+    auto find = [](const Rows &rows, int selector, qlonglong id) -> Row {
+        if (!rows.isEmpty()) {
+            for (const Row &row : rows) {
+                if (row.selector == selector && row.id == id)
+                    return row;
+            }
+        }
+        Row absent;
+        absent.selector = selector;
+        absent.id = id;
+        return absent;
+    };
+    for (const Row &was : before) {
+        const Row now = find(after, was.selector, was.id);
+        if (!sameRow(was, now))
+            step.changes << Change{was, now};
+    }
+    // Rows only `after` names were added (one `before` names as absent is counted above).
+    for (const Row &now : after) {
+        const bool named = std::any_of(before.begin(), before.end(), [&](const Row &was) {
+            return was.selector == now.selector && was.id == now.id;
+        });
+        if (!named && now.present)
+            step.changes << Change{find(before, now.selector, now.id), now};
+    }
+    if (step.changes.isEmpty())
+        return;
+    if (m_groupDepth > 0 && m_groupOpen && !m_undo.isEmpty()) {
+        // The rows meet the group's step: the first before and the last after stand.
+        Step &last = m_undo.last();
+        for (const Change &change : qAsConst(step.changes)) {
+            bool merged = false;
+            for (Change &held : last.changes) {
+                if (held.after.selector == change.before.selector
+                    && held.after.id == change.before.id) {
+                    held.after = change.after;
+                    merged = true;
+                }
+            }
+            if (!merged)
+                last.changes << change;
+        }
+        m_redo.clear();
+        changed();
+        return;
+    }
+    m_groupOpen = m_groupDepth > 0;
+    m_undoRefused = false;
+    m_undo << step;
+    while (m_undo.size() > Depth)
+        m_undo.removeFirst();
+    m_redo.clear();
+    changed();
+}
+
+void UndoHistory::clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_undoRefused = false;
+    changed();
+}
+
+void UndoHistory::dropUndoStep()
+{
+    if (!m_undoRefused || m_undo.isEmpty())
+        return;
+    m_undo.removeLast();
+    m_undoRefused = false;
+    // The group open now no longer ends with a step of its own.
+    m_groupOpen = false;
+    changed();
+}
+
+void UndoHistory::changed() const
+{
+    if (m_onChange)
+        m_onChange();
+}
+
+UndoHistory::Outcome UndoHistory::undo()
+{
+    if (m_undo.isEmpty())
+        return Outcome();
+    const Outcome outcome = apply(m_undo.last(), true);
+    if (outcome.result == Result::Done)
+        m_redo << m_undo.takeLast();
+    // A failure (a busy or full catalogue) may pass; a refusal stands until the rows are
+    // put back.
+    if (outcome.result != Result::Failed)
+        m_undoRefused = outcome.result == Result::Refused;
+    changed();
+    return outcome;
+}
+
+UndoHistory::Outcome UndoHistory::redo()
+{
+    if (m_redo.isEmpty())
+        return Outcome();
+    const Outcome outcome = apply(m_redo.last(), false);
+    if (outcome.result == Result::Done) {
+        m_undo << m_redo.takeLast();
+        m_undoRefused = false;
+    }
+    changed();
+    return outcome;
+}
+
+UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
+{
+    Outcome outcome;
+    outcome.bookId = step.bookId;
+    outcome.name = step.name;
+    outcome.result = Result::Failed;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen()) {
+        outcome.error = catalogue.errorText();
+        return outcome;
+    }
+    CatalogueWrite write(catalogue.database(), m_cache, step.bookId);
+    if (!write.begin()) {
+        outcome.error = write.errorText();
+        return outcome;
+    }
+    // Under the lock: every row must still be stored as the step left it. The rows of each
+    // table are looked at in id order; an import's step holds its rows under consecutive
+    // ids, which one read of their range gives faster than a statement per row.
+    QVector<QVector<const Row *>> expectedRows(DetailTableCount + 1);
+    QSet<qint64> books;
+    for (const Change &change : step.changes) {
+        const Row &expected = backwards ? change.after : change.before;
+        if (expected.selector == 0)
+            books.insert(expected.id);
+        expectedRows[expected.selector] << &expected;
+    }
+    // Per table: the range of ids was read and holds no row but the step's.
+    QVector<bool> rangeHoldsStepOnly(DetailTableCount + 1, false);
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        QVector<const Row *> &rows = expectedRows[selector];
+        if (rows.isEmpty())
+            continue;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row *a, const Row *b) { return a->id < b->id; });
+        const qlonglong first = rows.first()->id;
+        const qlonglong last = rows.last()->id;
+        const bool dense = rows.size() >= RangeReadRows && last - first < 2 * qlonglong(rows.size());
+        const std::optional<bool> same =
+            dense ? sameInRange(catalogue.database(), selector, rows,
+                                &rangeHoldsStepOnly[selector], &outcome.error)
+                  : sameOneByOne(catalogue.database(), selector, rows, &outcome.error);
+        if (!same)
+            return outcome;
+        if (!*same) {
+            outcome.result = Result::Refused;
+            return outcome; // the write rolls back as it ends
+        }
+    }
+    // A table whose rows all go, alone in their range, goes in one statement.
+    QVector<bool> deleteRange(DetailTableCount + 1, false);
+    for (int selector = 0; selector <= DetailTableCount; ++selector)
+        deleteRange[selector] = rangeHoldsStepOnly[selector];
+    for (const Change &change : step.changes) {
+        const Row &from = backwards ? change.after : change.before;
+        const Row &to = backwards ? change.before : change.after;
+        if (!from.present || to.present)
+            deleteRange[from.selector] = false;
+    }
+    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+        if (!deleteRange[selector])
+            continue;
+        QSqlQuery remove(catalogue.database());
+        if (!remove.prepare(deleteRangeSql(selector))) {
+            outcome.error = sqlErrorText(remove.lastError());
+            return outcome;
+        }
+        remove.addBindValue(expectedRows[selector].first()->id);
+        remove.addBindValue(expectedRows[selector].last()->id);
+        if (!remove.exec()) {
+            outcome.error = sqlErrorText(remove.lastError());
+            return outcome;
+        }
+        write.changed(remove.numRowsAffected());
+    }
+    QHash<QString, QSqlQuery> prepared;
+    for (const Change &change : step.changes) {
+        const Row &from = backwards ? change.after : change.before;
+        const Row &to = backwards ? change.before : change.after;
+        if ((!from.present && !to.present) || deleteRange[from.selector])
+            continue;
+        const QString sql = !to.present ? deleteRowSql(from.selector)
+                            : !from.present ? insertRowSql(to.selector, to.record)
+                                            : updateRowSql(to.selector, to.record);
+        if (!prepared.contains(sql)) {
+            QSqlQuery made(catalogue.database());
+            if (!made.prepare(sql)) {
+                outcome.error = sqlErrorText(made.lastError());
+                return outcome;
+            }
+            prepared.insert(sql, made);
+        }
+        QSqlQuery &query = prepared[sql];
+        if (!to.present) {
+            query.addBindValue(from.id);
+        } else {
+            const bool insert = !from.present;
+            for (int i = 0; i < to.record.count(); ++i)
+                query.addBindValue(to.record.value(i));
+            if (!insert)
+                query.addBindValue(to.id);
+        }
+        if (!query.exec()) {
+            outcome.error = sqlErrorText(query.lastError());
+            return outcome;
+        }
+        write.changed(query.numRowsAffected());
+        query.finish();
+    }
+    if (!write.commit()) {
+        outcome.error = write.errorText();
+        return outcome;
+    }
+    // The list knows of one book's change; a step over several books is read anew.
+    if (m_cache && books.size() > 1)
+        m_cache->invalidate();
+    outcome.result = Result::Done;
+    return outcome;
+}
