@@ -423,10 +423,8 @@ public:
         QString text;
         int inText = 0;
         int skipping = 0; // depth inside a phonetic run
-        for (;;) {
-            const QXmlStreamReader::TokenType token = readNext();
-            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return text;
+        QXmlStreamReader::TokenType token;
+        while (nextInPart(token)) {
             if (token == QXmlStreamReader::StartElement) {
                 if (skipping > 0 || xml.name() == QLatin1String("rPh"))
                     ++skipping;
@@ -444,38 +442,37 @@ public:
                     return text;
             }
         }
+        return text;
     }
 
-    // The characters up to the end of the current element.
-    QString elementText()
+    // The characters up to the end of the current element; with `keep` false it only passes
+    // them.
+    QString elementText(bool keep = true)
     {
         QString text;
         int depth = 0;
-        for (;;) {
-            const QXmlStreamReader::TokenType token = readNext();
-            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return text;
+        QXmlStreamReader::TokenType token;
+        while (nextInPart(token)) {
             if (token == QXmlStreamReader::StartElement)
                 ++depth;
             else if (token == QXmlStreamReader::EndElement && depth-- == 0)
                 return text;
-            else if (token == QXmlStreamReader::Characters && !append(text, xml.text()))
+            else if (keep && token == QXmlStreamReader::Characters && !append(text, xml.text()))
                 return text;
         }
+        return text;
+    }
+
+    // The next token of the part; false at its end or on a fault (error() then says which).
+    bool nextInPart(QXmlStreamReader::TokenType &token)
+    {
+        token = readNext();
+        return token != QXmlStreamReader::Invalid && token != QXmlStreamReader::EndDocument;
     }
 
     void skipElement()
     {
-        int depth = 0;
-        for (;;) {
-            const QXmlStreamReader::TokenType token = readNext();
-            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return;
-            if (token == QXmlStreamReader::StartElement)
-                ++depth;
-            else if (token == QXmlStreamReader::EndElement && depth-- == 0)
-                return;
-        }
+        elementText(false);
     }
 
     void setCell(int column, const QString &text, bool number)
@@ -749,10 +746,8 @@ public:
         bool hasValue = false;
         int depth = 0;
         valueChars = 0;
-        for (;;) {
-            const QXmlStreamReader::TokenType token = readNext();
-            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return;
+        QXmlStreamReader::TokenType token;
+        while (nextInPart(token)) {
             if (token == QXmlStreamReader::StartElement) {
                 if (xml.name() == QLatin1String("v")) {
                     value = elementText();
@@ -880,10 +875,8 @@ public:
         int paragraphAt = 0;    // depth of the paragraph the text is in, 0 outside one
         int skippedAt = 0;      // depth of an element whose content is left out, 0 when none
         valueChars = 0;
-        for (;;) {
-            const QXmlStreamReader::TokenType token = readNext();
-            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return text;
+        QXmlStreamReader::TokenType token;
+        while (nextInPart(token)) {
             if (token == QXmlStreamReader::EndElement) {
                 if (depth == 0)
                     return text;
@@ -929,6 +922,7 @@ public:
                 skippedAt = depth;
             }
         }
+        return text;
     }
 
     WorkbookReader::Result nextOdsRow(QStringList &out)
@@ -984,10 +978,8 @@ public:
         numbers.clear();
         rowChars = 0;
         int next = 0;
-        for (;;) {
-            const QXmlStreamReader::TokenType token = readNext();
-            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return;
+        QXmlStreamReader::TokenType token;
+        while (nextInPart(token)) {
             if (token == QXmlStreamReader::EndElement)
                 return;
             if (token != QXmlStreamReader::StartElement)

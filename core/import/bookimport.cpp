@@ -253,30 +253,42 @@ private:
         return QFileInfo(m_source.detailPaths[table]).fileName();
     }
 
+    // The records of a detail table's file or sheet, a file read in the encoding and with
+    // the delimiter it shows; nothing, with why in `error`, when it cannot be read.
+    std::unique_ptr<ImportRecords> openDetail(int table, QString &error) const
+    {
+        const QString &path = m_source.detailPaths[table];
+        const int sheet = m_source.detailSheets[table];
+        CsvSniff sniff;
+        if (sheet < 0) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                error = file.errorString();
+                return nullptr;
+            }
+            sniff = CsvReader::sniff(&file);
+        }
+        auto reader = std::make_unique<ImportRecords>(path, sheet, sniff.encoding, sniff.delimiter);
+        if (!reader->open(error))
+            return nullptr;
+        return reader;
+    }
+
     // The export names each book's first author in authors.csv: its first row for the book.
     bool readFirstAuthors()
     {
         const QString &path = m_source.detailPaths[AuthorsTable];
-        const int sheet = m_source.detailSheets[AuthorsTable];
-        CsvSniff sniff;
-        if (sheet < 0) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return true; // importDetails() says so and the names come from books.csv
-            sniff = CsvReader::sniff(&file);
-        }
-        ImportRecords reader(path, sheet, sniff.encoding, sniff.delimiter);
         QString error;
-        if (!reader.open(error))
-            return true; // as above
+        const std::unique_ptr<ImportRecords> records = openDetail(AuthorsTable, error);
+        if (!records)
+            return true; // importDetails() says so and the names come from books.csv
+        ImportRecords &reader = *records;
         QStringList fields;
         int bookIdColumn = -1;
         QVector<int> fieldColumns;
         bool header = true;
-        for (;;) {
-            const RecordSource::Result result = nextRecord(reader, path, fields);
-            if (result == RecordSource::Result::End)
-                break;
+        RecordSource::Result result;
+        while ((result = nextRecord(reader, path, fields)) != RecordSource::Result::End) {
             if (result == RecordSource::Result::Failed)
                 return false;
             if (result == RecordSource::Result::Error)
@@ -319,10 +331,8 @@ private:
         bool anyRow = false;
         if (!tick(0, true))
             return false;
-        for (;;) {
-            const RecordSource::Result result = nextRecord(records, m_source.path, fields);
-            if (result == RecordSource::Result::End)
-                break;
+        RecordSource::Result result;
+        while ((result = nextRecord(records, m_source.path, fields)) != RecordSource::Result::End) {
             if (result == RecordSource::Result::Failed)
                 return false;
             const qint64 row = records.recordNumber();
@@ -406,23 +416,13 @@ private:
     {
         const QString &path = m_source.detailPaths[table];
         const QString name = tableName(table);
-        const int sheet = m_source.detailSheets[table];
-        CsvSniff sniff;
-        if (sheet < 0) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                m_summary.leftOutFiles
-                    << Text::tr("%1 (could not be read: %2)").arg(name, file.errorString());
-                return true;
-            }
-            sniff = CsvReader::sniff(&file);
-        }
-        ImportRecords reader(path, sheet, sniff.encoding, sniff.delimiter);
         QString error;
-        if (!reader.open(error)) {
+        const std::unique_ptr<ImportRecords> records = openDetail(table, error);
+        if (!records) {
             m_summary.leftOutFiles << Text::tr("%1 (could not be read: %2)").arg(name, error);
             return true;
         }
+        ImportRecords &reader = *records;
         const DetailSchema &schema = DetailSchemas[table];
         QStringList fields;
         QStringList values;
@@ -430,10 +430,8 @@ private:
         QVector<int> fieldColumns;
         int columns = 0;
         bool header = true;
-        for (;;) {
-            const RecordSource::Result result = nextRecord(reader, path, fields);
-            if (result == RecordSource::Result::End)
-                break;
+        RecordSource::Result result;
+        while ((result = nextRecord(reader, path, fields)) != RecordSource::Result::End) {
             if (result == RecordSource::Result::Failed)
                 return false;
             const qint64 row = reader.recordNumber();
