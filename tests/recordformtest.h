@@ -4,6 +4,8 @@
 // Helpers shared by the record form tests: reading the form, the position display, the
 // books list and the detail tables of a Quillmere window, and clicking its widgets.
 
+#include "forms/import/importpreview.h"
+#include "forms/import/importseams.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/search/wyszukaj.h"
 #include "listview.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -205,6 +208,24 @@ inline void openFromList(Quillmere &w, qint64 id)
     if (row < 0)
         qFatal("book %lld is not in the books list", id);
     clickListCell(w, row, 1);
+}
+
+// Imports the file through Catalogue → Import as the user does, the preview accepted; the
+// summary is not shown.
+inline void importAccepted(Quillmere &w, const QString &path)
+{
+    ImportSeams::setFileChooser([path](QWidget *) { return path; });
+    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
+        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
+    w.findChild<QAction *>(QStringLiteral("actionImport"))->trigger();
+    ImportSeams::setFileChooser({});
+    ImportSeams::setPreviewRunner({});
+    ImportSeams::setSummaryBox({});
 }
 
 // Puts a directory where the catalogue file was, so that it cannot be opened; the file is

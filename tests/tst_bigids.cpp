@@ -4,11 +4,6 @@
 
 #include "recordformtest.h"
 
-#include "forms/import/importpreview.h"
-#include "forms/import/importseams.h"
-
-#include <QDialogButtonBox>
-
 using namespace RecordForm;
 
 namespace {
@@ -45,25 +40,14 @@ void bigCatalogue()
     }
 }
 
-// Imports three books through Catalogue → Import, the preview accepted.
+// Imports three books through Catalogue → Import.
 void importThree(Quillmere &w, const QString &path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Title,Authors\nOne,A\nTwo,B\nThree,C\n");
     file.close();
-    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
-    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
-        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
-            ->button(QDialogButtonBox::Ok)
-            ->click();
-        return dialog.result() == QDialog::Accepted;
-    });
-    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
-    action(w, "actionImport")->trigger();
-    ImportSeams::setFileChooser({});
-    ImportSeams::setPreviewRunner({});
-    ImportSeams::setSummaryBox({});
+    importAccepted(w, path);
 }
 
 } // namespace

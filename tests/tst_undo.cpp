@@ -64,18 +64,7 @@ void importBooks(Quillmere &w, const QString &path, int books)
     for (int i = 0; i < books; ++i)
         file.write(QStringLiteral("Imported %1,Author %1\n").arg(i).toUtf8());
     file.close();
-    ImportSeams::setFileChooser([&](QWidget *) { return file.fileName(); });
-    ImportSeams::setPreviewRunner([](ImportPreview &dialog) {
-        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
-            ->button(QDialogButtonBox::Ok)
-            ->click();
-        return dialog.result() == QDialog::Accepted;
-    });
-    ImportSeams::setSummaryBox([](QWidget *, const QString &, const QString &) {});
-    action(w, "actionImport")->trigger();
-    ImportSeams::setFileChooser({});
-    ImportSeams::setPreviewRunner({});
-    ImportSeams::setSummaryBox({});
+    importAccepted(w, path);
 }
 
 // Two books with an author, an edition and a loan each.

@@ -329,7 +329,9 @@ bool RecordEditing::storeRow(int table, const EditedRow &row, Left &left)
         }
         switch (written.value().state) {
         case BookStore::StoredState::AsLoaded:
-            left.written = true;
+            // Every cell in question may have been settled for the stored text.
+            if (!cells.isEmpty())
+                left.written = true;
             for (int cell : cells)
                 expected[cell] = row.texts.value(cell);
             for (DetailRow &stored : m_loadedRows[table]) {

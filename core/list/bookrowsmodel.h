@@ -81,7 +81,7 @@ private:
     mutable QHash<qint64, int> m_rowOfId; // made when first asked for
     mutable bool m_rowsIndexed = false;
     mutable QCache<int, Page> m_pages{CachedPages};
-    mutable QSet<qint64> m_unread; // pages asked for that could not be read
+    mutable QSet<int> m_unread; // pages asked for that could not be read
     mutable QTimer m_retry;
     bool m_typing = false;
     QHash<QPair<int, int>, QString> m_typed; // by row and column
