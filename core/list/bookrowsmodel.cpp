@@ -200,9 +200,9 @@ void BookRowsModel::notRead(int number, ListRead result) const
 
 void BookRowsModel::retryUnread()
 {
-    QList<qint64> numbers = m_unread.values();
+    QList<int> numbers = m_unread.values();
     std::sort(numbers.begin(), numbers.end());
-    for (qint64 number : qAsConst(numbers)) {
+    for (int number : qAsConst(numbers)) {
         const std::size_t first = std::size_t(number) * PageRows;
         if (first >= m_ids.size()) {
             m_unread.remove(number);
