@@ -248,7 +248,7 @@ public:
         read = 0;
         sincePiece = 0;
         depth = 0;
-        partSpentMs = 0;
+        partSpentNs = 0;
         if (clock.isValid())
             clock.restart();
         atEnd = false;
@@ -310,7 +310,7 @@ public:
     // The next block of the part for the XML reader; false at a limit or a read failure.
     bool feed()
     {
-        if (partSpentMs + (clock.isValid() ? clock.elapsed() : 0) > limits.partMs) {
+        if (partSpentNs + (clock.isValid() ? clock.nsecsElapsed() : 0) > limits.partMs * 1000000) {
             overLimit(WorkbookReader::tr("reading its part %1 takes more than %2 seconds.")
                           .arg(streamPart)
                           .arg(limits.partMs / 1000.0));
@@ -1044,8 +1044,9 @@ public:
     bool atEnd = false;
     bool limitHit = false;
     QString readError;
-    // Time spent in the reader on the part, and the clock of the call under way.
-    qint64 partSpentMs = 0;
+    // Time spent in the reader on the part, and the clock of the call under way; counted in
+    // nanoseconds, since a call often takes less than a millisecond.
+    qint64 partSpentNs = 0;
     QElapsedTimer clock;
 
     int sheet = -1;
@@ -1075,7 +1076,7 @@ public:
     explicit ReadingTime(WorkbookReader::Private &d) : m_d(d) { m_d.clock.start(); }
     ~ReadingTime()
     {
-        m_d.partSpentMs += m_d.clock.elapsed();
+        m_d.partSpentNs += m_d.clock.nsecsElapsed();
         m_d.clock.invalidate();
     }
 
