@@ -1286,6 +1286,12 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // A PDF printed onto a full disk that holds an older one: the older one stays byte for
 // byte, no part of the new one is left, and the box says the disk is full.
 void TestPrint::printoutOntoAFullDisk()
@@ -1297,10 +1303,7 @@ void TestPrint::printoutOntoAFullDisk()
         QSKIP(qPrintable(disk.unusable()));
     const QString pdf = out + QLatin1String("/printed.pdf");
     const QByteArray older("%PDF-1.4 an older printout\n%%EOF\n");
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(older);
-    file.close();
+    QVERIFY(writeFile(pdf, older));
     disk.fill(64 * 1024);
     m_print->pdfPath = pdf;
     m_print->accept = true;
@@ -1345,10 +1348,7 @@ void TestPrint::reportCutByAFullDiskIsNotPrinted()
     QTemporaryDir elsewhere;
     const QString pdf = elsewhere.filePath(QStringLiteral("printed.pdf"));
     const QByteArray older("%PDF-1.4 an older printout\n%%EOF\n");
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(older);
-    file.close();
+    QVERIFY(writeFile(pdf, older));
     m_print->pdfPath = pdf;
     m_print->accept = true;
 
