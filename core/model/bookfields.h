@@ -22,7 +22,10 @@ struct BookField
 constexpr int BookFieldCount = 18;
 extern const BookField BookFields[BookFieldCount];
 // Column index of each field whose place the code relies on.
-enum BookFieldIndex { TitleField = 0, GenreField = 2, AmountField = 3, DatePubField = 4, DescriptionField = 7, IsbnField = 17 };
+enum BookFieldIndex {
+    TitleField = 0, GenreField = 2, AmountField = 3, DatePubField = 4, PublisherField = 5, LanguageField = 6,
+    DescriptionField = 7, PageCountField = 13, IsbnField = 17
+};
 
 struct DetailField
 {
