@@ -346,6 +346,33 @@
     </message>
 </context>
 <context>
+    <name>BookLookup</name>
+    <message>
+        <source>Online lookup is off</source>
+        <translation>Wyszukiwanie w internecie jest wyłączone</translation>
+    </message>
+    <message>
+        <source>Not found in any service</source>
+        <translation>Nie znaleziono w żadnym serwisie</translation>
+    </message>
+    <message>
+        <source>No service is ticked for online lookup</source>
+        <translation>Nie zaznaczono żadnego serwisu do wyszukiwania w internecie</translation>
+    </message>
+    <message>
+        <source>The book has no ISBN to look up</source>
+        <translation>Książka nie ma numeru ISBN do wyszukania</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an ISBN</source>
+        <translation>„%1” nie jest numerem ISBN</translation>
+    </message>
+    <message>
+        <source>%1 sent an answer that could not be read</source>
+        <translation>%1 przysłał odpowiedź, której nie można odczytać</translation>
+    </message>
+</context>
+<context>
     <name>BookSearch</name>
     <message>
         <source>Title</source>
@@ -1677,6 +1704,68 @@ Sprawdzone foldery: %1</translation>
     </message>
 </context>
 <context>
+    <name>LookupClient</name>
+    <message>
+        <source>No answer from %1 within %2 s</source>
+        <translation>Brak odpowiedzi z %1 w ciągu %2 s</translation>
+    </message>
+    <message>
+        <source>%1 sent the request on to another address (%2), which was not followed</source>
+        <translation>%1 przekierował zapytanie pod inny adres (%2); przekierowanie nie zostało wykonane</translation>
+    </message>
+    <message>
+        <source>%1 answered with an error (%2)</source>
+        <translation>%1 odpowiedział błędem (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached (%2)</source>
+        <translation>Nie można połączyć się z %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The answer from %1 is larger than 2 MB and was not read</source>
+        <translation>Odpowiedź z %1 jest większa niż 2 MB i nie została odczytana</translation>
+    </message>
+    <message>
+        <source>The address of %1 is not a secure one (%2): nothing was sent</source>
+        <translation>Adres %1 nie jest bezpieczny (%2): nic nie zostało wysłane</translation>
+    </message>
+</context>
+<context>
+    <name>LookupSettingsPage</name>
+    <message>
+        <source>Online lookup</source>
+        <translation>Wyszukiwanie w internecie</translation>
+    </message>
+    <message>
+        <source>&amp;Look books up online by their ISBN</source>
+        <translation>&amp;Wyszukuj książki w internecie po numerze ISBN</translation>
+    </message>
+    <message>
+        <source>The services asked, from the top; a book found in one is not looked for in the next.</source>
+        <translation>Serwisy pytane od góry; książki znalezionej w jednym nie szuka się w następnym.</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>W &amp;górę</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>W &amp;dół</translation>
+    </message>
+    <message>
+        <source>Online lookup is off: nothing is sent anywhere.</source>
+        <translation>Wyszukiwanie w internecie jest wyłączone: nic nie jest nigdzie wysyłane.</translation>
+    </message>
+    <message>
+        <source>No service is ticked: nothing is sent.</source>
+        <translation>Nie zaznaczono żadnego serwisu: nic nie jest wysyłane.</translation>
+    </message>
+    <message>
+        <source>When you look a book up, its ISBN is sent to %1, in this order, until one of them knows the book. Nothing else is sent: no other field, nothing of your catalogue, nothing about you.</source>
+        <translation>Przy wyszukiwaniu książki jej numer ISBN jest wysyłany do: %1, w tej kolejności, aż któryś serwis ją zna. Nic innego nie jest wysyłane: żadne inne pole, nic z katalogu, nic o Tobie.</translation>
+    </message>
+</context>
+<context>
     <name>OpenLoans</name>
     <message>
         <source>Loans</source>
@@ -2387,6 +2476,10 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
 </context>
 <context>
     <name>SettingsDialog</name>
+    <message>
+        <source>Online lookup</source>
+        <translation>Wyszukiwanie w internecie</translation>
+    </message>
     <message>
         <source>QMR - Settings</source>
         <translation>Ustawienia</translation>

@@ -21,6 +21,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
         qMax(0, ProgramSettings::languages().indexOf(settings.language())));
     ui.spinBox_LoanPeriod->setValue(settings.loanPeriod());
     ui.backupSettingsPage->load();
+    ui.lookupSettingsPage->load();
     connect(ui.comboBox_FormSize, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SettingsDialog::showFormSizeLimit);
     showFormSizeLimit();
@@ -63,6 +64,7 @@ void SettingsDialog::accept()
     settings.setLoanPeriod(ui.spinBox_LoanPeriod->value());
     const bool saved = settings.save();
     ui.backupSettingsPage->save();
+    ui.lookupSettingsPage->save();
     QWidget *parent = parentWidget();
     QDialog::accept();
     // Applied even when they could not be kept, so the choice holds until the program ends.
