@@ -2478,6 +2478,13 @@ Keep your version as a new row, or drop it?</source>
 </context>
 <context>
     <name>XlsxExport</name>
+    <message numerus="yes">
+        <source>The catalogue does not fit in a workbook: the table %1 has %n rows, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</source>
+        <translation>
+            <numerusform>The catalogue does not fit in a workbook: the table %1 has %n row, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</numerusform>
+            <numerusform>The catalogue does not fit in a workbook: the table %1 has %n rows, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>the workbook was not written whole (%1)</source>
         <translation type="unfinished"></translation>

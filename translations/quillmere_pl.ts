@@ -2655,6 +2655,14 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
 </context>
 <context>
     <name>XlsxExport</name>
+    <message numerus="yes">
+        <source>The catalogue does not fit in a workbook: the table %1 has %n rows, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</source>
+        <translation>
+            <numerusform>Katalog nie mieści się w skoroszycie: tabela %1 ma %n wiersz, a arkusz mieści %2 pod nagłówkiem. Wyeksportuj go do plików CSV, które nie mają takiego limitu.</numerusform>
+            <numerusform>Katalog nie mieści się w skoroszycie: tabela %1 ma %n wiersze, a arkusz mieści %2 pod nagłówkiem. Wyeksportuj go do plików CSV, które nie mają takiego limitu.</numerusform>
+            <numerusform>Katalog nie mieści się w skoroszycie: tabela %1 ma %n wierszy, a arkusz mieści %2 pod nagłówkiem. Wyeksportuj go do plików CSV, które nie mają takiego limitu.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>the workbook could not be written: %1</source>
         <translation>nie można zapisać skoroszytu: %1</translation>
