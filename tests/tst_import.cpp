@@ -269,6 +269,8 @@ private slots:
     void exportIntoItsOwnCatalogue();
     void headersAnyCase_data();
     void headersAnyCase();
+    void collectorsHeaders_data();
+    void collectorsHeaders();
     void nothingStoredAsNull_data();
     void nothingStoredAsNull();
     void goodreadsReviewAndCopies();
@@ -758,6 +760,84 @@ void TestImport::headersAnyCase()
     QCOMPARE(QLatin1String(BookFields[source.mapping.columns[0].field].column), column);
 }
 
+void TestImport::collectorsHeaders_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("column"); // the field's column, "authors", or "" for none
+    QTest::newRow("Author") << QStringLiteral("Author") << "authors";
+    QTest::newRow("Authors") << QStringLiteral("Authors") << "authors";
+    QTest::newRow("Autor") << QStringLiteral("Autor") << "authors";
+    QTest::newRow("Autorzy") << QStringLiteral("Autorzy") << "authors";
+    QTest::newRow("AUTORKA") << QStringLiteral("AUTORKA") << "authors";
+    QTest::newRow("Book") << QStringLiteral("Book") << "tytul";
+    QTest::newRow("Tytuł książki") << QStringLiteral("Tytuł książki") << "tytul";
+    QTest::newRow("Original") << QStringLiteral("Original") << "tytul_oryg";
+    QTest::newRow("Tytuł oryginału") << QStringLiteral("Tytuł oryginału") << "tytul_oryg";
+    QTest::newRow("Category") << QStringLiteral("Category") << "gatunek";
+    QTest::newRow("Kategoria") << QStringLiteral("Kategoria") << "gatunek";
+    QTest::newRow("Copies") << QStringLiteral("Copies") << "ilosc";
+    QTest::newRow("Number of copies") << QStringLiteral("Number of copies") << "ilosc";
+    QTest::newRow("Egzemplarze") << QStringLiteral("Egzemplarze") << "ilosc";
+    QTest::newRow("Liczba egzemplarzy") << QStringLiteral("Liczba egzemplarzy") << "ilosc";
+    QTest::newRow("Year") << QStringLiteral("Year") << "rok_wyd";
+    QTest::newRow("year published") << QStringLiteral("year published") << "rok_wyd";
+    QTest::newRow("Rok") << QStringLiteral("Rok") << "rok_wyd";
+    QTest::newRow("Rok wyd.") << QStringLiteral("Rok wyd.") << "rok_wyd";
+    QTest::newRow("Data wydania") << QStringLiteral("Data wydania") << "rok_wyd";
+    QTest::newRow("Publisher") << QStringLiteral("Publisher") << "wydawnictwo";
+    QTest::newRow("Publishing house") << QStringLiteral("Publishing house") << "wydawnictwo";
+    QTest::newRow("Wydawnictwo") << QStringLiteral("Wydawnictwo") << "wydawnictwo";
+    QTest::newRow("Wydawca") << QStringLiteral("Wydawca") << "wydawnictwo";
+    QTest::newRow("Language") << QStringLiteral("Language") << "jezyk_wydania";
+    QTest::newRow("Język") << QStringLiteral("Język") << "jezyk_wydania";
+    QTest::newRow("Notes") << QStringLiteral("Notes") << "opis";
+    QTest::newRow("Comments") << QStringLiteral("Comments") << "opis";
+    QTest::newRow("Summary") << QStringLiteral("Summary") << "opis";
+    QTest::newRow("Uwagi") << QStringLiteral("Uwagi") << "opis";
+    QTest::newRow("Notatki") << QStringLiteral("Notatki") << "opis";
+    QTest::newRow("Komentarz") << QStringLiteral("Komentarz") << "opis";
+    QTest::newRow("Owner") << QStringLiteral("Owner") << "WL_ImieNazw";
+    QTest::newRow("Właściciel") << QStringLiteral("Właściciel") << "WL_ImieNazw";
+    QTest::newRow("Shop") << QStringLiteral("Shop") << "MZ_Nazwa";
+    QTest::newRow("Księgarnia") << QStringLiteral("Księgarnia") << "MZ_Nazwa";
+    QTest::newRow("Website") << QStringLiteral("Website") << "MZ_WWW";
+    QTest::newRow("Strona WWW") << QStringLiteral("Strona WWW") << "MZ_WWW";
+    QTest::newRow("Pages") << QStringLiteral("Pages") << "INFO_IloscStr";
+    QTest::newRow("No. of pages") << QStringLiteral("No. of pages") << "INFO_IloscStr";
+    QTest::newRow("Strony") << QStringLiteral("Strony") << "INFO_IloscStr";
+    QTest::newRow("Liczba stron") << QStringLiteral("Liczba stron") << "INFO_IloscStr";
+    QTest::newRow("Size") << QStringLiteral("Size") << "INFO_Format";
+    QTest::newRow("Rozmiar") << QStringLiteral("Rozmiar") << "INFO_Format";
+    QTest::newRow("Cover") << QStringLiteral("Cover") << "INFO_Oprawa";
+    QTest::newRow("Oprawa") << QStringLiteral("Oprawa") << "INFO_Oprawa";
+    QTest::newRow("Price") << QStringLiteral("Price") << "INFO_Ocena";
+    QTest::newRow("Cost") << QStringLiteral("Cost") << "INFO_Ocena";
+    QTest::newRow("Cena") << QStringLiteral("Cena") << "INFO_Ocena";
+    QTest::newRow("ISBN-13") << QStringLiteral("ISBN-13") << "ISBN";
+    QTest::newRow("isbn 10") << QStringLiteral("isbn 10") << "ISBN";
+    QTest::newRow("EAN") << QStringLiteral("EAN") << "ISBN";
+    QTest::newRow("  PAGES  ") << QStringLiteral("  PAGES  ") << "INFO_IloscStr";
+    QTest::newRow("Shelf position") << QStringLiteral("Shelf position") << "";
+    QTest::newRow("Rating") << QStringLiteral("Rating") << "";
+}
+
+// The words collectors head their own sheets with, English and Polish, case, blanks and
+// marks ignored, go to the form's fields without being chosen by hand.
+void TestImport::collectorsHeaders()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, column);
+    const ImportMapping mapping = ImportFormats::recognise({header});
+    QCOMPARE(int(mapping.format), int(column.isEmpty() ? ImportFormat::Unknown : ImportFormat::Captions));
+    const ImportColumn found = mapping.columns.value(0);
+    QString got;
+    if (found.kind == ImportColumn::Authors)
+        got = QStringLiteral("authors");
+    else if (found.kind == ImportColumn::Field)
+        got = QLatin1String(BookFields[found.field].column);
+    QCOMPARE(got, column);
+}
+
 void TestImport::nothingStoredAsNull_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -826,8 +906,8 @@ void TestImport::summaries_data()
     QTest::addColumn<QString>("err");
 
     QTest::newRow("unknown column")
-        << QByteArray("Autor,Title\nPrus,Lalka\n") << "" << 4
-        << "Books imported: 1.\nColumns not recognised, left out: Autor.\n" << "";
+        << QByteArray("Shelf position,Title\nB3,Lalka\n") << "" << 4
+        << "Books imported: 1.\nColumns not recognised, left out: Shelf position.\n" << "";
     QTest::newRow("blank rows") << QByteArray("Title,ISBN\nA,1\n,\n,,\n  ,  \n\nB,2\n") << "" << 0
                                 << "Books imported: 2.\nBlank rows skipped: 4.\n" << "";
     QTest::newRow("too many fields")
