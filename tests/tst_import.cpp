@@ -261,6 +261,8 @@ private slots:
     void sniff();
     void isbn_data();
     void isbn();
+    void isbnZerosGivenBack_data();
+    void isbnZerosGivenBack();
     void goodreads();
     void encodings_data();
     void encodings();
@@ -470,6 +472,27 @@ void TestImport::isbn()
     QFETCH(QString, isbn);
     QFETCH(QString, normalised);
     QCOMPARE(Isbn::normalised(isbn), normalised);
+}
+
+void TestImport::isbnZerosGivenBack_data()
+{
+    QTest::addColumn<QString>("number"); // as a spreadsheet shows an ISBN it took for a number
+    QTest::addColumn<QString>("isbn");
+    QTest::newRow("one zero lost, valid") << "441172717" << "0441172717";
+    QTest::newRow("two zeros lost, valid") << "60930314" << "0060930314";
+    QTest::newRow("one zero lost, check digit wrong") << "441172718" << "441172718";
+    QTest::newRow("two zeros lost, check digit wrong") << "80471150" << "80471150";
+    QTest::newRow("seven digits") << "7136587" << "7136587";
+    QTest::newRow("ten digits") << "0441172717" << "0441172717";
+    QTest::newRow("an ISBN-13") << "9780441172719" << "9780441172719";
+    QTest::newRow("not digits") << "44117271X" << "44117271X";
+}
+
+void TestImport::isbnZerosGivenBack()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, isbn);
+    QCOMPARE(Isbn::withLeadingZeros(number), isbn);
 }
 
 void TestImport::goodreads()

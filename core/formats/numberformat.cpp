@@ -108,6 +108,44 @@ bool parseSection(const QString &code, NumberFormat::Section &section)
     return true;
 }
 
+// A non-negative value in fixed notation with `places` decimals, rounded half up from its 15
+// significant digits, as spreadsheets round (2.675 shows as 2.68, though the double is
+// a little less).
+QString fixedDigits(double value, int places)
+{
+    const QString e = QString::number(value, 'e', 14); // "2.67500000000000e+00"
+    const int at = e.indexOf(QLatin1Char('e'));
+    const QString digits = e.left(at).remove(QLatin1Char('.'));
+    const int before = e.mid(at + 1).toInt() + 1; // digits before the point
+    QString whole;
+    QString fraction;
+    if (before <= 0) {
+        whole = QStringLiteral("0");
+        fraction = QString(-before, QLatin1Char('0')) + digits;
+    } else if (before >= digits.size()) {
+        whole = digits + QString(before - digits.size(), QLatin1Char('0'));
+    } else {
+        whole = digits.left(before);
+        fraction = digits.mid(before);
+    }
+    const bool up = fraction.size() > places && fraction.at(places) >= QLatin1Char('5');
+    fraction = fraction.left(places).leftJustified(places, QLatin1Char('0'));
+    QString all = whole + fraction;
+    for (int i = all.size() - 1; up && i >= 0; --i) {
+        if (all.at(i) == QLatin1Char('9')) {
+            all[i] = QLatin1Char('0');
+            if (i == 0)
+                all.prepend(QLatin1Char('1'));
+            continue;
+        }
+        all[i] = QChar(all.at(i).unicode() + 1);
+        break;
+    }
+    if (places == 0)
+        return all;
+    return all.left(all.size() - places) + QLatin1Char('.') + all.right(places);
+}
+
 bool hasPlaceholder(const NumberFormat::Section &section)
 {
     for (const NumberFormat::Section::Token &token : section.tokens)
@@ -143,12 +181,12 @@ QString shown(const NumberFormat::Section &section, double value)
         exponent = int(std::floor(std::log10(value)));
         value /= std::pow(10.0, exponent);
         // Rounded to the places shown, 9.999 may become 10.
-        if (QString::number(value, 'f', fractionPlaces).startsWith(QLatin1String("10"))) {
+        if (fixedDigits(value, fractionPlaces).startsWith(QLatin1String("10"))) {
             value /= 10;
             ++exponent;
         }
     }
-    const QString digits = QString::number(value, 'f', fractionPlaces);
+    const QString digits = fixedDigits(value, fractionPlaces);
     const int dot = digits.indexOf(QLatin1Char('.'));
     QString whole = dot < 0 ? digits : digits.left(dot);
     QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
