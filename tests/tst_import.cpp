@@ -278,6 +278,8 @@ private slots:
     void goodreadsReviewAndCopies();
     void summaries_data();
     void summaries();
+    void summaryPlurals_data();
+    void summaryPlurals();
     void problemsKeptAndCounted();
     void busyCatalogue_data();
     void busyCatalogue();
@@ -918,6 +920,37 @@ void TestImport::goodreadsReviewAndCopies()
     QVERIFY2(summary.succeeded() && !summary.leftSomethingOut(), qPrintable(summary.text()));
     QCOMPARE(Fixture::rows("SELECT opis, ilosc FROM qmrmain ORDER BY id"),
              (QList<QVariantList>{{"one\ntwo\nthree\nfour", ""}, {"", "3"}}));
+}
+
+void TestImport::summaryPlurals_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("duplicates"); // in rows 2 onwards
+    QTest::addColumn<QString>("line");
+    QTest::newRow("en 1") << "en" << 1 << "Duplicates skipped: 1 (row 2).";
+    QTest::newRow("en 2") << "en" << 2 << "Duplicates skipped: 2 (rows 2-3).";
+    QTest::newRow("pl 1") << "pl" << 1 << "Pominięte duplikaty: 1 (wiersz 2).";
+    QTest::newRow("pl 2") << "pl" << 2 << "Pominięte duplikaty: 2 (wiersze 2-3).";
+    QTest::newRow("pl 5") << "pl" << 5 << "Pominięte duplikaty: 5 (wiersze 2-6).";
+    QTest::newRow("pl 22") << "pl" << 22 << "Pominięte duplikaty: 22 (wiersze 2-23).";
+}
+
+// The summary's counts in the plural forms of the program's language.
+void TestImport::summaryPlurals()
+{
+    QFETCH(QString, language);
+    QFETCH(int, duplicates);
+    QFETCH(QString, line);
+    ExportColumns::headerWords("Title"); // the translations built into the core, loaded
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/quillmere/quillmere_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&translator);
+    ImportSummary summary;
+    for (int row = 2; row < 2 + duplicates; ++row)
+        summary.addDuplicate(row);
+    const QStringList lines = summary.text().split(QLatin1Char('\n'));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(lines.value(1), line);
 }
 
 void TestImport::summaries_data()

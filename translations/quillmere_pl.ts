@@ -272,9 +272,13 @@
         <source>Books imported: %1.</source>
         <translation>Zaimportowane książki: %1.</translation>
     </message>
-    <message>
-        <source>Duplicates skipped: %1 (rows %2).</source>
-        <translation>Pominięte duplikaty: %1 (wiersze %2).</translation>
+    <message numerus="yes">
+        <source>Duplicates skipped: %n (rows %1).</source>
+        <translation>
+            <numerusform>Pominięte duplikaty: %n (wiersz %1).</numerusform>
+            <numerusform>Pominięte duplikaty: %n (wiersze %1).</numerusform>
+            <numerusform>Pominięte duplikaty: %n (wiersze %1).</numerusform>
+        </translation>
     </message>
     <message>
         <source>Rows skipped for problems: %1.</source>
@@ -1383,6 +1387,30 @@ Sprawdzone foldery: %1</translation>
 </context>
 <context>
     <name>ImportPreview</name>
+    <message numerus="yes">
+        <source>%n rows with problems</source>
+        <translation>
+            <numerusform>%n wiersz z błędami</numerusform>
+            <numerusform>%n wiersze z błędami</numerusform>
+            <numerusform>%n wierszy z błędami</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicates</source>
+        <translation>
+            <numerusform>%n duplikat</numerusform>
+            <numerusform>%n duplikaty</numerusform>
+            <numerusform>%n duplikatów</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n books</source>
+        <translation>
+            <numerusform>%n książkę</numerusform>
+            <numerusform>%n książki</numerusform>
+            <numerusform>%n książek</numerusform>
+        </translation>
+    </message>
     <message>
         <source>QMR - Import</source>
         <translation>Import</translation>
@@ -1472,8 +1500,8 @@ Sprawdzone foldery: %1</translation>
         <translation>Wierszy nie policzono.</translation>
     </message>
     <message>
-        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
-        <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
+        <source>The import will add %1 and skip %2 and %3.</source>
+        <translation>Import doda %1, pominie %2 i %3.</translation>
     </message>
     <message>
         <source>Vertical bar (|)</source>
