@@ -2,6 +2,7 @@
 // backup, a bad file), Export, the automatic backup when the window closes, and the Backups
 // section of the settings.
 #include "core/guard/backup.h"
+#include "core/export/xlsxexport.h"
 #include "core/settings/backupsettings.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/catalogue/restoredialog.h"
@@ -88,6 +89,7 @@ private slots:
     void restoreOfABadFileChangesNothing();
     void exportWritesTheFourFiles();
     void exportWritesAWorkbook();
+    void exportRefusesAWorkbookTooSmall();
     void closingBacksUpOnlyAfterAChange();
     void closingBacksUpTheEditJustStored();
     void restoreListShowsThisCataloguesBackups();
@@ -258,6 +260,34 @@ void CatalogueMenuTest::exportWritesAWorkbook()
     QFile workbook(QStringLiteral("books.xlsx"));
     QVERIFY(workbook.open(QIODevice::ReadOnly));
     QCOMPARE(workbook.read(4), QByteArray("PK\x03\x04"));
+}
+
+// A catalogue with more books than a sheet holds: the failure box names the table and its
+// count, and no file is written.
+void CatalogueMenuTest::exportRefusesAWorkbookTooSmall()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    for (const char *title : {"Lalka", "Potop", "Solaris"})
+        Fixture::addBook(QLatin1String(title));
+    NoticeRecorder notices;
+    BoxRecorder boxes;
+    Quillmere window;
+    withDialog("ExportDialog", [&dir](QDialog *dialog) {
+        auto *format = dialog->findChild<QComboBox *>(QStringLiteral("comboBox_Format"));
+        format->setCurrentIndex(1);
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_Folder"))->setText(dir.filePath(QStringLiteral("books.xlsx")));
+    });
+    XlsxExport::setSheetRows(3);
+    window.findChild<QAction *>(QStringLiteral("actionExport"))->trigger();
+    XlsxExport::setSheetRows(0);
+    QCOMPARE(notices.notices, QStringList());
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Export failed")});
+    QCOMPARE(boxes.boxes.first().text,
+             QStringLiteral("The catalogue does not fit in a workbook: the table Books has 3 rows, and "
+                            "a sheet holds 2 below its header. Export it to CSV files, which have no "
+                            "such limit."));
+    QVERIFY(!QFile::exists(QStringLiteral("books.xlsx")));
 }
 
 void CatalogueMenuTest::closingBacksUpOnlyAfterAChange()

@@ -2,6 +2,7 @@
 // program with no display at all.
 #include "app/commandline.h"
 #include "app/commandprogress.h"
+#include "core/export/xlsxexport.h"
 #include "core/settings/backupsettings.h"
 #include "testsupport.h"
 
@@ -65,6 +66,7 @@ private slots:
     void longCommandsShowProgressOnATerminal();
     void exportOntoAFullDisk_data();
     void exportOntoAFullDisk();
+    void aWorkbookTooSmallForTheCatalogueIsRefused();
 
 private:
     QTemporaryDir m_config;
@@ -601,6 +603,27 @@ void CommandLineTest::longCommandsShowProgressOnATerminal()
     QCOMPARE(piped.exitCode(), 0);
     QVERIFY(QString::fromUtf8(piped.readAllStandardOutput()).startsWith(done));
     QCOMPARE(piped.readAllStandardError(), QByteArray());
+}
+
+// --export FILE.xlsx of a catalogue with a table larger than a sheet fails at once, naming
+// the table and its count, and writes nothing.
+void CommandLineTest::aWorkbookTooSmallForTheCatalogueIsRefused()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const qint64 book = Fixture::addBook(QStringLiteral("One"));
+    for (const char *name : {"Anna", "Jan", "Ewa"})
+        Fixture::addAuthor(book, {QLatin1String(name)});
+    XlsxExport::setSheetRows(3);
+    const Run run = runCommand({QStringLiteral("--export"), QStringLiteral("out/books.xlsx")});
+    XlsxExport::setSheetRows(0);
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("quillmere: The catalogue does not fit in a workbook: the table "
+                                     "Authors has 3 rows, and a sheet holds 2 below its header. "
+                                     "Export it to CSV files, which have no such limit.\n"));
+    QVERIFY(!QFile::exists(QStringLiteral("out")) ||
+            QDir(QStringLiteral("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

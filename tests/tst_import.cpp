@@ -261,6 +261,8 @@ private slots:
     void sniff();
     void isbn_data();
     void isbn();
+    void isbnZerosGivenBack_data();
+    void isbnZerosGivenBack();
     void goodreads();
     void encodings_data();
     void encodings();
@@ -269,11 +271,15 @@ private slots:
     void exportIntoItsOwnCatalogue();
     void headersAnyCase_data();
     void headersAnyCase();
+    void collectorsHeaders_data();
+    void collectorsHeaders();
     void nothingStoredAsNull_data();
     void nothingStoredAsNull();
     void goodreadsReviewAndCopies();
     void summaries_data();
     void summaries();
+    void summaryPlurals_data();
+    void summaryPlurals();
     void problemsKeptAndCounted();
     void busyCatalogue_data();
     void busyCatalogue();
@@ -468,6 +474,27 @@ void TestImport::isbn()
     QFETCH(QString, isbn);
     QFETCH(QString, normalised);
     QCOMPARE(Isbn::normalised(isbn), normalised);
+}
+
+void TestImport::isbnZerosGivenBack_data()
+{
+    QTest::addColumn<QString>("number"); // as a spreadsheet shows an ISBN it took for a number
+    QTest::addColumn<QString>("isbn");
+    QTest::newRow("one zero lost, valid") << "441172717" << "0441172717";
+    QTest::newRow("two zeros lost, valid") << "60930314" << "0060930314";
+    QTest::newRow("one zero lost, check digit wrong") << "441172718" << "441172718";
+    QTest::newRow("two zeros lost, check digit wrong") << "80471150" << "80471150";
+    QTest::newRow("seven digits") << "7136587" << "7136587";
+    QTest::newRow("ten digits") << "0441172717" << "0441172717";
+    QTest::newRow("an ISBN-13") << "9780441172719" << "9780441172719";
+    QTest::newRow("not digits") << "44117271X" << "44117271X";
+}
+
+void TestImport::isbnZerosGivenBack()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, isbn);
+    QCOMPARE(Isbn::withLeadingZeros(number), isbn);
 }
 
 void TestImport::goodreads()
@@ -758,6 +785,84 @@ void TestImport::headersAnyCase()
     QCOMPARE(QLatin1String(BookFields[source.mapping.columns[0].field].column), column);
 }
 
+void TestImport::collectorsHeaders_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("column"); // the field's column, "authors", or "" for none
+    QTest::newRow("Author") << QStringLiteral("Author") << "authors";
+    QTest::newRow("Authors") << QStringLiteral("Authors") << "authors";
+    QTest::newRow("Autor") << QStringLiteral("Autor") << "authors";
+    QTest::newRow("Autorzy") << QStringLiteral("Autorzy") << "authors";
+    QTest::newRow("AUTORKA") << QStringLiteral("AUTORKA") << "authors";
+    QTest::newRow("Book") << QStringLiteral("Book") << "tytul";
+    QTest::newRow("Tytuł książki") << QStringLiteral("Tytuł książki") << "tytul";
+    QTest::newRow("Original") << QStringLiteral("Original") << "tytul_oryg";
+    QTest::newRow("Tytuł oryginału") << QStringLiteral("Tytuł oryginału") << "tytul_oryg";
+    QTest::newRow("Category") << QStringLiteral("Category") << "gatunek";
+    QTest::newRow("Kategoria") << QStringLiteral("Kategoria") << "gatunek";
+    QTest::newRow("Copies") << QStringLiteral("Copies") << "ilosc";
+    QTest::newRow("Number of copies") << QStringLiteral("Number of copies") << "ilosc";
+    QTest::newRow("Egzemplarze") << QStringLiteral("Egzemplarze") << "ilosc";
+    QTest::newRow("Liczba egzemplarzy") << QStringLiteral("Liczba egzemplarzy") << "ilosc";
+    QTest::newRow("Year") << QStringLiteral("Year") << "rok_wyd";
+    QTest::newRow("year published") << QStringLiteral("year published") << "rok_wyd";
+    QTest::newRow("Rok") << QStringLiteral("Rok") << "rok_wyd";
+    QTest::newRow("Rok wyd.") << QStringLiteral("Rok wyd.") << "rok_wyd";
+    QTest::newRow("Data wydania") << QStringLiteral("Data wydania") << "rok_wyd";
+    QTest::newRow("Publisher") << QStringLiteral("Publisher") << "wydawnictwo";
+    QTest::newRow("Publishing house") << QStringLiteral("Publishing house") << "wydawnictwo";
+    QTest::newRow("Wydawnictwo") << QStringLiteral("Wydawnictwo") << "wydawnictwo";
+    QTest::newRow("Wydawca") << QStringLiteral("Wydawca") << "wydawnictwo";
+    QTest::newRow("Language") << QStringLiteral("Language") << "jezyk_wydania";
+    QTest::newRow("Język") << QStringLiteral("Język") << "jezyk_wydania";
+    QTest::newRow("Notes") << QStringLiteral("Notes") << "opis";
+    QTest::newRow("Comments") << QStringLiteral("Comments") << "opis";
+    QTest::newRow("Summary") << QStringLiteral("Summary") << "opis";
+    QTest::newRow("Uwagi") << QStringLiteral("Uwagi") << "opis";
+    QTest::newRow("Notatki") << QStringLiteral("Notatki") << "opis";
+    QTest::newRow("Komentarz") << QStringLiteral("Komentarz") << "opis";
+    QTest::newRow("Owner") << QStringLiteral("Owner") << "WL_ImieNazw";
+    QTest::newRow("Właściciel") << QStringLiteral("Właściciel") << "WL_ImieNazw";
+    QTest::newRow("Shop") << QStringLiteral("Shop") << "MZ_Nazwa";
+    QTest::newRow("Księgarnia") << QStringLiteral("Księgarnia") << "MZ_Nazwa";
+    QTest::newRow("Website") << QStringLiteral("Website") << "MZ_WWW";
+    QTest::newRow("Strona WWW") << QStringLiteral("Strona WWW") << "MZ_WWW";
+    QTest::newRow("Pages") << QStringLiteral("Pages") << "INFO_IloscStr";
+    QTest::newRow("No. of pages") << QStringLiteral("No. of pages") << "INFO_IloscStr";
+    QTest::newRow("Strony") << QStringLiteral("Strony") << "INFO_IloscStr";
+    QTest::newRow("Liczba stron") << QStringLiteral("Liczba stron") << "INFO_IloscStr";
+    QTest::newRow("Size") << QStringLiteral("Size") << "INFO_Format";
+    QTest::newRow("Rozmiar") << QStringLiteral("Rozmiar") << "INFO_Format";
+    QTest::newRow("Cover") << QStringLiteral("Cover") << "INFO_Oprawa";
+    QTest::newRow("Oprawa") << QStringLiteral("Oprawa") << "INFO_Oprawa";
+    QTest::newRow("Price") << QStringLiteral("Price") << "INFO_Ocena";
+    QTest::newRow("Cost") << QStringLiteral("Cost") << "INFO_Ocena";
+    QTest::newRow("Cena") << QStringLiteral("Cena") << "INFO_Ocena";
+    QTest::newRow("ISBN-13") << QStringLiteral("ISBN-13") << "ISBN";
+    QTest::newRow("isbn 10") << QStringLiteral("isbn 10") << "ISBN";
+    QTest::newRow("EAN") << QStringLiteral("EAN") << "ISBN";
+    QTest::newRow("  PAGES  ") << QStringLiteral("  PAGES  ") << "INFO_IloscStr";
+    QTest::newRow("Shelf position") << QStringLiteral("Shelf position") << "";
+    QTest::newRow("Rating") << QStringLiteral("Rating") << "";
+}
+
+// The words collectors head their own sheets with, English and Polish, case, blanks and
+// marks ignored, go to the form's fields without being chosen by hand.
+void TestImport::collectorsHeaders()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, column);
+    const ImportMapping mapping = ImportFormats::recognise({header});
+    QCOMPARE(int(mapping.format), int(column.isEmpty() ? ImportFormat::Unknown : ImportFormat::Captions));
+    const ImportColumn found = mapping.columns.value(0);
+    QString got;
+    if (found.kind == ImportColumn::Authors)
+        got = QStringLiteral("authors");
+    else if (found.kind == ImportColumn::Field)
+        got = QLatin1String(BookFields[found.field].column);
+    QCOMPARE(got, column);
+}
+
 void TestImport::nothingStoredAsNull_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -817,6 +922,37 @@ void TestImport::goodreadsReviewAndCopies()
              (QList<QVariantList>{{"one\ntwo\nthree\nfour", ""}, {"", "3"}}));
 }
 
+void TestImport::summaryPlurals_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("duplicates"); // in rows 2 onwards
+    QTest::addColumn<QString>("line");
+    QTest::newRow("en 1") << "en" << 1 << "Duplicates skipped: 1 (row 2).";
+    QTest::newRow("en 2") << "en" << 2 << "Duplicates skipped: 2 (rows 2-3).";
+    QTest::newRow("pl 1") << "pl" << 1 << "Pominięte duplikaty: 1 (wiersz 2).";
+    QTest::newRow("pl 2") << "pl" << 2 << "Pominięte duplikaty: 2 (wiersze 2-3).";
+    QTest::newRow("pl 5") << "pl" << 5 << "Pominięte duplikaty: 5 (wiersze 2-6).";
+    QTest::newRow("pl 22") << "pl" << 22 << "Pominięte duplikaty: 22 (wiersze 2-23).";
+}
+
+// The summary's counts in the plural forms of the program's language.
+void TestImport::summaryPlurals()
+{
+    QFETCH(QString, language);
+    QFETCH(int, duplicates);
+    QFETCH(QString, line);
+    ExportColumns::headerWords("Title"); // the translations built into the core, loaded
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/quillmere/quillmere_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&translator);
+    ImportSummary summary;
+    for (int row = 2; row < 2 + duplicates; ++row)
+        summary.addDuplicate(row);
+    const QStringList lines = summary.text().split(QLatin1Char('\n'));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(lines.value(1), line);
+}
+
 void TestImport::summaries_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // "export" for the export of one book
@@ -826,8 +962,8 @@ void TestImport::summaries_data()
     QTest::addColumn<QString>("err");
 
     QTest::newRow("unknown column")
-        << QByteArray("Autor,Title\nPrus,Lalka\n") << "" << 4
-        << "Books imported: 1.\nColumns not recognised, left out: Autor.\n" << "";
+        << QByteArray("Shelf position,Title\nB3,Lalka\n") << "" << 4
+        << "Books imported: 1.\nColumns not recognised, left out: Shelf position.\n" << "";
     QTest::newRow("blank rows") << QByteArray("Title,ISBN\nA,1\n,\n,,\n  ,  \n\nB,2\n") << "" << 0
                                 << "Books imported: 2.\nBlank rows skipped: 4.\n" << "";
     QTest::newRow("too many fields")

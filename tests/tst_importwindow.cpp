@@ -415,10 +415,10 @@ void TestImportWindow::polishTexts()
         triggerImport(window);
         QCOMPARE(seen, (QStringList{
                            "Import", "Pierwszy wiersz jest nagłówkiem", "Tytuł",
-                           "Import doda książek: 2, pominie duplikatów: 1 i wierszy z błędami: 0.",
+                           "Import doda 2 książki, pominie 1 duplikat i 0 wierszy z błędami.",
                            "Importuj"}));
         QCOMPARE(driver.summaries,
-                 QStringList{"Zaimportowane książki: 2.\nPominięte duplikaty: 1 (wiersze 4)."});
+                 QStringList{"Zaimportowane książki: 2.\nPominięte duplikaty: 1 (wiersz 4)."});
     }
     QCoreApplication::removeTranslator(&polish);
 }

@@ -52,6 +52,107 @@ QString testData(const char *name)
     return QStringLiteral(QUILLMERE_TEST_DATA_DIR "/") + QLatin1String(name);
 }
 
+
+// A collector's own sheet, as Excel or LibreOffice save it: headers in their words, ISBNs
+// typed as numbers (zeros lost), a date and time, numbers under formats of their own.
+// Styles: 1 a date and time, 2 "0.00", 3 "0000000000".
+QList<QPair<QString, QByteArray>> collectorsXlsx()
+{
+    auto text = [](const char *ref, const char *value) {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    auto number = [](const char *ref, const char *value, int style = 0) {
+        return QByteArray("<c r=\"") + ref + "\"" + (style ? " s=\"" + QByteArray::number(style) + "\"" : QByteArray()) +
+               "><v>" + value + "</v></c>";
+    };
+    const QByteArray sheet =
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\">" + text("A1", "Author") + text("B1", " title ") + text("C1", "YEAR") + text("D1", "Pages") +
+        text("E1", "ISBN-13") + text("F1", "Price") + text("G1", "Notes") + text("H1", "Copies") +
+        text("I1", "Language") + text("J1", "Publisher") + "</row>"
+        "<row r=\"2\">" + text("A2", "Bolesław Prus") + text("B2", "Lalka") + number("C2", "45352.604166666664", 1) +
+        number("D2", "680") + number("E2", "60930314") + number("F2", "12.5", 2) + text("G2", "first") +
+        number("H2", "2") + text("I2", "polski") + text("J2", "Gebethner") + "</row>"
+        "<row r=\"3\">" + text("A3", "Frank Herbert") + text("B3", "Diuna") + number("C3", "1965") + number("D3", "412") +
+        number("E3", "441172718") + number("F3", "0.33333333333333331", 2) + number("G3", "0.30000000000000004") + "</row>"
+        "<row r=\"4\">" + text("B4", "Zero") + number("E4", "80471150", 3) + number("F4", "0.33333333333333331") + "</row>"
+        "<row r=\"5\">" + text("B5", "Dune") + number("E5", "441172717") + "</row>"
+        "</sheetData></worksheet>";
+    const QByteArray styles =
+        "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\\ hh:mm\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"0000000000\"/></numFmts>"
+        "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"2\" applyNumberFormat=\"1\"/><xf numFmtId=\"165\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>";
+    return {{"[Content_Types].xml",
+             "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+            {"_rels/.rels",
+             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+            {"xl/workbook.xml",
+             "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+             "<sheet name=\"My books\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/></Relationships>"},
+            {"xl/styles.xml", styles},
+            {"xl/worksheets/sheet1.xml", sheet}};
+}
+
+// The same sheet as LibreOffice saves it in .ods, headed in Polish: the number styles of
+// single cells in content.xml, a style the user named in styles.xml.
+QList<QPair<QString, QByteArray>> collectorsOds()
+{
+    auto text = [](const char *value) {
+        return QByteArray("<table:table-cell office:value-type=\"string\"><text:p>") + value + "</text:p></table:table-cell>";
+    };
+    auto number = [](const char *value, const char *style = nullptr) {
+        return QByteArray("<table:table-cell") + (style ? QByteArray(" table:style-name=\"") + style + "\"" : QByteArray()) +
+               " office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value + "</text:p></table:table-cell>";
+    };
+    const QByteArray empty = "<table:table-cell/>";
+    const QByteArray namespaces =
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content " + namespaces + ">"
+        "<office:automatic-styles>"
+        "<number:number-style style:name=\"N2\"><number:number number:decimal-places=\"2\" "
+        "number:min-decimal-places=\"2\" number:min-integer-digits=\"1\"/></number:number-style>"
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N2\"/>"
+        "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Moje książki\">"
+        "<table:table-column table:number-columns-repeated=\"4\"/>"
+        "<table:table-column table:default-cell-style-name=\"Isbn\"/>"
+        "<table:table-column table:number-columns-repeated=\"5\"/>"
+        "<table:table-row>" + text("Autor") + text("Tytuł") + text("rok") + text("Strony") + text("Isbn") +
+        text("Cena") + text("Uwagi") + text("Egzemplarze") + text("Język") + text("Wydawnictwo") + "</table:table-row>"
+        "<table:table-row>" + text("Bolesław Prus") + text("Lalka") +
+        "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-01T14:30:00\"><text:p>01.03.2024 14:30</text:p></table:table-cell>" +
+        number("680", "Default") + number("60930314", "Default") + number("12.5", "ce1") + text("first") + number("2") +
+        text("polski") + text("Gebethner") + "</table:table-row>"
+        "<table:table-row>" + text("Frank Herbert") + text("Diuna") + number("1965") + number("412") +
+        number("441172718", "Default") + number("0.333333333333333", "ce1") + number("0.30000000000000004") + "</table:table-row>"
+        "<table:table-row>" + empty + text("Zero") + "<table:table-cell table:number-columns-repeated=\"2\"/>" +
+        number("80471150") + number("0.333333333333333") + "</table:table-row>"
+        "<table:table-row>" + empty + text("Dune") + "<table:table-cell table:number-columns-repeated=\"2\"/>" +
+        number("441172717", "Default") + "</table:table-row>"
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QByteArray styles =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-styles " + namespaces + "><office:styles>"
+        "<number:number-style style:name=\"N99\"><number:number number:decimal-places=\"0\" "
+        "number:min-integer-digits=\"10\"/></number:number-style>"
+        "<style:style style:name=\"Isbn\" style:family=\"table-cell\" style:data-style-name=\"N99\"/>"
+        "<style:style style:name=\"Default\" style:family=\"table-cell\"/>"
+        "</office:styles></office:document-styles>";
+    return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content},
+            {"styles.xml", styles}};
+}
+
 } // namespace
 
 class WorkbookImportTest : public QObject
@@ -68,6 +169,8 @@ private slots:
     void partsLeftOut();
     void unreadableCellsAreProblemRows();
     void renamedDetailSheetsByPosition();
+    void aCollectorsOwnWorkbook_data();
+    void aCollectorsOwnWorkbook();
 };
 
 void WorkbookImportTest::ownExportComesBackWhole()
@@ -289,7 +392,7 @@ void WorkbookImportTest::unreadableCellsAreProblemRows()
                           "row 3: the cell A3 refers to shared string -1, which the workbook does not have (it has 1)",
                           "row 4: the cell B4 holds 1e300 in a date format, which is no date a calendar has"}));
     QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, rok_wyd FROM qmrmain ORDER BY id")),
-             (QList<QVariantList>{{"Lalka", "2023-03-15T18:00:00"}, {"Emancypantki", ""}}));
+             (QList<QVariantList>{{"Lalka", "2023-03-15"}, {"Emancypantki", ""}}));
 }
 
 // The user renamed the export's sheets Authors, Editions and Loans: they are still the
@@ -340,6 +443,40 @@ void WorkbookImportTest::renamedDetailSheetsByPosition()
     const ImportSummary summary = BookImport::run(import);
     QVERIFY2(summary.succeeded() && !summary.leftSomethingOut(), qPrintable(summary.text(-1)));
     QCOMPARE(catalogueRows(), expected);
+}
+
+void WorkbookImportTest::aCollectorsOwnWorkbook_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ods");
+    QTest::newRow("xlsx, English headers") << "mine.xlsx" << false;
+    QTest::newRow("ods, Polish headers") << "moje.ods" << true;
+}
+
+// Every column is recognised (nothing left out), each value comes in as the sheet shows it:
+// an ISBN number gets its zeros back where that makes a valid ISBN-10 (or where its format
+// shows them), a date and time becomes its date, a number its format's digits or plain ones.
+void WorkbookImportTest::aCollectorsOwnWorkbook()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ods);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    QVERIFY(writeZip(name, ods ? collectorsOds() : collectorsXlsx()));
+    ImportSource source;
+    QString error;
+    QVERIFY2(BookImport::inspect(name, source, error), qPrintable(error));
+    QCOMPARE(source.mapping.format, ImportFormat::Captions);
+    const ImportSummary summary = BookImport::run(source);
+    QCOMPARE(summary.text(-1), QStringLiteral("Books imported: 4."));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT tytul, rok_wyd, INFO_IloscStr, ISBN, INFO_Ocena, opis, ilosc, "
+                                          "jezyk_wydania, wydawnictwo FROM qmrmain ORDER BY id")),
+             QList<QVariantList>({{"Lalka", "2024-03-01", "680", "0060930314", "12.50", "first", "2", "polski", "Gebethner"},
+                                  {"Diuna", "1965", "412", "441172718", "0.33", "0.3", "", "", ""},
+                                  {"Zero", "", "", "0080471150", "0.333333333333333", "", "", "", ""},
+                                  {"Dune", "", "", "0441172717", "", "", "", "", ""}}));
+    QCOMPARE(Fixture::rows(QStringLiteral("SELECT id_m, imie_nazw FROM qmra ORDER BY id")),
+             QList<QVariantList>({{1, "Bolesław Prus"}, {2, "Frank Herbert"}}));
 }
 
 QTEST_GUILESS_MAIN(WorkbookImportTest)

@@ -132,6 +132,8 @@ private slots:
     void escapes_data();
     void escapes();
     void aFailedExportLeavesNoPartialFile();
+    void aTableLargerThanASheetIsRefusedFirst_data();
+    void aTableLargerThanASheetIsRefusedFirst();
     void leftoversOfKilledWritesGo_data();
     void leftoversOfKilledWritesGo();
 };
@@ -271,6 +273,60 @@ void XlsxExportTest::aFailedExportLeavesNoPartialFile()
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
 }
 
+void XlsxExportTest::aTableLargerThanASheetIsRefusedFirst_data()
+{
+    QTest::addColumn<int>("books");
+    QTest::addColumn<int>("authorsEach");
+    QTest::addColumn<QString>("error"); // empty: the workbook is written
+
+    // A sheet of four rows: the header and three below it.
+    QTest::newRow("every table fits exactly") << 3 << 1 << "";
+    QTest::newRow("one book too many") << 4 << 0
+        << "The catalogue does not fit in a workbook: the table Books has 4 rows, and a sheet "
+           "holds 3 below its header. Export it to CSV files, which have no such limit.";
+    QTest::newRow("the authors outgrow the sheet") << 2 << 2
+        << "The catalogue does not fit in a workbook: the table Authors has 4 rows, and a sheet "
+           "holds 3 below its header. Export it to CSV files, which have no such limit.";
+}
+
+// The counts are known before writing: a table no sheet holds is refused with its name and
+// count, and nothing is written (an earlier workbook stays, no temporary file is left).
+void XlsxExportTest::aTableLargerThanASheetIsRefusedFirst()
+{
+    QFETCH(int, books);
+    QFETCH(int, authorsEach);
+    QFETCH(QString, error);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    for (int b = 0; b < books; ++b) {
+        const qint64 id = Fixture::addBook(QStringLiteral("Book %1").arg(b));
+        for (int a = 0; a < authorsEach; ++a)
+            Fixture::addAuthor(id, {QStringLiteral("Author %1").arg(a)});
+    }
+    QVERIFY(QDir().mkpath(QStringLiteral("out")));
+    QFile earlier(QStringLiteral("out/catalogue.xlsx"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    XlsxExport::setSheetRows(4);
+    const XlsxExport::Result result = XlsxExport::exportCatalogue(QStringLiteral("out/catalogue.xlsx"));
+    XlsxExport::setSheetRows(0);
+    QCOMPARE(XlsxExport::sheetRows(), XlsxExport::MaxSheetRows);
+    QCOMPARE(QDir(QStringLiteral("out")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("catalogue.xlsx")});
+    if (!error.isEmpty()) {
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, error);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        return;
+    }
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QList<Sheet> sheets = readBack(result.file);
+    QCOMPARE(sheets.size(), CsvExport::FileCount);
+    QCOMPARE(sheets[0].rows.size(), 4);
+    QCOMPARE(sheets[1].rows.size(), 4);
+}
 
 void XlsxExportTest::leftoversOfKilledWritesGo_data()
 {

@@ -276,9 +276,12 @@
         <source>Books imported: %1.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Duplicates skipped: %1 (rows %2).</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Duplicates skipped: %n (rows %1).</source>
+        <translation>
+            <numerusform>Duplicates skipped: %n (row %1).</numerusform>
+            <numerusform>Duplicates skipped: %n (rows %1).</numerusform>
+        </translation>
     </message>
     <message>
         <source>Rows skipped for problems: %1.</source>
@@ -1350,6 +1353,27 @@ Looked in: %1</source>
 </context>
 <context>
     <name>ImportPreview</name>
+    <message numerus="yes">
+        <source>%n rows with problems</source>
+        <translation>
+            <numerusform>%n row with problems</numerusform>
+            <numerusform>%n rows with problems</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicates</source>
+        <translation>
+            <numerusform>%n duplicate</numerusform>
+            <numerusform>%n duplicates</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n books</source>
+        <translation>
+            <numerusform>%n book</numerusform>
+            <numerusform>%n books</numerusform>
+        </translation>
+    </message>
     <message>
         <source>QMR - Import</source>
         <translation>Import</translation>
@@ -1439,7 +1463,7 @@ Looked in: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
+        <source>The import will add %1 and skip %2 and %3.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2478,6 +2502,13 @@ Keep your version as a new row, or drop it?</source>
 </context>
 <context>
     <name>XlsxExport</name>
+    <message numerus="yes">
+        <source>The catalogue does not fit in a workbook: the table %1 has %n rows, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</source>
+        <translation>
+            <numerusform>The catalogue does not fit in a workbook: the table %1 has %n row, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</numerusform>
+            <numerusform>The catalogue does not fit in a workbook: the table %1 has %n rows, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>the workbook was not written whole (%1)</source>
         <translation type="unfinished"></translation>

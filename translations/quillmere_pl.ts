@@ -272,9 +272,13 @@
         <source>Books imported: %1.</source>
         <translation>Zaimportowane książki: %1.</translation>
     </message>
-    <message>
-        <source>Duplicates skipped: %1 (rows %2).</source>
-        <translation>Pominięte duplikaty: %1 (wiersze %2).</translation>
+    <message numerus="yes">
+        <source>Duplicates skipped: %n (rows %1).</source>
+        <translation>
+            <numerusform>Pominięte duplikaty: %n (wiersz %1).</numerusform>
+            <numerusform>Pominięte duplikaty: %n (wiersze %1).</numerusform>
+            <numerusform>Pominięte duplikaty: %n (wiersze %1).</numerusform>
+        </translation>
     </message>
     <message>
         <source>Rows skipped for problems: %1.</source>
@@ -1410,6 +1414,30 @@ Sprawdzone foldery: %1</translation>
 </context>
 <context>
     <name>ImportPreview</name>
+    <message numerus="yes">
+        <source>%n rows with problems</source>
+        <translation>
+            <numerusform>%n wiersz z błędami</numerusform>
+            <numerusform>%n wiersze z błędami</numerusform>
+            <numerusform>%n wierszy z błędami</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicates</source>
+        <translation>
+            <numerusform>%n duplikat</numerusform>
+            <numerusform>%n duplikaty</numerusform>
+            <numerusform>%n duplikatów</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n books</source>
+        <translation>
+            <numerusform>%n książkę</numerusform>
+            <numerusform>%n książki</numerusform>
+            <numerusform>%n książek</numerusform>
+        </translation>
+    </message>
     <message>
         <source>QMR - Import</source>
         <translation>Import</translation>
@@ -1499,8 +1527,8 @@ Sprawdzone foldery: %1</translation>
         <translation>Wierszy nie policzono.</translation>
     </message>
     <message>
-        <source>The import will add %1 books and skip %2 duplicates and %3 rows with problems.</source>
-        <translation>Import doda książek: %1, pominie duplikatów: %2 i wierszy z błędami: %3.</translation>
+        <source>The import will add %1 and skip %2 and %3.</source>
+        <translation>Import doda %1, pominie %2 i %3.</translation>
     </message>
     <message>
         <source>Vertical bar (|)</source>
@@ -2748,6 +2776,14 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
 </context>
 <context>
     <name>XlsxExport</name>
+    <message numerus="yes">
+        <source>The catalogue does not fit in a workbook: the table %1 has %n rows, and a sheet holds %2 below its header. Export it to CSV files, which have no such limit.</source>
+        <translation>
+            <numerusform>Katalog nie mieści się w skoroszycie: tabela %1 ma %n wiersz, a arkusz mieści %2 pod nagłówkiem. Wyeksportuj go do plików CSV, które nie mają takiego limitu.</numerusform>
+            <numerusform>Katalog nie mieści się w skoroszycie: tabela %1 ma %n wiersze, a arkusz mieści %2 pod nagłówkiem. Wyeksportuj go do plików CSV, które nie mają takiego limitu.</numerusform>
+            <numerusform>Katalog nie mieści się w skoroszycie: tabela %1 ma %n wierszy, a arkusz mieści %2 pod nagłówkiem. Wyeksportuj go do plików CSV, które nie mają takiego limitu.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>the workbook could not be written: %1</source>
         <translation>nie można zapisać skoroszytu: %1</translation>

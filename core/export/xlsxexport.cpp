@@ -17,6 +17,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -28,6 +29,12 @@ int lineWidth(const QString &value)
     if (end < 0)
         end = value.size();
     return qMin(end, int(XlsxExport::MaxColumnWidth));
+}
+
+qint64 &sheetRowsSetting()
+{
+    static qint64 rows = XlsxExport::MaxSheetRows;
+    return rows;
 }
 
 QString libraryError(lxw_error error)
@@ -135,6 +142,30 @@ QString XlsxExport::sheetName(int file)
     return QCoreApplication::translate("BookFields", DetailSchemas[file - 1].name);
 }
 
+void XlsxExport::setSheetRows(qint64 rows)
+{
+    sheetRowsSetting() = rows > 1 ? qMin(rows, MaxSheetRows) : MaxSheetRows;
+}
+
+qint64 XlsxExport::sheetRows()
+{
+    return sheetRowsSetting();
+}
+
+QString XlsxExport::tooLarge(const qint64 (&rows)[CsvExport::FileCount])
+{
+    const qint64 below = sheetRows() - 1; // the header takes the first row
+    for (int f = 0; f < CsvExport::FileCount; ++f)
+        if (rows[f] > below)
+            return tr("The catalogue does not fit in a workbook: the table %1 has %n rows, and a "
+                      "sheet holds %2 below its header. Export it to CSV files, which have no such "
+                      "limit.",
+                      nullptr, int(qMin<qint64>(rows[f], INT_MAX)))
+                .arg(sheetName(f))
+                .arg(below);
+    return QString();
+}
+
 bool XlsxExport::isWorkbookName(const QString &path)
 {
     return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
@@ -213,9 +244,15 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file, const CsvExp
     if (!catalogue.database().transaction())
         return fail(catalogue.errorText().trimmed());
     QString error;
+    // Counted first: a table no sheet holds is refused before a byte is written.
     qint64 counted[CsvExport::FileCount] = {};
-    if (progress && !CsvExport::countRows(catalogue.database(), counted, &error))
+    if (!CsvExport::countRows(catalogue.database(), counted, &error))
         return fail(error);
+    const QString refusal = tooLarge(counted);
+    if (!refusal.isEmpty()) {
+        result.error = refusal;
+        return result;
+    }
     temporary = SafeFile::createTemporary(folder, SafeFile::temporaryPrefix(target.fileName()),
                                           CatalogueFile::mode(), &error);
     if (temporary.isEmpty())
@@ -251,7 +288,8 @@ XlsxExport::Result XlsxExport::exportCatalogue(const QString &file, const CsvExp
                 [&](const QStringList &fields) {
                     if (progress && row > 0 && row % CsvExport::ProgressEvery == 0)
                         progress(f, row, counted[f]);
-                    if (++row > LXW_ROW_MAX - 1) {
+                    // A guard only: the count, read in this transaction, already refused a larger table.
+                    if (++row > sheetRows() - 1) {
                         error = tr("the catalogue has more rows than a sheet holds");
                         return false;
                     }

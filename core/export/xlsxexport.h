@@ -23,6 +23,17 @@ public:
     static constexpr int MaxCellChars = 32767;
     // The widest column, in characters.
     static constexpr int MaxColumnWidth = 60;
+    // Rows a sheet holds, its header's included (Excel's and LibreOffice's limit).
+    static constexpr qint64 MaxSheetRows = 1048576;
+
+    // For tests: a smaller sheet, so that a catalogue too large for it needs no million rows;
+    // 0 gives back MaxSheetRows.
+    static void setSheetRows(qint64 rows);
+    static qint64 sheetRows();
+
+    // Why a catalogue whose tables hold `rows` (CsvExport's files) cannot be written as a
+    // workbook, naming the first table too large for a sheet; empty when every table fits.
+    static QString tooLarge(const qint64 (&rows)[CsvExport::FileCount]);
 
     // The sheet of a file of CsvExport (0 books, then the detail tables), translated.
     static QString sheetName(int file);
@@ -57,7 +68,8 @@ public:
     };
 
     // Writes the catalogue in the working directory to `file` (its folder made when
-    // missing), under a temporary name renamed over `file` once complete.
+    // missing), under a temporary name renamed over `file` once complete. A catalogue with a
+    // table larger than a sheet is refused before anything is written (tooLarge()).
     // `progress` hears how far the rows are, as CsvExport's does (the workbook is then
     // packed and checked, which takes a while longer).
     static Result exportCatalogue(const QString &file, const CsvExport::Progress &progress = {});

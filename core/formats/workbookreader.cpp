@@ -1,5 +1,7 @@
 #include "core/formats/workbookreader.h"
 
+#include "core/formats/numberformat.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -82,20 +84,25 @@ QString numberText(const QString &value)
     return QString::number(number, 'g', 15);
 }
 
-// A spreadsheet's day number as ISO text: a date, a time of day, or both.
+// A spreadsheet's day number as ISO text: its date (a catalogue keeps days, so the time of
+// a date and time is left out), or a time of day alone.
 QString serialDateText(double serial, bool from1904)
 {
     const QDate base = from1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     qint64 seconds = qRound64(serial * 86400.0);
     const qint64 days = seconds / 86400;
     seconds %= 86400;
-    const QTime time = QTime(0, 0).addSecs(int(seconds));
     if (days == 0 && seconds > 0)
-        return time.toString(Qt::ISODate);
-    const QDate date = base.addDays(days);
-    if (seconds == 0)
-        return date.toString(Qt::ISODate);
-    return QDateTime(date, time).toString(Qt::ISODate);
+        return QTime(0, 0).addSecs(int(seconds)).toString(Qt::ISODate);
+    return base.addDays(days).toString(Qt::ISODate);
+}
+
+// An ISO date with a time ("2024-03-01T14:30:00Z") as its date; other texts as they are.
+QString isoDateText(const QString &value)
+{
+    static const QRegularExpression dateTime(QStringLiteral("^(-?[0-9]{4,}-[0-9]{2}-[0-9]{2})T"));
+    const QRegularExpressionMatch match = dateTime.match(value);
+    return match.hasMatch() ? match.captured(1) : value;
 }
 
 // An .xlsx number format shows a date or time when it is one of the built-in ones that
@@ -675,7 +682,11 @@ public:
                 inCellXfs = true;
             } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
                 const qint64 id = attribute(xml, "numFmtId").toLongLong();
-                dateStyles << isDateFormat(id, codes.value(id));
+                const bool date = isDateFormat(id, codes.value(id));
+                dateStyles << date;
+                numberFormats << (date ? NumberFormat()
+                                       : codes.contains(id) ? NumberFormat::fromCode(codes.value(id))
+                                                            : NumberFormat::builtIn(int(id)));
             }
             return true;
         });
@@ -784,7 +795,7 @@ public:
             if (hasValue)
                 setCell(column, value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), false);
         } else if (type == QLatin1String("e") || type == QLatin1String("d")) {
-            setCell(column, value.trimmed().remove(QRegularExpression(QStringLiteral("T00:00:00(\\.0+)?Z?$"))), false);
+            setCell(column, type == QLatin1String("d") ? isoDateText(value.trimmed()) : value.trimmed(), false);
         } else if (hasValue && !value.trimmed().isEmpty()) {
             bool ok = false;
             const QString trimmed = value.trimmed();
@@ -797,8 +808,19 @@ public:
             else if (ok && dateStyle && number >= 0)
                 setCell(column, serialDateText(number, date1904), false);
             else
-                setCell(column, numberText(value), true);
+                setCell(column, formatted(style, ok, number, value), true);
         }
+    }
+
+    // A number cell as its style shows it, else in plain digits.
+    QString formatted(qint64 style, bool ok, double number, const QString &value) const
+    {
+        if (ok && style >= 0 && style < numberFormats.size()) {
+            const QString text = numberFormats.at(int(style)).text(number);
+            if (!text.isEmpty())
+                return text;
+        }
+        return numberText(value);
     }
 
     // The cell being read as the spreadsheet names it: "B5".
@@ -843,6 +865,17 @@ public:
 
     bool openOdsSheet(int index)
     {
+        odsDataStyles.clear();
+        odsCellStyles.clear();
+        odsColumnStyles.clear();
+        // The styles a user named live in styles.xml, those of single cells in content.xml.
+        if (exists(QStringLiteral("styles.xml")) &&
+            !readSmallPart(QStringLiteral("styles.xml"), [&] {
+                if (xml.isStartElement())
+                    readOdsStyle();
+                return true;
+            }, true))
+            return false;
         if (!openStream(QStringLiteral("content.xml"), limits.partBytes))
             return false;
         int seen = -1;
@@ -861,8 +894,133 @@ public:
                 if (++seen == index)
                     return true;
                 skipElement();
+            } else if (token == QXmlStreamReader::StartElement) {
+                readOdsStyle();
             }
         }
+    }
+
+    // A number style or a cell style, at its start element; anything else is passed by.
+    void readOdsStyle()
+    {
+        const QStringRef name = xml.name();
+        if (name == QLatin1String("style") && attribute(xml, "family") == QLatin1String("table-cell")) {
+            const QString data = attribute(xml, "data-style-name");
+            if (!data.isEmpty())
+                odsCellStyles.insert(attribute(xml, "name"), data);
+        } else if (xml.namespaceUri().endsWith(QLatin1String(":datastyle:1.0")) &&
+                   (name == QLatin1String("number-style") || name == QLatin1String("percentage-style") ||
+                    name == QLatin1String("currency-style"))) {
+            readOdsDataStyle();
+        }
+    }
+
+    // A number style: one section of digits and texts, and the styles it maps values to.
+    void readOdsDataStyle()
+    {
+        const QString styleName = attribute(xml, "name");
+        OdsDataStyle style;
+        NumberFormat::Section section;
+        section.percent = xml.name() == QLatin1String("percentage-style") ? 1 : 0;
+        bool general = true;
+        bool fraction = false;
+        int depth = 0;
+        int textAt = 0; // depth of the text element being read, 0 outside one
+        QXmlStreamReader::TokenType token;
+        while (nextInPart(token)) {
+            if (token == QXmlStreamReader::EndElement) {
+                if (depth == 0)
+                    break;
+                if (depth == textAt)
+                    textAt = 0;
+                --depth;
+                continue;
+            }
+            if (token == QXmlStreamReader::Characters && textAt > 0) {
+                if (section.scientific)
+                    section.afterExponent += xml.text();
+                else
+                    section.addText(xml.text().toString());
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            ++depth;
+            const QStringRef name = xml.name();
+            if (name == QLatin1String("number") || name == QLatin1String("scientific-number")) {
+                general = false;
+                const int places = qBound(0, attribute(xml, "decimal-places").toInt(), 30);
+                const QString least = attribute(xml, "min-decimal-places");
+                const int fixed = least.isEmpty() ? places : qBound(0, least.toInt(), places);
+                const int whole = qBound(0, attribute(xml, "min-integer-digits").toInt(), 30);
+                section.addPlaceholder(QLatin1Char('#'));
+                for (int i = 0; i < whole; ++i)
+                    section.addPlaceholder(QLatin1Char('0'));
+                if (places > 0)
+                    section.addPoint();
+                for (int i = 0; i < places; ++i)
+                    section.addPlaceholder(i < fixed ? QLatin1Char('0') : QLatin1Char('#'));
+                if (name == QLatin1String("scientific-number")) {
+                    section.scientific = true;
+                    section.exponentSign = true;
+                    section.exponentDigits = qBound(1, attribute(xml, "min-exponent-digits").toInt(), 10);
+                }
+            } else if (name == QLatin1String("fraction")) {
+                fraction = true;
+            } else if (name == QLatin1String("text") || name == QLatin1String("currency-symbol")) {
+                textAt = depth;
+            } else if (name == QLatin1String("map")) {
+                style.maps.append({attribute(xml, "condition"), attribute(xml, "apply-style-name")});
+            }
+        }
+        if (!general && !fraction)
+            style.format = style.maps.isEmpty() ? NumberFormat::fromSections({section})
+                                                // The sign of a value that reaches this
+                                                // style is among its texts.
+                                                : NumberFormat::fromSections({section, section});
+        odsDataStyles.insert(styleName, style);
+    }
+
+    // A number cell of an .ods as its style shows it; empty when it has no number style.
+    QString odsFormatted(const QString &cellStyle, int column, double value) const
+    {
+        QString styleName = cellStyle;
+        if (styleName.isEmpty())
+            for (const OdsColumnStyle &columns : odsColumnStyles)
+                if (column >= columns.first && column < columns.end)
+                    styleName = columns.style;
+        const auto data = odsDataStyles.constFind(odsCellStyles.value(styleName));
+        if (data == odsDataStyles.cend())
+            return QString();
+        for (const QPair<QString, QString> &map : data->maps) {
+            const auto mapped = odsDataStyles.constFind(map.second);
+            if (mapped != odsDataStyles.cend() && conditionHolds(map.first, value))
+                return mapped->format.text(value);
+        }
+        return data->format.text(value);
+    }
+
+    // A style map's condition: "value()>=0" and the like.
+    static bool conditionHolds(QString condition, double value)
+    {
+        condition.remove(QLatin1Char(' '));
+        if (!condition.startsWith(QLatin1String("value()")))
+            return false;
+        condition.remove(0, 7);
+        static const char *const operators[] = {">=", "<=", "!=", "=", ">", "<"};
+        for (const char *op : operators) {
+            if (!condition.startsWith(QLatin1String(op)))
+                continue;
+            bool ok = false;
+            const double limit = condition.mid(int(qstrlen(op))).toDouble(&ok);
+            if (!ok)
+                return false;
+            const QString o = QLatin1String(op);
+            return o == QLatin1String(">=") ? value >= limit : o == QLatin1String("<=") ? value <= limit
+                 : o == QLatin1String("!=") ? value != limit : o == QLatin1String("=") ? value == limit
+                 : o == QLatin1String(">") ? value > limit : value < limit;
+        }
+        return false;
     }
 
     // The text of a cell's paragraphs, as the spreadsheet shows it, up to the cell's end.
@@ -966,6 +1124,13 @@ public:
                 out = cells;
                 return Result::Record;
             }
+            if (xml.name() == QLatin1String("table-column")) {
+                const QString style = attribute(xml, "default-cell-style-name");
+                const qint64 repeated = qBound<qint64>(1, attribute(xml, "number-columns-repeated").toLongLong(), MaxColumns);
+                const int first = odsColumnStyles.isEmpty() ? 0 : odsColumnStyles.last().end;
+                if (first < MaxColumns)
+                    odsColumnStyles.append({first, int(qMin<qint64>(first + repeated, MaxColumns)), style});
+            }
             if (xml.name() == QLatin1String("table-column") || xml.name() == QLatin1String("shapes") ||
                 xml.name() == QLatin1String("named-expressions") || xml.name() == QLatin1String("table"))
                 skipElement();
@@ -993,14 +1158,23 @@ public:
             const QString type = attribute(xml, "value-type");
             const QString value = attribute(xml, "value");
             const QString date = attribute(xml, "date-value");
+            const QString cellStyle = attribute(xml, "style-name");
             QString text = odsCellText();
             bool number = false;
-            if (type == QLatin1String("float") && !value.isEmpty()) {
+            bool isNumber = false;
+            const double numeric = value.trimmed().toDouble(&isNumber);
+            const QString shown = isNumber && (type == QLatin1String("float") || type == QLatin1String("percentage") ||
+                                               type == QLatin1String("currency"))
+                                      ? odsFormatted(cellStyle, next, numeric)
+                                      : QString();
+            if (!shown.isEmpty()) {
+                text = shown;
+                number = true;
+            } else if (type == QLatin1String("float") && !value.isEmpty()) {
                 text = numberText(value);
                 number = true;
             } else if (type == QLatin1String("date") && !date.isEmpty()) {
-                text = date;
-                text.remove(QRegularExpression(QStringLiteral("T00:00:00(\\.0+)?$")));
+                text = isoDateText(date);
             }
             const qint64 columns = qMin<qint64>(repeated, MaxColumns - next);
             if (!text.isEmpty() && columns > 0) {
@@ -1030,6 +1204,22 @@ public:
     QByteArray sharedText;
     QVector<quint32> sharedEnds;
     QVector<bool> dateStyles;
+    QVector<NumberFormat> numberFormats; // .xlsx: by style, general when a date's
+    // .ods: number styles by name, cell styles' number styles, columns' cell styles.
+    struct OdsDataStyle
+    {
+        NumberFormat format;
+        QVector<QPair<QString, QString>> maps; // condition, number style
+    };
+    struct OdsColumnStyle
+    {
+        int first;
+        int end;
+        QString style;
+    };
+    QHash<QString, OdsDataStyle> odsDataStyles;
+    QHash<QString, QString> odsCellStyles;
+    QVector<OdsColumnStyle> odsColumnStyles;
     bool date1904 = false;
     bool readingShared = false;
 

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -527,8 +528,7 @@ QString ImportSummary::text(int listed) const
     if (!note.isEmpty())
         lines << note;
     if (duplicateCount > 0)
-        lines << Text::tr("Duplicates skipped: %1 (rows %2).")
-                     .arg(duplicateCount)
+        lines << Text::tr("Duplicates skipped: %n (rows %1).", nullptr, int(qMin<qint64>(duplicateCount, INT_MAX)))
                      .arg(rowList(duplicates, duplicateCount, listed));
     if (blankRows > 0)
         lines << Text::tr("Blank rows skipped: %1.").arg(blankRows);

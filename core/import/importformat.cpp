@@ -4,6 +4,7 @@
 #include "core/formats/exportcolumns.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace {
 
@@ -81,6 +82,65 @@ ImportMapping goodreadsMapping(const QStringList &header)
     return mapping;
 }
 
+// The words collectors head their own sheets with, English and Polish, for the fields whose
+// captions they seldom use; nullptr as the column stands for the authors' names.
+struct CollectorHeader
+{
+    const char *column;
+    const char *words[10];
+};
+const CollectorHeader CollectorHeaders[] = {
+    {"tytul", {"Book", "Book title", "Tytuł książki"}},
+    {"tytul_oryg", {"Original", "Tytuł oryginału", "Oryginalny tytuł", "Oryginał"}},
+    {"gatunek", {"Category", "Subject", "Kategoria", "Temat", "Rodzaj"}},
+    {"ilosc", {"Copies", "Number of copies", "Quantity", "Qty", "Egzemplarze", "Liczba egzemplarzy",
+               "Egz", "Sztuk", "Szt"}},
+    {"rok_wyd", {"Year", "Published", "Year published", "Publication year", "Date published",
+                 "Rok", "Rok wyd", "Data wydania", "Wydano"}},
+    {"wydawnictwo", {"Publishing house", "Imprint", "Wydawnictwo", "Wydawca", "Wyd"}},
+    {"jezyk_wydania", {"Language", "Lang", "Język", "Jezyk"}},
+    {"opis", {"Notes", "Note", "Comments", "Comment", "Summary", "Uwagi", "Uwaga", "Notatki",
+              "Komentarz", "Komentarze"}},
+    {"WL_ImieNazw", {"Owner", "Właściciel"}},
+    {"MZ_Nazwa", {"Shop", "Store", "Bookshop", "Bought at", "Sklep", "Księgarnia", "Kupiono w"}},
+    {"MZ_WWW", {"Website", "URL", "WWW", "Strona", "Strona WWW"}},
+    {"INFO_IloscStr", {"Pages", "Number of pages", "No of pages", "Strony", "Stron", "Liczba stron",
+                       "Ilość stron", "Str"}},
+    {"INFO_Format", {"Size", "Dimensions", "Rozmiar", "Wymiary"}},
+    {"INFO_Oprawa", {"Cover", "Cover type", "Okładka"}},
+    {"INFO_Ocena", {"Cost", "Value", "Koszt", "Wartość"}},
+    {"ISBN", {"ISBN10", "ISBN13", "ISBN/EAN", "EAN"}},
+    {nullptr, {"Author", "Authors", "Writer", "Autor", "Autorzy", "Autorka", "Pisarz"}},
+};
+
+// A collector's header as compared: case, blanks and the marks people put between words
+// ("ISBN-13", "No. of pages", "Rok wyd.:") ignored.
+QString collectorKey(const QString &text)
+{
+    QString key;
+    for (const QChar c : folded(text))
+        if (c.isLetterOrNumber() || c == QLatin1Char('/'))
+            key += c;
+    return key;
+}
+
+ImportColumn collectorColumn(const QString &cell)
+{
+    static const QHash<QString, ImportColumn> columns = [] {
+        QHash<QString, ImportColumn> byKey;
+        for (const CollectorHeader &header : CollectorHeaders) {
+            const ImportColumn column = header.column
+                                            ? ImportColumn::bookField(fieldOfColumn(header.column))
+                                            : ImportColumn{ImportColumn::Authors, -1};
+            for (const char *word : header.words)
+                if (word)
+                    byKey.insert(collectorKey(QString::fromUtf8(word)), column);
+        }
+        return byKey;
+    }();
+    return columns.value(collectorKey(cell));
+}
+
 ImportColumn captionColumn(const QString &cell)
 {
     for (int i = 0; i < BookFieldCount; ++i)
@@ -90,7 +150,7 @@ ImportColumn captionColumn(const QString &cell)
         return {ImportColumn::Authors, -1};
     if (ImportFormats::headerMatches(cell, ExportColumns::IdCaption))
         return {ImportColumn::SourceId, -1};
-    return {};
+    return collectorColumn(cell);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/import/importrecords.h"
 
 #include "core/formats/workbookreader.h"
+#include "core/model/isbn.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,16 +14,6 @@ class Text
 {
     Q_DECLARE_TR_FUNCTIONS(BookImport)
 };
-
-bool isNineDigits(const QString &text)
-{
-    if (text.size() != 9)
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -74,8 +65,8 @@ ImportRecords::Result ImportRecords::next(QStringList &fields)
     while (fields.size() < m_width)
         fields << QString();
     for (int column : m_isbnColumns)
-        if (column < fields.size() && m_workbook->isNumber(column) && isNineDigits(fields[column]))
-            fields[column].prepend(QLatin1Char('0'));
+        if (column < fields.size() && m_workbook->isNumber(column))
+            fields[column] = Isbn::withLeadingZeros(fields[column]);
     return Result::Record;
 }
 

@@ -39,8 +39,8 @@ public:
     qint64 size() const;
     static qint64 sizeOf(const QString &path, int sheet);
 
-    // A spreadsheet that took an ISBN-10 for a number dropped its leading zero: a number
-    // of nine digits in one of these columns gets it back.
+    // A spreadsheet that took an ISBN-10 for a number dropped its leading zeros: a number
+    // in one of these columns gets them back where Isbn::withLeadingZeros() finds them.
     void setIsbnColumns(const QVector<int> &columns) { m_isbnColumns = columns; }
 
     bool isWorkbook() const { return m_sheet >= 0; }

@@ -64,6 +64,36 @@ QString Isbn::searchPhrase(const QString &phrase)
     return thirteen(kept);
 }
 
+bool Isbn::hasIsbn10CheckDigit(const QString &isbn)
+{
+    if (isbn.size() != 10)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        const QChar c = isbn.at(i);
+        int value = 0;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            value = c.unicode() - '0';
+        else if (i == 9 && (c == QLatin1Char('X') || c == QLatin1Char('x')))
+            value = 10;
+        else
+            return false;
+        sum += value * (10 - i);
+    }
+    return sum % 11 == 0;
+}
+
+QString Isbn::withLeadingZeros(const QString &digits)
+{
+    if (digits.size() != 8 && digits.size() != 9)
+        return digits;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return digits;
+    const QString padded = digits.rightJustified(10, QLatin1Char('0'));
+    return hasIsbn10CheckDigit(padded) ? padded : digits;
+}
+
 bool Isbn::installSqlFunction(sqlite3 *connection)
 {
     return connection &&

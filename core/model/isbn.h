@@ -19,6 +19,14 @@ QString normalised(const QString &isbn);
 // anything but digits, X, dashes, blanks and wildcards: such a phrase is searched as text.
 QString searchPhrase(const QString &phrase);
 
+// True for ten characters, nine digits then a digit or X, whose check digit is right
+// (the digits weighted 10 down to 1 add up to a multiple of 11).
+bool hasIsbn10CheckDigit(const QString &isbn);
+
+// A number of eight or nine digits that a spreadsheet made of an ISBN-10, dropping its
+// leading zeros: given them back when that makes a valid ISBN-10, else left as it is.
+QString withLeadingZeros(const QString &digits);
+
 // SQL function isbn_normalised(text): normalised() on the connection, for searches; NULL
 // gives ''. Registered per connection like folded_like, never stored in the schema;
 // false when `connection` is null or SQLite refused.

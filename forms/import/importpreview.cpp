@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 
+#include <climits>
+
 namespace {
 
 const CsvEncoding Encodings[] = {CsvEncoding::Utf8, CsvEncoding::Utf16LE, CsvEncoding::Utf16BE,
@@ -245,10 +247,9 @@ void ImportPreview::countRows()
         ui.label_Counts->setText(m_counted.failure);
     else
         ui.label_Counts->setText(
-            tr("The import will add %1 books and skip %2 duplicates and %3 rows "
-               "with problems.")
-                .arg(m_counted.imported)
-                .arg(m_counted.duplicateCount)
-                .arg(m_counted.problemCount));
+            tr("The import will add %1 and skip %2 and %3.")
+                .arg(tr("%n books", nullptr, int(qMin<qint64>(m_counted.imported, INT_MAX))),
+                     tr("%n duplicates", nullptr, int(qMin<qint64>(m_counted.duplicateCount, INT_MAX))),
+                     tr("%n rows with problems", nullptr, int(qMin<qint64>(m_counted.problemCount, INT_MAX)))));
     importButton->setEnabled(m_counted.failure.isEmpty() && m_counted.imported > 0);
 }

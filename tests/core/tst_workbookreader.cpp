@@ -7,6 +7,7 @@
 // that cannot be read make problem rows with their reasons.
 #include "core/import/bookimport.h"
 #include "core/formats/workbookreader.h"
+#include "core/formats/numberformat.h"
 #include "bombzip.h"
 #include "testsupport.h"
 
@@ -227,6 +228,8 @@ private slots:
     void limitsOfTheSheet();
     void unreadableCells_data();
     void unreadableCells();
+    void numberFormats_data();
+    void numberFormats();
 };
 
 void WorkbookReaderTest::xlsxCells()
@@ -244,12 +247,12 @@ void WorkbookReaderTest::xlsxCells()
     QCOMPARE(rows[1].number, 3);
     QCOMPARE(rows[1].cells, QStringList({"Lalka\nw dwóch liniach ", "441172717", "2023-03-15", "2"}));
     QCOMPARE(rows[2].number, 4);
-    QCOMPARE(rows[2].cells, QStringList({"A and _x0041_", "9780441172719", "TRUE", "#N/A", "", "3.5"}));
+    QCOMPARE(rows[2].cells, QStringList({"A and _x0041_", "9780441172719", "TRUE", "#N/A", "", "3.50d"}));
     QCOMPARE(rows[3].cells, QStringList{"merged"});
     QCOMPARE(rows[4].number, 6);
     QCOMPARE(rows[4].cells, QStringList({"x", "1"}));
     QCOMPARE(rows[5].number, 9);
-    QCOMPARE(rows[5].cells, QStringList({"", "", "2023-03-15T12:00:00", "2024-02-29"}));
+    QCOMPARE(rows[5].cells, QStringList({"", "", "2023-03-15", "2024-02-29"}));
     QCOMPARE(numbers, QStringList({"3:1", "3:3", "4:1", "4:5", "6:1"}));
 
     const QList<Row> other = readSheet(reader, 1);
@@ -523,7 +526,7 @@ void WorkbookReaderTest::unreadableCells_data()
     QTest::newRow("date serial inf") << QByteArray("<c r=\"A2\" s=\"1\"><v>inf</v></c>") << noDate.arg("inf");
     QTest::newRow("date serial nan") << QByteArray("<c r=\"A2\" s=\"1\"><v>nan</v></c>") << noDate.arg("nan");
     QTest::newRow("the last day, 9999-12-31") << QByteArray("<c r=\"A2\" s=\"1\"><v>2958465</v></c>") << "9999-12-31";
-    QTest::newRow("date and time, built-in format 22") << QByteArray("<c r=\"A2\" s=\"4\"><v>45000.75</v></c>") << "2023-03-15T18:00:00";
+    QTest::newRow("date and time, built-in format 22") << QByteArray("<c r=\"A2\" s=\"4\"><v>45000.75</v></c>") << "2023-03-15";
     QTest::newRow("U+FEFF starting an inline string") << QByteArray("<c r=\"A2\" t=\"inlineStr\"><is><t>\xEF\xBB\xBFmark</t></is></c>") << QString(QChar(0xFEFF)) + "mark";
 }
 
@@ -556,6 +559,53 @@ void WorkbookReaderTest::unreadableCells()
     QCOMPARE(reader.rowNumber(), 3);
     QCOMPARE(cells, QStringList{"next"});
     QCOMPARE(int(reader.next(cells)), int(WorkbookReader::Result::End));
+}
+
+void WorkbookReaderTest::numberFormats_data()
+{
+    QTest::addColumn<QString>("code"); // an .xlsx format code, or "#N" for built-in format N
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown"); // "" where the number is written plainly
+
+    QTest::newRow("General") << "General" << 1.0 / 3 << "";
+    QTest::newRow("text format") << "@" << 5.0 << "";
+    QTest::newRow("a fraction") << "# ?/?" << 0.5 << "";
+    QTest::newRow("two places, a third") << "0.00" << 1.0 / 3 << "0.33";
+    QTest::newRow("two places, rounded up") << "0.00" << 2.675 << "2.68";
+    QTest::newRow("two places, a whole number") << "0.00" << 12.0 << "12.00";
+    QTest::newRow("built-in 2") << "#2" << 0.5 << "0.50";
+    QTest::newRow("thousands are not separated") << "#,##0.00" << 1234567.891 << "1234567.89";
+    QTest::newRow("built-in 3, negative") << "#3" << -1234.4 << "-1234";
+    QTest::newRow("optional places") << "0.0#" << 1.5 << "1.5";
+    QTest::newRow("optional places used") << "0.0#" << 1.256 << "1.26";
+    QTest::newRow("no whole digit") << "#.00" << 0.5 << ".50";
+    QTest::newRow("zeros of an ISBN") << "0000000000" << 80471150.0 << "0080471150";
+    QTest::newRow("more digits than zeros") << "000" << 123456.0 << "123456";
+    QTest::newRow("digits between texts") << "000-000" << 12345.0 << "012-345";
+    QTest::newRow("percent") << "0%" << 0.256 << "26%";
+    QTest::newRow("built-in 10") << "#10" << 0.5 << "50.00%";
+    QTest::newRow("exponent") << "0.00E+00" << 9780441172719.0 << "9.78E+12";
+    QTest::newRow("exponent, small") << "0.0E+0" << 0.00012 << "1.2E-4";
+    QTest::newRow("quoted text after") << "0.00\" zł\"" << 3.5 << "3.50 zł";
+    QTest::newRow("currency in brackets") << "[$€-407]\\ #,##0.00" << 7.0 << "€ 7.00";
+    QTest::newRow("colour and second section") << "0.00;[Red]\\(0.00\\)" << -2.5 << "(2.50)";
+    QTest::newRow("first section for a negative alone") << "0.00" << -2.5 << "-2.50";
+    QTest::newRow("zero section") << "0.00;-0.00;\"none\"" << 0.0 << "none";
+    QTest::newRow("room for a parenthesis left out") << "#,##0_);(#,##0)" << 15.0 << "15";
+    QTest::newRow("escaped semicolon stays text") << "0\\;0" << 12.0 << "1;2";
+}
+
+// A number cell as its format shows it: the digits, places, zeros and texts a person sees.
+void WorkbookReaderTest::numberFormats()
+{
+    QFETCH(QString, code);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    const NumberFormat format = code.startsWith(QLatin1Char('#')) && code.size() > 1 && code.at(1).isDigit()
+                                    ? NumberFormat::builtIn(code.mid(1).toInt())
+                                    : NumberFormat::fromCode(code);
+    QCOMPARE(format.isGeneral(), shown.isEmpty());
+    QCOMPARE(format.text(value), shown);
 }
 
 // The test, or with --import-in-child FILE the child that imports a hostile file.
