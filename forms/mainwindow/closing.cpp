@@ -2,6 +2,7 @@
 
 #include "core/store/catalogue.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 // File > Exit and closing the window store what the user changed, as a move would. When
@@ -18,4 +19,10 @@ void Quillmere::closeEvent(QCloseEvent *event)
     }
     backUpOnClosing();
     QMainWindow::closeEvent(event);
+    // The program's other windows (print, search, loans) go with it, answering what they
+    // ask as "no", so the program ends.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows)
+        if (other != this && other->isVisible() && !other->isModal())
+            other->close();
 }
