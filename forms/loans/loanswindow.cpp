@@ -181,10 +181,10 @@ void LoansWindow::showStatus()
     const LoanTable &table = m_model->table();
     const int lent = table.loans().size();
     QString text = table.period() > 0
-                       ? tr("Books lent: %1, overdue: %2 (loan period: %3 days)")
+                       ? tr("Books lent: %1, overdue: %2 (loan period: %3)")
                              .arg(lent)
                              .arg(table.overdueCount())
-                             .arg(table.period())
+                             .arg(tr("%Ln days", nullptr, table.period()))
                        : tr("Books lent: %1 (overdue marking is off)").arg(lent);
     if (table.shown().size() != lent)
         text += QStringLiteral(" \u2014 ") + tr("shown: %1").arg(table.shown().size());

@@ -19,10 +19,10 @@ void Quillmere::closeEvent(QCloseEvent *event)
     }
     backUpOnClosing();
     QMainWindow::closeEvent(event);
-    // The program's other windows (print, search, loans) go with it, answering what they
-    // ask as "no", so the program ends.
+    // The program's other windows (print, search, about) go with it, so the program ends;
+    // each answers the boxes it has open as "no".
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *other : windows)
-        if (other != this && other->isVisible() && !other->isModal())
+        if (other != this && !other->parentWidget() && other->isVisible())
             other->close();
 }
