@@ -1,4 +1,5 @@
 #include "forms/loans/loanswindow.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/store/cataloguechanges.h"
 #include "core/formats/csvformat.h"
@@ -317,7 +318,7 @@ void LoansWindow::exportShown()
     // Written whole under a temporary name and renamed: a failure leaves no partial file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        FailureBox::show(this, tr("Export failed"), file.errorString());
+        FailureBox::show(this, tr("Export failed"), SystemMessages::fileError(file));
         return;
     }
     NoticeBox::show(this, tr("Export"),

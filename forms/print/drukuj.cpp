@@ -1,4 +1,5 @@
 #include "forms/print/drukuj.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/guard/cataloguefile.h"
 #include "core/files/outputfile.h"
@@ -137,7 +138,7 @@ bool Drukuj::writeReport()
         const auto refused = [&] {
             if (out.status() == QTextStream::Ok && file->error() == QFileDevice::NoError)
                 return false;
-            report.fail(errno, file->errorString());
+            report.fail(errno, SystemMessages::fileError(*file));
             return true;
         };
         writer.setProgress([&](int written, int total) {
