@@ -473,6 +473,32 @@ void CommandLineTest::failuresFollowThePolishLocaleFromAnyFolder()
     QCOMPARE(program.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
              QStringLiteral("quillmere: nieznana opcja --bogus (zobacz --help)\n"));
+    // The system's texts for a file error are Polish too, though only C.UTF-8 may exist:
+    // those Qt words itself (translated by Qt's own translation) and those of the C library
+    // (Debian's libc-l10n); English ones stay English.
+    {
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char *lang;
+        const char *file;
+        const char *system;
+    } cases[] = {{"pl_PL.UTF-8", "missing.csv", "Brak pliku lub katalogu"},
+                 {"pl_PL.UTF-8", "plain/books.csv", "Nie jest katalogiem"},
+                 {"en_US.UTF-8", "missing.csv", "No such file or directory"},
+                 {"en_US.UTF-8", "plain/books.csv", "Not a directory"}};
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.file));
+        startWithoutADisplay(program, dir.path(), {QStringLiteral("--import"), file},
+                             {{QStringLiteral("LANG"), QLatin1String(c.lang)},
+                              {QStringLiteral("XDG_CONFIG_HOME"), m_config.path()}});
+        QVERIFY(program.waitForFinished(30000));
+        const QString error = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(error.endsWith(QStringLiteral(" %1: %2\n").arg(file, QString::fromUtf8(c.system))),
+                 qPrintable(error));
+    }
 }
 
 namespace {

@@ -172,7 +172,8 @@ void FeedbackTest::searchNotes_data()
     QTest::newRow("two found") << false << "a" << "Books found: 2";
     QTest::newRow("one found") << false << "Lalka" << "Books found: 1";
     QTest::newRow("nothing found") << false << "zzz" << "Nothing found";
-    QTest::newRow("two found, Polish") << true << "a" << "Znaleziono książek: 2";
+    QTest::newRow("two found, Polish") << true << "a" << "Znaleziono 2 książki";
+    QTest::newRow("one found, Polish") << true << "Lalka" << "Znaleziono 1 książkę";
     QTest::newRow("nothing found, Polish") << true << "zzz" << "Nic nie znaleziono";
 }
 

@@ -5,6 +5,8 @@
 #include "testsupport.h"
 
 #include "forms/about/about.h"
+#include "core/settings/programsettings.h"
+#include "forms/loans/loanswindow.h"
 #include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/print/drukuj.h"
@@ -14,7 +16,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QMenu>
 #include <QProcess>
 #include <QTableWidget>
@@ -104,6 +109,8 @@ private slots:
     void programSpeaksTheLocale();
     void conflictQuestion_data();
     void conflictQuestion();
+    void pluralForms_data();
+    void pluralForms();
 };
 
 void PolishTest::textsUsersActOn_data()
@@ -242,6 +249,93 @@ void PolishTest::conflictQuestion()
     QTEST(questions.questions.first().text, "text");
     QCOMPARE(questions.questions.first().answers,
              (QStringList{QStringLiteral("Zachowaj moją wersję"), QStringLiteral("Weź zapisaną")}));
+
+    QCoreApplication::removeTranslator(&application);
+    QCoreApplication::removeTranslator(&toolkit);
+}
+
+void PolishTest::pluralForms_data()
+{
+    QTest::addColumn<QString>("count"); // what is counted, and where it shows
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("text");
+
+    const struct
+    {
+        const char *count;
+        int n;
+        const char *text;
+    } rows[] = {
+        {"books found", 1, "Znaleziono 1 książkę"},
+        {"books found", 2, "Znaleziono 2 książki"},
+        {"books found", 5, "Znaleziono 5 książek"},
+        {"books found", 22, "Znaleziono 22 książki"},
+        {"books listed", 1, "1 z 1 książki"},
+        {"books listed", 2, "2 z 2 książek"},
+        {"books listed", 5, "5 z 5 książek"},
+        {"books listed", 22, "22 z 22 książek"},
+        {"loan period", 1, "Wypożyczone książki: 0, po terminie: 0 (okres wypożyczenia: 1 dzień)"},
+        {"loan period", 2, "Wypożyczone książki: 0, po terminie: 0 (okres wypożyczenia: 2 dni)"},
+        {"loan period", 5, "Wypożyczone książki: 0, po terminie: 0 (okres wypożyczenia: 5 dni)"},
+        {"loan period", 22, "Wypożyczone książki: 0, po terminie: 0 (okres wypożyczenia: 22 dni)"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(row.count)).arg(row.n)))
+            << QString::fromLatin1(row.count) << row.n << QString::fromUtf8(row.text);
+}
+
+// Counts take the Polish form their number asks for (1 książka, 2 książki, 5 książek,
+// 22 książki), where the user sees them: a search's note on the status line, the filtered
+// books list's count, the loan period in the Loans window.
+void PolishTest::pluralForms()
+{
+    QFETCH(QString, count);
+    QFETCH(int, n);
+    ScratchDir dir;
+    BoxRecorder boxes;
+    QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm"),
+                        QStringLiteral("quillmere_pl.qm")));
+    QTranslator toolkit;
+    QTranslator application;
+    installTranslators(*qApp, toolkit, application, QStringLiteral("pl_PL"));
+    Fixture::createCatalogue();
+    for (int i = 1; i <= n; ++i)
+        Fixture::addBook(QStringLiteral("Tom %1").arg(i), i);
+    if (count == QLatin1String("loan period")) {
+        ProgramSettings settings;
+        settings.setLoanPeriod(n);
+        QVERIFY(settings.save());
+    }
+    QString shown;
+    {
+        Quillmere w;
+        w.show();
+        if (count == QLatin1String("books found")) {
+            w.findChild<QAction *>(QStringLiteral("actionWyszukaj"))->trigger();
+            Wyszukaj *search = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<Wyszukaj *>(widget); dialog && dialog->isVisible())
+                    search = dialog;
+            QVERIFY(search);
+            search->findChild<QLineEdit *>(QStringLiteral("lineEdit_SzFraza"))->setText(QStringLiteral("Tom"));
+            QTest::mouseClick(search->findChild<QPushButton *>(QStringLiteral("pushButton_Search")),
+                              Qt::LeftButton);
+            shown = w.statusBar()->currentMessage();
+        } else if (count == QLatin1String("books listed")) {
+            QTest::keyClicks(w.findChild<QLineEdit *>(QStringLiteral("lineEdit_Filter")), QStringLiteral("Tom"));
+            auto *label = w.findChild<QLabel *>(QStringLiteral("label_FilterCount"));
+            QTRY_VERIFY(label->isVisibleTo(&w));
+            shown = label->text();
+        } else {
+            w.findChild<QAction *>(QStringLiteral("actionLoans"))->trigger();
+            auto *loans = w.findChild<LoansWindow *>();
+            QVERIFY(loans);
+            shown = loans->findChild<QLabel *>(QStringLiteral("label_Status"))->text();
+        }
+        w.close();
+    }
+    QTEST(shown, "text");
+    QCOMPARE(boxes.titles(), QStringList());
 
     QCoreApplication::removeTranslator(&application);
     QCoreApplication::removeTranslator(&toolkit);

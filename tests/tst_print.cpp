@@ -7,6 +7,7 @@
 
 #include "core/settings/maker.h"
 #include "forms/mainwindow/quillmere.h"
+#include "forms/common/questionbox.h"
 #include "forms/print/drukuj.h"
 #include "forms/print/printdialogseam.h"
 #include "core/report/report.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -35,6 +37,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QTimer>
+#include <QWindow>
 #include <QTranslator>
 
 #include <algorithm>
@@ -451,6 +455,7 @@ private slots:
     void previewShowsThePages();
     void longReportIsOfferedForPrinting_data();
     void longReportIsOfferedForPrinting();
+    void mainWindowClosesWhileLongPreviewAsks();
 
     // From the main window.
     void openedFromMainWindowKeepsItsBook();
@@ -1462,27 +1467,47 @@ void TestPrint::previewShowsThePages()
 void TestPrint::longReportIsOfferedForPrinting_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("print") << 0;
-    QTest::newRow("do not print") << 1;
+    // Books from this id on have a description of many lines: a sample of the first books
+    // alone would tell far too few pages.
+    QTest::addColumn<int>("longFrom");
+    QTest::newRow("print") << 0 << 0;
+    QTest::newRow("do not print") << 1 << 0;
+    QTest::newRow("print, longer books late in the catalogue") << 0 << 300;
+    QTest::newRow("print, longer books early in the catalogue") << 0 << -200;
 }
 
 void TestPrint::longReportIsOfferedForPrinting()
 {
     QFETCH(int, answer);
+    QFETCH(int, longFrom);
     const int books = Drukuj::PreviewBooks + 1;
     writeNumberedBooks(books);
+    if (longFrom != 0)
+        Fixture::exec(QStringLiteral("UPDATE qmrmain SET opis = printf('%.*c', 3000, 'w') || "
+                                     "' end' WHERE (%1 > 0 AND id >= %1) OR (%1 < 0 AND id <= abs(%1))")
+                          .arg(longFrom));
     int previews = 0;
     PrintDialogSeam::setPreviewRunner([&](QPrintPreviewDialog &) { ++previews; });
     QuestionRecorder questions;
     questions.answers << answer;
+    // Whether a report had been written by the time the question was asked.
+    QStringList reportWhenAsked;
+    const QuestionBox::Handler recorder = QuestionBox::handler();
+    QuestionBox::setHandler([&](QWidget *parent, const QString &title, const QString &text,
+                                const QStringList &answers) {
+        reportWhenAsked << reportFile();
+        return recorder(parent, title, text, answers);
+    });
     printsToPdf();
 
     Drukuj dialog(nullptr, Qt::WindowFlags(), 1);
     choose(dialog, All, allSections());
     QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_PREVIEW"), Qt::LeftButton);
+    QuestionBox::setHandler(recorder);
 
     QCOMPARE(previews, 0);
     QCOMPARE(questions.questions.size(), 1);
+    QCOMPARE(reportWhenAsked, QStringList{"<no wydruk.html>"});
     const RecordedQuestion &question = questions.questions.first();
     QCOMPARE(question.parent, &dialog);
     QCOMPARE(question.title, QStringLiteral("QMR - Preview"));
@@ -1494,12 +1519,67 @@ void TestPrint::longReportIsOfferedForPrinting()
     QVERIFY2(match.hasMatch(), qPrintable(question.text));
     QCOMPARE(m_print->calls, answer == 0 ? 1 : 0);
     if (answer == 0) {
-        // The estimate is close to what was printed.
+        // The whole report was written for printing, and the estimate is close to what
+        // was printed.
+        QCOMPARE(m_print->reportAtCall.size(), 1);
+        QVERIFY(m_print->reportAtCall.first().endsWith(QLatin1String("</body></html>")));
         const int pages = pdfPageCount(m_print->pdfPath);
         const int estimate = match.captured(1).toInt();
         QVERIFY2(qAbs(estimate - pages) <= pages / 10 + 1,
                  qPrintable(QStringLiteral("%1 estimated, %2 printed").arg(estimate).arg(pages)));
+    } else {
+        QCOMPARE(reportFile(), QStringLiteral("<no wydruk.html>"));
     }
+}
+
+// The question about a report too long to preview waits in the print dialog only: closing
+// the main window meanwhile closes it, answers the question as "no" and prints nothing.
+void TestPrint::mainWindowClosesWhileLongPreviewAsks()
+{
+    writeNumberedBooks(Drukuj::PreviewBooks + 1);
+    printsToPdf();
+    QVERIFY(!QuestionBox::handler());
+    QPointer<Drukuj> dialog;
+    QString title;
+    QString text;
+    bool closed = false;
+    {
+        Quillmere window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QAction *>("actionDrukuj")->trigger();
+        QCOMPARE(printDialogs().size(), 1);
+        dialog = printDialogs().first();
+        choose(*dialog, All, allSections());
+
+        // The box runs its own loop: the main window is closed from a timer, as the window
+        // manager would close it.
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, &window, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            closer.stop();
+            title = box->windowTitle();
+            text = box->text();
+            window.windowHandle()->close();
+            closed = !window.isVisible();
+            // Should the close not get through, the box is answered so the test goes on.
+            if (box->isVisible())
+                box->reject();
+        });
+        closer.start();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButton_PREVIEW"), Qt::LeftButton);
+        QVERIFY(!closer.isActive());
+    }
+    QCOMPARE(title, QStringLiteral("QMR - Preview"));
+    QVERIFY2(text.startsWith(QLatin1String("The report of 501 books takes about ")), qPrintable(text));
+    QVERIFY(closed);
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_print->calls, 0);
+    QCOMPARE(reportFile(), QStringLiteral("<no wydruk.html>"));
 }
 
 void TestPrint::openedFromMainWindowKeepsItsBook()

@@ -989,9 +989,12 @@
         <source>QMR - Preview</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>The report of %1 books takes about %2 pages, too many to preview. Print it instead?</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>The report of %1 books takes about %Ln pages, too many to preview. Print it instead?</source>
+        <translation>
+            <numerusform>The report of %1 books takes about %Ln page, too many to preview. Print it instead?</numerusform>
+            <numerusform>The report of %1 books takes about %Ln pages, too many to preview. Print it instead?</numerusform>
+        </translation>
     </message>
     <message>
         <source>Do not print</source>
@@ -1620,8 +1623,15 @@ Looked in: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Books lent: %1, overdue: %2 (loan period: %3 days)</source>
+        <source>Books lent: %1, overdue: %2 (loan period: %3)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln days</source>
+        <translation>
+            <numerusform>%Ln day</numerusform>
+            <numerusform>%Ln days</numerusform>
+        </translation>
     </message>
     <message>
         <source>Books lent: %1 (overdue marking is off)</source>
@@ -2141,9 +2151,12 @@ Keep your version as a new row, or drop it?</source>
         <source>Filter…</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of %2 books</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%1 of %2 book</numerusform>
+            <numerusform>%1 of %2 books</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Export to a spreadsheet…</source>
@@ -2409,9 +2422,12 @@ Keep your version as a new row, or drop it?</source>
         <source>Nothing found</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Books found: %1</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Books found: %Ln</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>Deleted. Undo: Ctrl+Z</source>

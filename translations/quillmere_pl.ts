@@ -1049,9 +1049,13 @@
         <source>the printer refused the job</source>
         <translation>drukarka odrzuciła zadanie</translation>
     </message>
-    <message>
-        <source>The report of %1 books takes about %2 pages, too many to preview. Print it instead?</source>
-        <translation>Liczba książek w raporcie: %1. Zajmie on około %2 stron, zbyt wiele na podgląd. Wydrukować go zamiast tego?</translation>
+    <message numerus="yes">
+        <source>The report of %1 books takes about %Ln pages, too many to preview. Print it instead?</source>
+        <translation>
+            <numerusform>Liczba książek w raporcie: %1. Zajmie on około %Ln strony, zbyt wiele na podgląd. Wydrukować go zamiast tego?</numerusform>
+            <numerusform>Liczba książek w raporcie: %1. Zajmie on około %Ln stron, zbyt wiele na podgląd. Wydrukować go zamiast tego?</numerusform>
+            <numerusform>Liczba książek w raporcie: %1. Zajmie on około %Ln stron, zbyt wiele na podgląd. Wydrukować go zamiast tego?</numerusform>
+        </translation>
     </message>
     <message>
         <source>Do not print</source>
@@ -1684,8 +1688,16 @@ Sprawdzone foldery: %1</translation>
         <translation>Nie udało się odczytać wypożyczeń: %1</translation>
     </message>
     <message>
-        <source>Books lent: %1, overdue: %2 (loan period: %3 days)</source>
-        <translation>Wypożyczone książki: %1, po terminie: %2 (okres wypożyczenia: %3 dni)</translation>
+        <source>Books lent: %1, overdue: %2 (loan period: %3)</source>
+        <translation>Wypożyczone książki: %1, po terminie: %2 (okres wypożyczenia: %3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln days</source>
+        <translation>
+            <numerusform>%Ln dzień</numerusform>
+            <numerusform>%Ln dni</numerusform>
+            <numerusform>%Ln dni</numerusform>
+        </translation>
     </message>
     <message>
         <source>Books lent: %1 (overdue marking is off)</source>
@@ -2299,9 +2311,13 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Filter…</source>
         <translation>Filtruj…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of %2 books</source>
-        <translation>%1 z %2 książek</translation>
+        <translation>
+            <numerusform>%1 z %2 książki</numerusform>
+            <numerusform>%1 z %2 książek</numerusform>
+            <numerusform>%1 z %2 książek</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Export to a spreadsheet…</source>
@@ -2587,9 +2603,13 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Nothing found</source>
         <translation>Nic nie znaleziono</translation>
     </message>
-    <message>
-        <source>Books found: %1</source>
-        <translation>Znaleziono książek: %1</translation>
+    <message numerus="yes">
+        <source>Books found: %Ln</source>
+        <translation>
+            <numerusform>Znaleziono %Ln książkę</numerusform>
+            <numerusform>Znaleziono %Ln książki</numerusform>
+            <numerusform>Znaleziono %Ln książek</numerusform>
+        </translation>
     </message>
     <message>
         <source>Deleted. Undo: Ctrl+Z</source>

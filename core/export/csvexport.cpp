@@ -1,4 +1,5 @@
 #include "core/export/csvexport.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/model/bookfields.h"
 #include "core/store/catalogue.h"
@@ -100,7 +101,7 @@ private:
     bool fail()
     {
         const int code = errno;
-        m_error = code != 0 ? SafeFile::systemError(code) : m_out->errorString();
+        m_error = code != 0 ? SafeFile::systemError(code) : SystemMessages::fileError(*m_out);
         return false;
     }
 

@@ -1,4 +1,5 @@
 #include "core/files/outputfile.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/files/safefile.h"
 
@@ -35,7 +36,7 @@ QFile *OutputFile::device()
     m_file = new QFile(m_temporary);
     errno = 0;
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(errno, m_file->errorString());
+        fail(errno, SystemMessages::fileError(*m_file));
         delete m_file;
         m_file = nullptr;
     }
@@ -63,7 +64,7 @@ bool OutputFile::commit()
     if (m_file) {
         errno = 0;
         if (m_file->error() != QFileDevice::NoError)
-            fail(errno, m_file->errorString());
+            fail(errno, SystemMessages::fileError(*m_file));
         m_file->close();
         delete m_file;
         m_file = nullptr;

@@ -1,4 +1,5 @@
 #include "core/formats/workbookreader.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/formats/numberformat.h"
 
@@ -1313,7 +1314,7 @@ bool WorkbookReader::open(const QString &path)
     d->path = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        d->error = tr("Cannot open %1: %2").arg(shown(path), file.errorString());
+        d->error = tr("Cannot open %1: %2").arg(shown(path), SystemMessages::fileError(file));
         return false;
     }
     const bool zipStart = file.read(4) == QByteArray("PK\x03\x04", 4);

@@ -1,4 +1,5 @@
 #include "core/guard/restore.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/guard/backup.h"
 #include "core/settings/backupsettings.h"
@@ -224,7 +225,7 @@ QString headerProblem(const QString &path)
         return CatalogueRestore::tr("%1 is not a file.").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return CatalogueRestore::tr("The file %1 cannot be read: %2").arg(path, file.errorString());
+        return CatalogueRestore::tr("The file %1 cannot be read: %2").arg(path, SystemMessages::fileError(file));
     if (file.size() == 0)
         return CatalogueRestore::tr("The file %1 is empty.").arg(path);
     const QByteArray header = file.read(HeaderSize);

@@ -1,4 +1,5 @@
 #include "core/import/bookimport.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/store/catalogue.h"
 #include "core/formats/csvformat.h"
@@ -72,7 +73,7 @@ QString readFailure(const QString &path, const QFile &file, const CsvReader &rea
 {
     return Text::tr("%1 could not be read: %2")
         .arg(shownName(path),
-             reader.errorText().isEmpty() ? file.errorString() : reader.errorText());
+             reader.errorText().isEmpty() ? SystemMessages::fileError(file) : reader.errorText());
 }
 
 // The columns that go to the ISBN field.
@@ -264,7 +265,7 @@ private:
         if (sheet < 0) {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
-                error = file.errorString();
+                error = SystemMessages::fileError(file);
                 return nullptr;
             }
             sniff = CsvReader::sniff(&file);
@@ -569,7 +570,7 @@ bool BookImport::inspect(const QString &chosen, ImportSource &source, QString &e
         return WorkbookImport::inspect(path, source, error);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = Text::tr("Cannot open %1: %2").arg(shownName(path), file.errorString());
+        error = Text::tr("Cannot open %1: %2").arg(shownName(path), SystemMessages::fileError(file));
         return false;
     }
     const CsvSniff sniff = CsvReader::sniff(&file);

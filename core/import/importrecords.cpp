@@ -1,4 +1,5 @@
 #include "core/import/importrecords.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/formats/workbookreader.h"
 #include "core/model/isbn.h"
@@ -29,7 +30,7 @@ bool ImportRecords::open(QString &error)
     if (m_sheet < 0) {
         m_file.setFileName(m_path);
         if (!m_file.open(QIODevice::ReadOnly)) {
-            error = Text::tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+            error = Text::tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(m_path), SystemMessages::fileError(m_file));
             return false;
         }
         m_csv.reset(new CsvReader(&m_file, m_encoding, m_delimiter));
@@ -78,7 +79,7 @@ qint64 ImportRecords::recordNumber() const
 QString ImportRecords::errorText() const
 {
     if (m_csv)
-        return m_csv->errorText().isEmpty() ? m_file.errorString() : m_csv->errorText();
+        return m_csv->errorText().isEmpty() ? SystemMessages::fileError(m_file) : m_csv->errorText();
     return m_workbook ? m_workbook->errorText() : QString();
 }
 

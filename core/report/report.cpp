@@ -82,6 +82,8 @@ QString detailWalkSql(int table)
 
 // Only for the progress shown while writing.
 const char *const CountBooksSql = "SELECT count(*) FROM qmrmain";
+// The ids in the order selectBooks() gives the books.
+const char *const BookIdsSql = "SELECT id FROM qmrmain";
 
 const char *const Doctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                             "\"http://www.w3.org/TR/html4/loose.dtd\">";
@@ -353,6 +355,58 @@ bool ReportWriter::writeAllBooks(const QSqlDatabase &db)
             break;
     }
     return true;
+}
+
+int ReportWriter::bookCount(Scope scope, qint64 recId)
+{
+    if (recId == 0)
+        return 0;
+    if (scope == CurrentBook)
+        return 1;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return 0;
+    QSqlQuery count(catalogue.database());
+    if (!count.exec(QLatin1String(CountBooksSql)) || !count.next())
+        return 0;
+    return count.value(0).toInt();
+}
+
+int ReportWriter::writeSample(int sampleBooks)
+{
+    writeHead();
+    int sampled = 0;
+    {
+        CatalogueConnection catalogue;
+        QVector<qlonglong> ids;
+        if (catalogue.isOpen()) {
+            QSqlQuery all(catalogue.database());
+            all.setForwardOnly(true);
+            if (all.exec(QLatin1String(BookIdsSql)))
+                while (all.next())
+                    ids << all.value(0).toLongLong();
+        }
+        QSqlQuery book(catalogue.database());
+        book.setForwardOnly(true);
+        if (!ids.isEmpty() &&
+            book.prepare(CatalogueSchema::selectBooks() + QLatin1String(" WHERE id = ?"))) {
+            BookBlocks blocks(m_out, m_sections, catalogue.database(), false);
+            const int count = qMin(qMax(1, sampleBooks), ids.size());
+            for (int i = 0; i < count; ++i) {
+                // Evenly spread: books with more details late in the catalogue count too.
+                const qlonglong id = ids[int(qint64(i) * ids.size() / count)];
+                book.bindValue(0, id);
+                if (!book.exec())
+                    break;
+                const bool found = book.next();
+                blocks.writeBlock(found ? &book : nullptr, id);
+                book.finish();
+                ++sampled;
+            }
+        }
+    }
+    writeEnd();
+    return sampled;
 }
 
 bool ReportWriter::wroteBook(int total)

@@ -44,6 +44,15 @@ public:
     // the progress function returns false too.
     bool write(Scope scope, qint64 recId);
 
+    // The books the whole report for `scope` and `recId` would hold (see write()): 0 when
+    // the catalogue cannot be read.
+    static int bookCount(Scope scope, qint64 recId);
+    // A sample of the whole report of all books, to tell its length before writing it: the
+    // head, the blocks of at most `sampleBooks` books spread evenly over the catalogue in the
+    // order the whole report takes them, and the end. Returns the books sampled (0 when the
+    // catalogue cannot be read).
+    int writeSample(int sampleBooks);
+
     // The pieces, for callers that hold an open connection themselves.
     void writeHead();
     void writeEnd();

@@ -14,11 +14,12 @@ QuestionBox::Handler &currentHandler()
 } // namespace
 
 int QuestionBox::ask(QWidget *parent, const QString &title, const QString &text,
-                     const QStringList &answers)
+                     const QStringList &answers, Qt::WindowModality modality)
 {
     if (currentHandler())
         return currentHandler()(parent, title, text, answers);
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.setWindowModality(modality);
     QList<QAbstractButton *> buttons;
     // Action buttons only: none of them is taken as the answer to Escape.
     for (const QString &answer : answers)

@@ -2,6 +2,7 @@
 #define QUILLMERE_QUESTIONBOX_H
 
 #include <QString>
+#include <Qt>
 #include <QStringList>
 
 #include <functional>
@@ -17,7 +18,10 @@ namespace QuestionBox {
 using Handler = std::function<int(QWidget *parent, const QString &title, const QString &text,
                                   const QStringList &answers)>;
 
-int ask(QWidget *parent, const QString &title, const QString &text, const QStringList &answers);
+// The box blocks the whole program, or with Qt::WindowModal only `parent`'s window, so that
+// the others (the main window) can still be used and closed meanwhile.
+int ask(QWidget *parent, const QString &title, const QString &text, const QStringList &answers,
+        Qt::WindowModality modality = Qt::ApplicationModal);
 
 // Replaces the box (tests answer it instead); an empty handler restores it.
 void setHandler(Handler handler);

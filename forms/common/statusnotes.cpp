@@ -57,7 +57,7 @@ void StatusNotes::done(QStatusBar *bar, const QString &text)
 
 void StatusNotes::searchResult(QStatusBar *bar, int count)
 {
-    show(bar, count == 0 ? tr("Nothing found") : tr("Books found: %1").arg(count));
+    show(bar, count == 0 ? tr("Nothing found") : tr("Books found: %Ln", nullptr, count));
 }
 
 void StatusNotes::listKept(QStatusBar *bar, ListStep step, bool busy)

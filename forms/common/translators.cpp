@@ -1,5 +1,7 @@
 #include "forms/common/translators.h"
 
+#include "core/settings/systemmessages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -40,6 +42,7 @@ void installTranslators(QCoreApplication &app, QTranslator &toolkit, QTranslator
     app.installTranslator(&toolkit);
     loadApplicationTranslation(application, localeName);
     app.installTranslator(&application);
+    SystemMessages::useLanguage(localeName);
 }
 
 QString Language::localeName(const QString &code)

@@ -9,6 +9,7 @@ class QTranslator;
 // Loads "qt_<locale>" from the toolkit's translations directory and "quillmere_<locale>"
 // (see loadApplicationTranslation) and installs them in that order, so the application's
 // own texts win. A missing file leaves its translator empty; both are installed anyway.
+// The system's error texts follow the same language (SystemMessages).
 void installTranslators(QCoreApplication &app, QTranslator &toolkit, QTranslator &application,
                         const QString &localeName);
 

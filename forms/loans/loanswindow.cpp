@@ -1,4 +1,5 @@
 #include "forms/loans/loanswindow.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/store/cataloguechanges.h"
 #include "core/formats/csvformat.h"
@@ -181,10 +182,10 @@ void LoansWindow::showStatus()
     const LoanTable &table = m_model->table();
     const int lent = table.loans().size();
     QString text = table.period() > 0
-                       ? tr("Books lent: %1, overdue: %2 (loan period: %3 days)")
+                       ? tr("Books lent: %1, overdue: %2 (loan period: %3)")
                              .arg(lent)
                              .arg(table.overdueCount())
-                             .arg(table.period())
+                             .arg(tr("%Ln days", nullptr, table.period()))
                        : tr("Books lent: %1 (overdue marking is off)").arg(lent);
     if (table.shown().size() != lent)
         text += QStringLiteral(" \u2014 ") + tr("shown: %1").arg(table.shown().size());
@@ -317,7 +318,7 @@ void LoansWindow::exportShown()
     // Written whole under a temporary name and renamed: a failure leaves no partial file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        FailureBox::show(this, tr("Export failed"), file.errorString());
+        FailureBox::show(this, tr("Export failed"), SystemMessages::fileError(file));
         return;
     }
     NoticeBox::show(this, tr("Export"),

@@ -253,7 +253,8 @@ void Quillmere::showFilterCount()
         return;
     }
     const QLocale locale = programLocale();
-    ui.label_FilterCount->setText(tr("%1 of %2 books")
+    // The count picks the plural form; the numbers are written as the program's language does.
+    ui.label_FilterCount->setText(tr("%1 of %2 books", nullptr, int(listedIds.size()))
                                       .arg(locale.toString(booksModel->rowCount()),
                                            locale.toString(qulonglong(listedIds.size()))));
     ui.label_FilterCount->show();

@@ -2,6 +2,7 @@
 
 #include "core/store/catalogue.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 // File > Exit and closing the window store what the user changed, as a move would. When
@@ -18,4 +19,10 @@ void Quillmere::closeEvent(QCloseEvent *event)
     }
     backUpOnClosing();
     QMainWindow::closeEvent(event);
+    // The program's other windows (print, search, about) go with it, so the program ends;
+    // each answers the boxes it has open as "no".
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows)
+        if (other != this && !other->parentWidget() && other->isVisible())
+            other->close();
 }

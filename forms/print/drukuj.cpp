@@ -1,4 +1,5 @@
 #include "forms/print/drukuj.h"
+#include "core/settings/systemmessages.h"
 
 #include "core/guard/cataloguefile.h"
 #include "core/files/outputfile.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextStream>
@@ -25,8 +27,9 @@ const int Drukuj::PreviewBooks = 500;
 
 namespace {
 
-// The books the preview lays out to tell how many pages a longer report would take.
-constexpr int SampleBooks = 50;
+// The books, spread over the catalogue, that are laid out to tell how many pages a report
+// too long to preview would take.
+constexpr int SampleBooks = 200;
 
 // Keeps a flag set for the length of a job.
 class BusyScope
@@ -66,6 +69,11 @@ void Drukuj::closeEvent(QCloseEvent *event)
             setAttribute(Qt::WA_DeleteOnClose, false);
             deleteWhenDone = true;
         }
+        // A question the job waits on is answered as "no".
+        const QList<QMessageBox *> boxes = findChildren<QMessageBox *>();
+        for (QMessageBox *box : boxes)
+            if (box->isVisible())
+                box->reject();
     }
     QDialog::closeEvent(event);
 }
@@ -84,6 +92,15 @@ void Drukuj::choiceChanged()
     ui.label_CHOOSE->setVisible(!chosen);
 }
 
+ReportWriter::Sections Drukuj::chosenSections() const
+{
+    ReportWriter::Sections sections;
+    sections.authors = ui.checkBox_AUTHORS->isChecked();
+    sections.editions = ui.checkBox_PUBS->isChecked();
+    sections.borrows = ui.checkBox_BORROWS->isChecked();
+    return sections;
+}
+
 bool Drukuj::writeReport()
 {
     const QString fileName = QLatin1String(ReportFileName);
@@ -97,10 +114,7 @@ bool Drukuj::writeReport()
     else
         return false;
 
-    ReportWriter::Sections sections;
-    sections.authors = ui.checkBox_AUTHORS->isChecked();
-    sections.editions = ui.checkBox_PUBS->isChecked();
-    sections.borrows = ui.checkBox_BORROWS->isChecked();
+    const ReportWriter::Sections sections = chosenSections();
 
     // Written beside the last report and put in its place only once whole: a report cut by
     // a full disk is never printed, and a stopped or failed one leaves the last one as it
@@ -124,7 +138,7 @@ bool Drukuj::writeReport()
         const auto refused = [&] {
             if (out.status() == QTextStream::Ok && file->error() == QFileDevice::NoError)
                 return false;
-            report.fail(errno, file->errorString());
+            report.fail(errno, SystemMessages::fileError(*file));
             return true;
         };
         writer.setProgress([&](int written, int total) {
@@ -201,6 +215,27 @@ void Drukuj::PrintReport()
     printOn(printer, tr("Printing book %1 of %2"));
 }
 
+void Drukuj::offerPrinting(int books)
+{
+    QString sample;
+    {
+        QTextStream out(&sample);
+        ReportWriter writer(out, chosenSections());
+        writer.writeSample(SampleBooks);
+    }
+    QPrinter printer(QPrinter::ScreenResolution);
+    const int pages = ReportPrinting::estimatePages(sample, printer, books);
+    // Only this dialog waits for the answer: the main window can still be closed.
+    const int answer = QuestionBox::ask(
+        this, tr("QMR - Preview"),
+        tr("The report of %1 books takes about %Ln pages, too many to preview. Print it instead?",
+           nullptr, pages)
+            .arg(QLocale().toString(books)),
+        {tr("Print"), tr("Do not print")}, Qt::WindowModal);
+    if (answer == 0 && !stopRequested && writeReport() && !stopRequested)
+        PrintReport();
+}
+
 void Drukuj::BTN_PREVIEW_CLICKED()
 {
     if (busy)
@@ -208,25 +243,15 @@ void Drukuj::BTN_PREVIEW_CLICKED()
     stopRequested = false;
     {
         BusyScope scope(busy);
-        if (!writeReport() || stopRequested) {
-            jobDone();
-            return;
-        }
-        QPrinter printer(QPrinter::ScreenResolution);
-        if (books > PreviewBooks) {
-            // Every page of a preview is kept until it closes: a long report is printed.
-            const int pages = ReportPrinting::estimatePages(QLatin1String(ReportFileName),
-                                                            printer, SampleBooks, books);
-            const QLocale locale;
-            const int answer = QuestionBox::ask(
-                this, tr("QMR - Preview"),
-                tr("The report of %1 books takes about %2 pages, too many to preview. "
-                   "Print it instead?")
-                    .arg(locale.toString(books), locale.toString(pages)),
-                {tr("Print"), tr("Do not print")});
-            if (answer == 0 && !stopRequested)
-                PrintReport();
-        } else {
+        // Every page of a preview is kept until it closes: a long report is offered for
+        // printing instead, before any of it is written.
+        const int total = ui.radioButton_ALL->isChecked()
+                              ? ReportWriter::bookCount(ReportWriter::AllBooks, recId)
+                              : 0;
+        if (total > PreviewBooks) {
+            offerPrinting(total);
+        } else if (writeReport() && !stopRequested) {
+            QPrinter printer(QPrinter::ScreenResolution);
             QPrintPreviewDialog preview(&printer, this);
             preview.setWindowTitle(tr("QMR - Preview"));
             const QString text = tr("Printing book %1 of %2");

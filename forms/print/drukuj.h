@@ -1,6 +1,7 @@
 #ifndef QUILLMERE_DRUKUJ_H
 #define QUILLMERE_DRUKUJ_H
 
+#include "core/report/report.h"
 #include "ui_drukuj.h"
 
 #include <QDialog>
@@ -25,7 +26,8 @@ public:
 
     // The report file, in the working directory.
     static const char *const ReportFileName;
-    // The most books the preview shows; a longer report is offered for printing instead.
+    // The most books the preview shows; a longer report is offered for printing instead,
+    // with its length estimated before anything is written.
     static const int PreviewBooks;
 
 public slots:
@@ -47,6 +49,10 @@ private:
     // writing was stopped, or the file could not be written whole (said in a box). The
     // report is put in place only once whole: otherwise the last one stays as it was.
     bool writeReport();
+    ReportWriter::Sections chosenSections() const;
+    // For a report of `books` books, too long to preview: tells the pages it would take,
+    // estimated from a sample before any of it is written, and prints it if the user wants.
+    void offerPrinting(int books);
     // Prints whatever the report file holds now, on the printer picked in the print dialog.
     void PrintReport();
     // Prints the report file on `printer` with progress; false when stopped or when its

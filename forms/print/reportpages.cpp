@@ -480,3 +480,12 @@ void ReportPages::abort()
             m_painter.end();
     }
 }
+
+qreal ReportPages::pagesFilled() const
+{
+    if (m_page == 0)
+        return 0;
+    const qreal height = m_bottom - m_top;
+    const qreal filled = height > 0 ? qBound<qreal>(0, (m_y - m_top) / height, 1) : 1;
+    return m_page - 1 + filled;
+}

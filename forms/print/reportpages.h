@@ -66,6 +66,8 @@ public:
 
     // Pages laid out so far, the one being filled included.
     int pageCount() const { return m_page; }
+    // The same, the one being filled counted by the part of it filled.
+    qreal pagesFilled() const;
     // True once every page of the printer's page range has been printed.
     bool pastRange() const;
 

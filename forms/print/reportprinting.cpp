@@ -5,6 +5,7 @@
 #include "core/report/reportreader.h"
 #include "forms/print/reportpages.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -213,13 +214,13 @@ ReportPrinting::Result ReportPrinting::print(const QString &fileName, QPrinter &
     return Printed;
 }
 
-int ReportPrinting::estimatePages(const QString &fileName, QPrinter &printer, int sampleBooks,
-                                  int totalBooks)
+int ReportPrinting::estimatePages(const QString &sample, QPrinter &printer, int totalBooks)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes = sample.toUtf8();
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
         return 0;
-    ReportReader reader(&file);
+    ReportReader reader(&buffer);
     if (!reader.readHead())
         return 0;
     ReportPages pages(&printer, false);
@@ -227,9 +228,10 @@ int ReportPrinting::estimatePages(const QString &fileName, QPrinter &printer, in
     int sampled = 0;
     layOut(reader, pages, [&](int done) {
         sampled = done;
-        return done < sampleBooks;
+        return true;
     });
     if (sampled == 0)
         return pages.pageCount();
-    return qMax(1, int(qint64(pages.pageCount()) * totalBooks / sampled));
+    // The sample's last page counts by the part of it filled, so a small sample says as much.
+    return qMax(1, qRound(pages.pagesFilled() * totalBooks / sampled));
 }

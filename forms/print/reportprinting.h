@@ -24,9 +24,9 @@ enum Result { Printed, Stopped, Unreadable, Failed };
 Result print(const QString &fileName, QPrinter &printer, const Progress &progress,
              QString *error = nullptr);
 
-// The pages the whole report would take, from the pages of its first `sampleBooks` books
-// (laid out, not printed) and `totalBooks`.
-int estimatePages(const QString &fileName, QPrinter &printer, int sampleBooks, int totalBooks);
+// The pages a report of `totalBooks` books would take, from `sample`, a report of some of
+// them (ReportWriter::writeSample), laid out on `printer`'s pages without printing.
+int estimatePages(const QString &sample, QPrinter &printer, int totalBooks);
 
 } // namespace ReportPrinting
 
