@@ -161,7 +161,8 @@ int Quillmere::askAbout(RecordEditing::Question question, int table, const QStri
     return RecordEditing::KeepMine;
 }
 
-// Returns true when the first remaining book was loaded (and so the position shown).
+// After the session deleted the book shown: the first remaining book. Returns true when it
+// was loaded (and so the position shown).
 bool Quillmere::DeleteRec()
 {
     return ReadStartRec();
