@@ -15,13 +15,14 @@
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTranslator>
 
 using namespace RecordForm;
 
 namespace {
 
 enum class Step {
-    Save, SaveByMove, NewSave, Delete, RowNew, RowSave, RowDelete,
+    Save, SaveGenre, SaveByMove, NewSave, Delete, RowNew, RowSave, RowDelete,
     Lend, Returned, LoansWindowReturned, Import
 };
 
@@ -111,6 +112,56 @@ void markReturned(Quillmere &w, bool fromLoansWindow)
     ReturnQuestion::setHandler({});
 }
 
+// Takes the step the user's way: typing "typed" into the title where the step stores an
+// edit, "typed genre" into the genre for SaveGenre, acting on book 1's first author and loan.
+void takeStep(Quillmere &w, Step step)
+{
+    QTableWidget *authors = table(w, "tableWidget_Autorzy");
+    switch (step) {
+    case Step::Save:
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+        click(w, "pushButton_SAVE");
+        break;
+    case Step::SaveGenre:
+        lineEdit(w, "lineEdit_Gatunek")->setText("typed genre");
+        click(w, "pushButton_SAVE");
+        break;
+    case Step::SaveByMove:
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+        click(w, "pushButton_NEXT");
+        break;
+    case Step::NewSave:
+        click(w, "pushButton_NEW");
+        lineEdit(w, "lineEdit_Tytul")->setText("typed");
+        click(w, "pushButton_SAVE");
+        break;
+    case Step::Delete:
+        click(w, "pushButton_DEL");
+        break;
+    case Step::RowNew:
+        click(w, DetailTables[0].newButton);
+        break;
+    case Step::RowSave:
+        authors->item(0, authors->columnCount() - 1)->setText("typed part");
+        click(w, DetailTables[0].saveButton);
+        break;
+    case Step::RowDelete:
+        authors->selectRow(0);
+        click(w, DetailTables[0].deleteButton);
+        break;
+    case Step::Lend:
+        lend(w);
+        break;
+    case Step::Returned:
+    case Step::LoansWindowReturned:
+        markReturned(w, step == Step::LoansWindowReturned);
+        break;
+    case Step::Import:
+        importBooks(w, QDir::current().filePath(QStringLiteral("two.csv")), 2);
+        break;
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -136,6 +187,8 @@ private slots:
     void twoBookImportUndone();
     void refusedStepDropped_data();
     void refusedStepDropped();
+    void stepNamedAsStored_data();
+    void stepNamedAsStored();
 };
 
 void TestUndo::undoRedo_data()
@@ -170,43 +223,7 @@ void TestUndo::undoRedo()
     QVERIFY(!action(w, "actionUndo")->isEnabled());
     const QList<QVariantList> before = dump();
 
-    QTableWidget *authors = table(w, "tableWidget_Autorzy");
-    switch (step) {
-    case Step::Save:
-        lineEdit(w, "lineEdit_Tytul")->setText("typed");
-        click(w, "pushButton_SAVE");
-        break;
-    case Step::SaveByMove:
-        lineEdit(w, "lineEdit_Tytul")->setText("typed");
-        click(w, "pushButton_NEXT");
-        break;
-    case Step::NewSave:
-        click(w, "pushButton_NEW");
-        lineEdit(w, "lineEdit_Tytul")->setText("typed");
-        click(w, "pushButton_SAVE");
-        break;
-    case Step::Delete:
-        click(w, "pushButton_DEL");
-        break;
-    case Step::RowNew:
-        click(w, DetailTables[0].newButton);
-        break;
-    case Step::RowSave:
-        authors->item(0, authors->columnCount() - 1)->setText("typed part");
-        click(w, DetailTables[0].saveButton);
-        break;
-    case Step::RowDelete:
-        authors->selectRow(0);
-        click(w, DetailTables[0].deleteButton);
-        break;
-    case Step::Lend:
-        lend(w);
-        break;
-    case Step::Returned:
-    case Step::LoansWindowReturned:
-        markReturned(w, step == Step::LoansWindowReturned);
-        break;
-    }
+    takeStep(w, step);
     const QList<QVariantList> after = dump();
     QVERIFY(after != before);
     QVERIFY(action(w, "actionUndo")->isEnabled());
@@ -682,6 +699,88 @@ void TestUndo::refusedStepDropped()
     QCOMPARE(editEntry(w, "actionUndo")->text(), undoText);
     QCOMPARE(editEntry(w, "actionUndo")->isEnabled(), undoText != QLatin1String("&Undo"));
     QVERIFY(!editEntry(w, "actionDropUndoStep"));
+}
+
+// The Edit menu names each step by what it did and the book's title as the step left it
+// stored, in English and in Polish (as a noun: "Cofnij usunięcie «…»"). "typed" is a title
+// the step stored; "renamed" one another program stored after the form was read, which the
+// form still shows as "tytul 1".
+void TestUndo::stepNamedAsStored_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<bool>("renamedElsewhere");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("undoText");
+    QTest::addColumn<QString>("redoText");
+    QTest::addColumn<QString>("undone");
+
+    struct Kind
+    {
+        const char *name;
+        Step step;
+        bool renamed;
+        const char *english;
+        const char *polish;
+    };
+    const Kind kinds[] = {
+        {"Save of the title", Step::Save, false, "Save «typed»", "zapis «typed»"},
+        {"Save of another field", Step::SaveGenre, true, "Save «renamed»", "zapis «renamed»"},
+        {"New and Save", Step::NewSave, false, "New «typed»", "dodanie «typed»"},
+        {"Delete", Step::Delete, true, "Delete «renamed»", "usunięcie «renamed»"},
+        {"author New", Step::RowNew, true, "New row «renamed»", "dodanie wiersza «renamed»"},
+        {"author Save", Step::RowSave, true, "Save «renamed»", "zapis «renamed»"},
+        {"author Delete", Step::RowDelete, true, "Delete row «renamed»",
+         "usunięcie wiersza «renamed»"},
+        {"Lend", Step::Lend, true, "Lend «renamed»", "wypożyczenie «renamed»"},
+        {"Returned", Step::Returned, true, "Returned «renamed»", "zwrot «renamed»"},
+        {"Returned in the Loans window", Step::LoansWindowReturned, true, "Returned «renamed»",
+         "zwrot «renamed»"},
+        {"Import", Step::Import, false, "Import «two.csv»", "import «two.csv»"},
+    };
+    for (const Kind &kind : kinds) {
+        const QString english = QString::fromUtf8(kind.english);
+        const QString polish = QString::fromUtf8(kind.polish);
+        QTest::addRow("%s, English", kind.name)
+            << kind.step << kind.renamed << "en" << "&Undo " + english << "&Redo " + english
+            << "Undone: " + english;
+        QTest::addRow("%s, Polish", kind.name)
+            << kind.step << kind.renamed << "pl" << "&Cofnij " + polish << "&Ponów " + polish
+            << "Cofnięto: " + polish;
+    }
+}
+
+void TestUndo::stepNamedAsStored()
+{
+    QFETCH(Step, step);
+    QFETCH(bool, renamedElsewhere);
+    QFETCH(QString, language);
+    QFETCH(QString, undoText);
+    QFETCH(QString, redoText);
+    QFETCH(QString, undone);
+    ScratchDir dir;
+    twoBooks();
+    if (step == Step::Lend)
+        Fixture::exec("UPDATE qmrb SET data_odd = '2020-02-01' WHERE id_m = 1");
+    QTranslator polish;
+    if (language == QLatin1String("pl")) {
+        QVERIFY(polish.load(QStringLiteral(QUILLMERE_BUILD_DIR "/quillmere_pl.qm")));
+        QCoreApplication::installTranslator(&polish);
+    }
+    BoxRecorder boxes;
+    {
+        Quillmere w;
+        w.show();
+        QCOMPARE(w.currentRecordId(), 1);
+        if (renamedElsewhere)
+            Fixture::exec("UPDATE qmrmain SET tytul = 'renamed' WHERE id = 1");
+        takeStep(w, step);
+        QCOMPARE(action(w, "actionUndo")->text(), undoText);
+        action(w, "actionUndo")->trigger();
+        QCOMPARE(w.statusBar()->currentMessage(), undone);
+        QCOMPARE(action(w, "actionRedo")->text(), redoText);
+    }
+    QCoreApplication::removeTranslator(&polish);
+    QCOMPARE(boxes.titles(), QStringList());
 }
 
 QTEST_MAIN(TestUndo)

@@ -2391,48 +2391,52 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Undo step dropped: %1</source>
         <translation>Porzucono krok cofania: %1</translation>
     </message>
-    <message>
-        <source>Import «%1»</source>
-        <translation>Import «%1»</translation>
-    </message>
 </context>
 <context>
-    <name>RecordEditing</name>
+    <name>StepName</name>
     <message>
         <source>%1 «%2»</source>
         <translation>%1 «%2»</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Zapisz</translation>
-    </message>
-    <message>
-        <source>New row</source>
-        <translation>Nowy wiersz</translation>
-    </message>
-    <message>
-        <source>Delete row</source>
-        <translation>Usuń wiersz</translation>
+        <translation>zapis</translation>
     </message>
     <message>
         <source>New</source>
-        <translation>Nowy</translation>
+        <translation>dodanie</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation>Usuń</translation>
+        <translation>usunięcie</translation>
+    </message>
+    <message>
+        <source>New row</source>
+        <translation>dodanie wiersza</translation>
+    </message>
+    <message>
+        <source>Delete row</source>
+        <translation>usunięcie wiersza</translation>
     </message>
     <message>
         <source>Lend</source>
-        <translation>Wypożycz</translation>
+        <translation>wypożyczenie</translation>
     </message>
     <message>
         <source>Returned</source>
-        <translation>Zwrot</translation>
+        <translation>zwrot</translation>
+    </message>
+    <message numerus="yes">
+        <source>Returned (%n loans)</source>
+        <translation>
+            <numerusform>zwrot (%n wypożyczenie)</numerusform>
+            <numerusform>zwrot (%n wypożyczenia)</numerusform>
+            <numerusform>zwrot (%n wypożyczeń)</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Returned (%1 loans)</source>
-        <translation>Zwrot (wypożyczenia: %1)</translation>
+        <source>Import «%1»</source>
+        <translation>import «%1»</translation>
     </message>
 </context>
 <context>

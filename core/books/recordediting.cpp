@@ -1,6 +1,7 @@
 #include "core/books/recordediting.h"
 
-#include <QCoreApplication>
+#include "core/books/stepname.h"
+
 #include <QVariant>
 
 #include <algorithm>
@@ -379,19 +380,14 @@ BookStore::StepRows *RecordEditing::stepRows(BookStore::StepRows &rows) const
     return m_history ? &rows : nullptr;
 }
 
-void RecordEditing::recordStep(const QString &name, qint64 bookId,
-                               const BookStore::StepRows &rows) const
+// Named by the book's title as the write left it; `typed` stands in when it cannot be read.
+void RecordEditing::recordStep(StepName::Kind kind, qint64 bookId, const BookStore::StepRows &rows,
+                               const QString &typed) const
 {
-    if (m_history)
-        m_history->record(name, bookId, rows.before, rows.after);
-}
-
-// "Save «Pan Tadeusz»"; "Save" alone for an untitled book.
-QString RecordEditing::titled(const QString &what, const QString &title) const
-{
-    const QString line = title.simplified();
-    return line.isEmpty() ? what
-                          : QCoreApplication::translate("RecordEditing", "%1 «%2»").arg(what, line);
+    if (!m_history)
+        return;
+    const QString title = StepName::storedTitle(bookId, rows.before, rows.after, typed);
+    m_history->record(StepName::of(kind, title), bookId, rows.before, rows.after);
 }
 
 Outcome<BookStore::GuardedWrite> RecordEditing::saveFields(const QStringList &loaded,
@@ -402,9 +398,7 @@ Outcome<BookStore::GuardedWrite> RecordEditing::saveFields(const QStringList &lo
     Outcome<BookStore::GuardedWrite> written =
         m_store.updateBookCells(m_bookId, loaded, values, cells, stepRows(rows));
     if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
-        recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
-                          values.value(TitleField)),
-                   m_bookId, rows);
+        recordStep(StepName::Kind::Save, m_bookId, rows, values.value(TitleField));
     return written;
 }
 
@@ -417,9 +411,7 @@ Outcome<BookStore::GuardedWrite> RecordEditing::saveRowCells(int table, qlonglon
     Outcome<BookStore::GuardedWrite> written =
         m_store.updateDetailCells(table, rowId, loaded, texts, cells, stepRows(rows));
     if (written.ok() && written.value().state == BookStore::StoredState::AsLoaded)
-        recordStep(titled(QCoreApplication::translate("RecordEditing", "Save"),
-                          m_loadedFields.value(TitleField)),
-                   m_bookId, rows);
+        recordStep(StepName::Kind::Save, m_bookId, rows, m_loadedFields.value(TitleField));
     return written;
 }
 
@@ -429,9 +421,7 @@ std::optional<CatalogueFailure> RecordEditing::insertRow(int table, const QStrin
     std::optional<CatalogueFailure> failure =
         m_store.addDetailRow(table, m_bookId, texts, stepRows(rows));
     if (!failure)
-        recordStep(titled(QCoreApplication::translate("RecordEditing", "New row"),
-                          m_loadedFields.value(TitleField)),
-                   m_bookId, rows);
+        recordStep(StepName::Kind::NewRow, m_bookId, rows, m_loadedFields.value(TitleField));
     return failure;
 }
 
@@ -439,9 +429,7 @@ void RecordEditing::deleteRow(int table, qlonglong rowId)
 {
     BookStore::StepRows rows;
     m_store.deleteDetailRow(table, rowId, stepRows(rows));
-    recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete row"),
-                      m_loadedFields.value(TitleField)),
-               m_bookId, rows);
+    recordStep(StepName::Kind::DeleteRow, m_bookId, rows, m_loadedFields.value(TitleField));
 }
 
 bool RecordEditing::insertBook(const BookEdit &edit)
@@ -456,9 +444,7 @@ bool RecordEditing::insertBook(const BookEdit &edit)
     // The book and its rows are one step.
     if (m_history)
         m_history->beginGroup();
-    recordStep(titled(QCoreApplication::translate("RecordEditing", "New"),
-                      edit.fields.value(TitleField)),
-               m_bookId, rows);
+    recordStep(StepName::Kind::New, m_bookId, rows, edit.fields.value(TitleField));
     for (int table = 0; table < DetailTableCount; ++table) {
         for (const EditedRow &row : edit.rows[table]) {
             if (!hasText(row.texts))
@@ -476,9 +462,7 @@ void RecordEditing::deleteBook()
 {
     BookStore::StepRows rows;
     m_store.deleteBook(m_bookId, stepRows(rows));
-    recordStep(titled(QCoreApplication::translate("RecordEditing", "Delete"),
-                      m_loadedFields.value(TitleField)),
-               m_bookId, rows);
+    recordStep(StepName::Kind::Delete, m_bookId, rows, m_loadedFields.value(TitleField));
 }
 
 Outcome<BookStore::LoanState> RecordEditing::lendBook(const QString &title,
@@ -490,8 +474,7 @@ Outcome<BookStore::LoanState> RecordEditing::lendBook(const QString &title,
     Outcome<BookStore::LoanState> lent =
         m_store.lendBook(m_bookId, borrower, dateLent, condition, m_history ? &rows : nullptr);
     if (lent.ok() && lent.value() == BookStore::LoanState::Done)
-        recordStep(titled(QCoreApplication::translate("RecordEditing", "Lend"), title),
-                       m_bookId, rows);
+        recordStep(StepName::Kind::Lend, m_bookId, rows, title);
     return lent;
 }
 
@@ -506,8 +489,7 @@ Outcome<BookStore::LoanState> RecordEditing::returnBook(const QString &title,
     if (returned.ok() && returned.value() == BookStore::LoanState::Done && written)
         *written = rows.after;
     if (returned.ok() && returned.value() == BookStore::LoanState::Done)
-        recordStep(titled(QCoreApplication::translate("RecordEditing", "Returned"), title),
-                       m_bookId, rows);
+        recordStep(StepName::Kind::Returned, m_bookId, rows, title);
     return returned;
 }
 
@@ -530,16 +512,10 @@ Outcome<int> RecordEditing::returnLoans(const QVector<qlonglong> &loanIds,
             books << book;
     }
     const qint64 bookId = books.isEmpty() ? 0 : books.first();
-    QString name;
-    if (books.size() == 1) {
-        const UndoHistory::Rows book = UndoHistory::readRows(0, {bookId});
-        const QString title = book.isEmpty() ? QString()
-                                             : book.first().record.value(QStringLiteral("tytul")).toString();
-        name = titled(QCoreApplication::translate("RecordEditing", "Returned"), title);
-    } else {
-        name = QCoreApplication::translate("RecordEditing", "Returned (%1 loans)")
-                   .arg(rows.after.size());
-    }
-    recordStep(name, bookId, rows);
+    if (books.size() == 1)
+        recordStep(StepName::Kind::Returned, bookId, rows, QString());
+    else if (m_history)
+        m_history->record(StepName::returnedLoans(rows.after.size()), bookId, rows.before,
+                          rows.after);
     return returned;
 }

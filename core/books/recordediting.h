@@ -2,6 +2,7 @@
 #define QUILLMERE_RECORDEDITING_H
 
 #include "core/books/bookstore.h"
+#include "core/books/stepname.h"
 #include "core/undo/undohistory.h"
 
 #include <QStringList>
@@ -171,8 +172,8 @@ private:
     // Each write reads the rows it changes under its own lock, before and after; those
     // rows, and no others, are the step.
     BookStore::StepRows *stepRows(BookStore::StepRows &rows) const;
-    void recordStep(const QString &name, qint64 bookId, const BookStore::StepRows &rows) const;
-    QString titled(const QString &what, const QString &title) const;
+    void recordStep(StepName::Kind kind, qint64 bookId, const BookStore::StepRows &rows,
+                    const QString &typed) const;
 
     BookStore &m_store;
     Asker m_ask;

@@ -71,10 +71,8 @@ void Quillmere::ActionRestore()
     }
     // A new file: nothing read from the old one holds.
     bookList.invalidate();
-    editing.forget();
     // The steps described the catalogue that is gone.
-    const bool hadSteps = history.canUndo() || history.canRedo();
-    history.clear();
+    const bool hadSteps = session.forget();
     updateUndoActions();
     ui.pushButton_NEW->setEnabled(true);
     ReadStartRec();

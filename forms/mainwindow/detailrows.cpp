@@ -47,11 +47,10 @@ void Quillmere::detailButton(int table, DetailAction action)
     if (!leaveBook(RecordEditing::Way::Detail, true).goOn)
         return;
     if (action == DetailAction::New) {
-        const std::optional<CatalogueFailure> failure = editing.insertRow(table);
-        if (failure && !failure->unopened)
+        if (const std::optional<CatalogueFailure> failure = session.addRow(table))
             showFailure(*failure);
     } else if (action == DetailAction::Delete && selectedRow.isValid()) {
-        editing.deleteRow(table, selectedRow.toLongLong());
+        session.deleteRow(table, selectedRow.toLongLong());
     }
     // A book another program deleted is not reloaded: the form keeps what was typed.
     ReadRec();

@@ -43,8 +43,7 @@ void Quillmere::ActionImport()
         summary = BookImport::run(source, progress.callback(), &added);
     }
     if (summary.firstBookId > 0) {
-        history.record(tr("Import «%1»").arg(QFileInfo(path).fileName()), summary.firstBookId,
-                       UndoHistory::Rows(), added);
+        session.imported(QFileInfo(path).fileName(), summary.firstBookId, added);
         FillBooksList();
         if (!loadBook(summary.firstBookId))
             ShowRecPos();

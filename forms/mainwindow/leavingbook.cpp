@@ -70,14 +70,14 @@ QString clashLines(const RecordEditing::Clashes &clashes)
 
 int Quillmere::LastId(int table)
 {
-    return store.lastId(table);
+    return session.store().lastId(table);
 }
 
 RecordEditing::Left Quillmere::leaveBook(RecordEditing::Way way, bool reportUnopened)
 {
     listFollowsShownBook = false;
     commitOpenCellEditors();
-    const RecordEditing::Left left = editing.leave(formEdit(), way, reportUnopened);
+    const RecordEditing::Left left = session.leave(formEdit(), way, reportUnopened);
     switch (left.then) {
     case RecordEditing::Then::Stay:
         break;
@@ -161,10 +161,10 @@ int Quillmere::askAbout(RecordEditing::Question question, int table, const QStri
     return RecordEditing::KeepMine;
 }
 
-// Returns true when the first remaining book was loaded (and so the position shown).
+// After the session deleted the book shown: the first remaining book. Returns true when it
+// was loaded (and so the position shown).
 bool Quillmere::DeleteRec()
 {
-    editing.deleteBook();
     return ReadStartRec();
 }
 
@@ -183,7 +183,7 @@ void Quillmere::BTN_NEW_CLICKED()
 // A blank form with empty detail tables: no row of the book shown before stays behind.
 void Quillmere::startNewEntry()
 {
-    editing.startNewEntry();
+    session.startNewEntry();
     setFormValues(QStringList());
     for (int table = 0; table < DetailTableCount; ++table)
         detailTable(table)->setRowCount(0);
@@ -230,11 +230,11 @@ void Quillmere::BTN_DEL_CLICKED()
         return;
     }
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
-    if (LastId(0) == 0)
-        return;
     leaveBook(RecordEditing::Way::Delete);
     const qint64 deletedId = recAkt();
     const QString deletedTitle = ui.lineEdit_Tytul->text();
+    if (!session.deleteBook())
+        return;
     // DeleteRec ends with the position display when it loaded a book.
     if (!DeleteRec())
         ShowRecPos();

@@ -1,11 +1,10 @@
 // The lending register from the main window: the Loans window, and lending and returning
 // the book in the form. Every write goes the way of the other actions: what the user
-// changed in the form is stored first, then the loan is written through the book store.
+// changed in the form is stored first, then the session writes the loan and says what the
+// form is to show.
 #include "forms/mainwindow/quillmere.h"
 
 #include "core/store/catalogue.h"
-#include "core/store/cataloguechanges.h"
-#include "core/model/loandate.h"
 #include "forms/catalogue/noticebox.h"
 #include "forms/common/statusnotes.h"
 #include "forms/loans/lenddialog.h"
@@ -36,45 +35,38 @@ bool Quillmere::returnLoans(const QVector<qlonglong> &loanIds, const QString &co
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
     if (!leaveBook(RecordEditing::Way::Move, true).goOn)
         return false;
-    UndoHistory::Rows written;
-    const Outcome<int> returned =
-        editing.returnLoans(loanIds, LoanDate::write(LoanDate::today()), condition, &written);
+    const BookSession::LoanWrite returned = session.returnLoans(formEdit(), loanIds, condition);
     if (!returned.ok()) {
-        showFailure(returned.failure());
+        showFailure(*returned.failure);
         return false;
     }
-    reloadAfterLoanWrite(&written);
+    showAfterLoanWrite(returned);
     return true;
 }
 
-// The form shows the book's loans as stored now, unless it holds an edit that could not be
-// stored (which stays as typed) or a new entry.
-void Quillmere::reloadAfterLoanWrite(const UndoHistory::Rows *written)
+void Quillmere::showAfterLoanWrite(const BookSession::LoanWrite &write)
 {
-    if (isNewRec() || recAkt() == 0 || editing.changed(formEdit()))
+    switch (write.form) {
+    case BookSession::FormAfter::Keep:
         return;
-    if (written && showLoanRows(*written))
-        return;
+    case BookSession::FormAfter::Mend:
+        if (showLoanRows(write))
+            return;
+        break;
+    case BookSession::FormAfter::Reload:
+        break;
+    }
     if (!ReadRec())
         ShowRecPos();
 }
 
-// When the loan write was the only one since the form was read, the form differs from the
-// catalogue only in the rows written: those of the book shown are put into its loans table
-// as a reload would show them. False when the form is to be read again.
-bool Quillmere::showLoanRows(const UndoHistory::Rows &written)
+// The loan rows the write left, put into the loans table where it shows them; false when
+// it does not show one of them, and the form is to be read again.
+bool Quillmere::showLoanRows(const BookSession::LoanWrite &write)
 {
-    const CatalogueChanges::Write &last = CatalogueChanges::instance()->lastWrite();
-    if (!last.alone || last.before != formStamp || !last.after.isValid())
-        return false;
     QTableWidget *loans = detailTable(LoansTable);
-    const DetailSchema &schema = DetailSchemas[LoansTable];
-    QVector<QPair<int, DetailRow>> mended;
-    for (const UndoHistory::Row &row : written) {
-        if (!row.present)
-            return false;
-        if (row.record.value(QStringLiteral("id_m")).toLongLong() != recAkt())
-            continue;
+    QVector<int> shownAt;
+    for (const DetailRow &row : write.mended) {
         int shown = -1;
         for (int at = 0; at < loans->rowCount() && shown < 0; ++at) {
             const QTableWidgetItem *idItem = loans->item(at, 0);
@@ -82,31 +74,27 @@ bool Quillmere::showLoanRows(const UndoHistory::Rows &written)
                 shown = at;
         }
         if (shown < 0)
-            return false; // a row the form does not show: read it whole
-        DetailRow stored{row.id, recAkt(), {}};
-        for (int field = 0; field < schema.fieldCount; ++field)
-            stored.texts << row.record.value(QLatin1String(schema.fields[field].column)).toString();
-        mended.append({shown, stored});
+            return false;
+        shownAt << shown;
     }
-    for (const auto &row : qAsConst(mended)) {
-        for (int text = 0; text < row.second.texts.size(); ++text) {
-            QTableWidgetItem *cell = loans->item(row.first, text + 2);
+    for (int i = 0; i < write.mended.size(); ++i) {
+        const QStringList &texts = write.mended[i].texts;
+        for (int text = 0; text < texts.size(); ++text) {
+            QTableWidgetItem *cell = loans->item(shownAt[i], text + 2);
             if (!cell)
-                loans->setItem(row.first, text + 2, new QTableWidgetItem(row.second.texts[text]));
-            else if (cell->text() != row.second.texts[text])
-                cell->setText(row.second.texts[text]);
+                loans->setItem(shownAt[i], text + 2, new QTableWidgetItem(texts[text]));
+            else if (cell->text() != texts[text])
+                cell->setText(texts[text]);
         }
-        editing.rowReloaded(LoansTable, row.second);
     }
-    formStamp = last.after;
+    session.mendedShown(write);
     return true;
 }
 
 // The book's title as loaded, or as typed when it had none.
 QString Quillmere::editedTitle() const
 {
-    const QString loaded = editing.loadedFields().value(0);
-    return loaded.isEmpty() ? ui.lineEdit_Tytul->text() : loaded;
+    return session.title(ui.lineEdit_Tytul->text());
 }
 
 namespace {
@@ -123,13 +111,13 @@ QString notStoredText()
 // entry, the edit could not be stored or the catalogue could not say (each has said why).
 std::optional<bool> Quillmere::lentAfterLeaving(const QString &caption)
 {
-    if (isNewRec() || recAkt() == 0) {
+    if (!session.hasStoredBook()) {
         NoticeBox::show(this, caption, notStoredText());
         return std::nullopt;
     }
     if (!leaveBook(RecordEditing::Way::Move, true).goOn)
         return std::nullopt;
-    const Outcome<bool> lent = store.isLent(recAkt());
+    const Outcome<bool> lent = session.isLent();
     if (!lent.ok()) {
         showFailure(lent.failure());
         return std::nullopt;
@@ -153,22 +141,22 @@ void Quillmere::ActionLend()
                                 .arg(editedTitle()));
             return;
         }
-        borrowers = store.borrowers();
+        borrowers = session.borrowers();
     }
     const QString title = editedTitle();
     LendDialog dialog(title, borrowers, this);
     if (dialog.run() != QDialog::Accepted)
         return;
     const CatalogueConnection action;
-    const Outcome<BookStore::LoanState> lent =
-        editing.lendBook(title, dialog.borrower(), dialog.dateLent(), dialog.condition());
+    const BookSession::LoanWrite lent = session.lend(formEdit(), title, dialog.borrower(),
+                                                     dialog.dateLent(), dialog.condition());
     if (!lent.ok()) {
-        showFailure(lent.failure());
+        showFailure(*lent.failure);
         return;
     }
-    switch (lent.value()) {
+    switch (lent.state) {
     case BookStore::LoanState::Done:
-        reloadAfterLoanWrite();
+        showAfterLoanWrite(lent);
         StatusNotes::show(statusBar(), tr("Lent to %1: %2")
                                            .arg(dialog.borrower(), StatusNotes::shortTitle(title)));
         break;
@@ -207,21 +195,19 @@ void Quillmere::ActionReturned()
     if (!condition)
         return;
     const CatalogueConnection action;
-    UndoHistory::Rows written;
-    const Outcome<BookStore::LoanState> returned =
-        editing.returnBook(title, LoanDate::write(LoanDate::today()), *condition, &written);
+    const BookSession::LoanWrite returned = session.returnBook(formEdit(), title, *condition);
     if (!returned.ok()) {
-        showFailure(returned.failure());
+        showFailure(*returned.failure);
         return;
     }
-    if (returned.value() != BookStore::LoanState::Done) {
+    if (returned.state != BookStore::LoanState::Done) {
         NoticeBox::show(this, caption, notLent.arg(title));
         return;
     }
-    reloadAfterLoanWrite(&written);
+    showAfterLoanWrite(returned);
     if (loansWindow) {
         QVector<qlonglong> loanIds;
-        for (const UndoHistory::Row &row : qAsConst(written))
+        for (const UndoHistory::Row &row : returned.written)
             loanIds << row.id;
         loansWindow->loansReturned(loanIds);
     }

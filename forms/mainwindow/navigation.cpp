@@ -4,12 +4,12 @@
 
 qint64 Quillmere::NextId()
 {
-    return store.nextBookId(recAkt());
+    return session.store().nextBookId(recAkt());
 }
 
 qint64 Quillmere::PrevId()
 {
-    return store.previousBookId(recAkt());
+    return session.store().previousBookId(recAkt());
 }
 
 // Every move leaves the book as the record editing says (an entry typed since New becomes

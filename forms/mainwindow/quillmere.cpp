@@ -33,15 +33,14 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     // The loans' date cells: date lent and date returned.
     LoanDateEdit::install(ui.tableWidget_BIBLIO_WypoIN, {3, 4});
     setUpKeyboard();
-    // The record editing starts with no book (0) in browse mode; it asks and reports
-    // through the window.
-    editing.setAsker([this](RecordEditing::Question question, int table, const QString &name,
+    // The session starts with no book (0) in browse mode; it asks and reports through the
+    // window.
+    session.setAsker([this](RecordEditing::Question question, int table, const QString &name,
                             const RecordEditing::Clashes &clashes) {
         return askAbout(question, table, name, clashes);
     });
-    editing.setReporter([this](const CatalogueFailure &failure) { showFailure(failure); });
-    editing.setHistory(&history);
-    history.setOnChange([this] { updateUndoActions(); });
+    session.setReporter([this](const CatalogueFailure &failure) { showFailure(failure); });
+    session.setOnHistoryChange([this] { updateUndoActions(); });
     // Ctrl+Y besides the desktop's Ctrl+Shift+Z. A line or text edit keeps both keys and
     // Ctrl+Z for its own typing (it claims them before a window shortcut).
     ui.actionRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),

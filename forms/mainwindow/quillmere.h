@@ -4,9 +4,7 @@
 #include "core/model/bookfields.h"
 #include "core/store/booklistcache.h"
 #include "core/list/listorder.h"
-#include "core/books/bookstore.h"
-#include "core/store/cataloguestamp.h"
-#include "core/books/recordediting.h"
+#include "core/books/booksession.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
@@ -89,9 +87,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The book shown and new-record mode, as the record editing holds them.
-    qint64 recAkt() const { return editing.bookId(); }
-    bool isNewRec() const { return editing.isNewEntry(); }
+    // The book shown and new-record mode, as the session holds them.
+    qint64 recAkt() const { return session.bookId(); }
+    bool isNewRec() const { return session.isNewEntry(); }
 
     // Current record loading and position.
     bool ReadRec();
@@ -160,10 +158,9 @@ private:
 
     // Loans: the edit is stored first, then the loans are written; false when it failed.
     bool returnLoans(const QVector<qlonglong> &loanIds, const QString &condition);
-    // `written`: the loan rows as the write left them, when known; the form then mends only
-    // those rows when nothing else was written since it was loaded.
-    void reloadAfterLoanWrite(const UndoHistory::Rows *written = nullptr);
-    bool showLoanRows(const UndoHistory::Rows &written);
+    // The form after a loan write, as the session says: kept, mended or read again.
+    void showAfterLoanWrite(const BookSession::LoanWrite &write);
+    bool showLoanRows(const BookSession::LoanWrite &write);
     QString editedTitle() const;
 
     void showFailure(const CatalogueFailure &failure);
@@ -186,17 +183,12 @@ private:
     bool listFollowsShownBook = false;
     int listSortColumn = 0;
     Qt::SortOrder listSortOrder = Qt::AscendingOrder;
-    // Every read and write of the catalogue's books and detail rows.
-    BookStore store{&bookList};
-    // The steps the window wrote, while it is open.
-    UndoHistory history{&bookList};
-    // The book shown, as loaded, and the rule of leaving it.
-    RecordEditing editing{store};
+    // The book shown and every write of it, the steps Undo takes back, and the catalogue
+    // as the form was read.
+    BookSession session{&bookList};
     // The description as last loaded into the form, and as the text edit then showed it.
     QString loadedDescription;
     QString shownDescription;
-    // The catalogue as the form was last read from it, or mended to after a loan write.
-    CatalogueStamp formStamp;
     // The Loans window, while it exists (one per main window).
     QPointer<LoansWindow> loansWindow;
 };

@@ -19,9 +19,8 @@ bool Quillmere::ReadRec()
 bool Quillmere::loadBook(qint64 id)
 {
     {
-        // Taken before the read: a write in between leaves it older than the form.
-        const CatalogueStamp readAt = CatalogueStamp::read();
-        const Outcome<BookStore::Record> record = store.readRecord(id);
+        const BookSession::Read read = session.read(id);
+        const Outcome<BookStore::Record> &record = read.record;
         if (!record.ok()) {
             showFailure(record.failure());
             return false;
@@ -43,8 +42,7 @@ bool Quillmere::loadBook(qint64 id)
                 showDetailRows(table, details.rows);
         }
         // A stored book now stands in the form: an entry typed since New has gone its way.
-        editing.loaded(record.value(), formEdit());
-        formStamp = readAt;
+        session.shown(read, formEdit());
         ui.pushButton_NEW->setEnabled(true);
     }
     if (listFollowsShownBook)
@@ -110,7 +108,7 @@ void Quillmere::ShowRecPos()
         ui.lineEdit_RecCount->setText(QString::number(bookList.count()));
         return;
     }
-    const std::optional<BookStore::Position> position = store.position(recAkt());
+    const std::optional<BookStore::Position> position = session.store().position(recAkt());
     if (!position)
         return;
     if (!position->counted) {
@@ -127,7 +125,7 @@ void Quillmere::ShowRecPos()
 // with no book opens a new entry, so what the user types first becomes its first book.
 bool Quillmere::ReadStartRec()
 {
-    const Outcome<std::optional<qint64>> first = store.firstBookId();
+    const Outcome<std::optional<qint64>> first = session.firstBookId();
     if (!first.ok()) {
         showFailure(first.failure());
         return false;

@@ -18,11 +18,10 @@ void Quillmere::ActionRedo()
 // The step Undo refused leaves the history; the catalogue is not touched.
 void Quillmere::ActionDropUndoStep()
 {
-    if (!history.undoRefused())
+    const std::optional<QString> name = session.dropUndoStep();
+    if (!name)
         return;
-    const QString name = history.undoName();
-    history.dropUndoStep();
-    StatusNotes::done(statusBar(), tr("Undo step dropped: %1").arg(name));
+    StatusNotes::done(statusBar(), tr("Undo step dropped: %1").arg(*name));
     updateUndoActions();
 }
 
@@ -38,7 +37,7 @@ void Quillmere::undoOrRedo(bool undo)
         }
     }
     const CatalogueConnection action;
-    const UndoHistory::Outcome outcome = undo ? history.undo() : history.redo();
+    const UndoHistory::Outcome outcome = undo ? session.undo() : session.redo();
     const QString title = undo ? tr("Undo") : tr("Redo");
     switch (outcome.result) {
     case UndoHistory::Result::Nothing:
@@ -78,6 +77,7 @@ void Quillmere::undoOrRedo(bool undo)
 
 void Quillmere::updateUndoActions()
 {
+    const UndoHistory &history = session.history();
     ui.actionUndo->setEnabled(history.canUndo());
     ui.actionRedo->setEnabled(history.canRedo());
     ui.actionUndo->setText(history.canUndo() ? tr("&Undo %1").arg(history.undoName())
