@@ -104,6 +104,22 @@ void scaleHeader(QHeaderView *header, qreal factor, bool widen)
         FormLook::widenHeaderSections(header);
 }
 
+// Some parts (a view's headers) keep the font they had; they get the family and size,
+// and keep what the form set on them (the bold of the bottom buttons).
+void giveFont(QWidget *form, const QFont &formFont)
+{
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (widget->isWindow())
+            continue;
+        QFont font = widget->font();
+        if (font.family() == formFont.family() && font.pixelSize() == formFont.pixelSize())
+            continue;
+        font.setFamily(formFont.family());
+        font.setPixelSize(formFont.pixelSize());
+        widget->setFont(font);
+    }
+}
+
 struct State
 {
     QSize availableArea; // stands in for the screen's when valid
@@ -274,18 +290,7 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
         form->setStyleSheet(QString());
     form->setFont(look.font);
     form->setStyleSheet(styleSheet());
-    // Some parts (a view's headers) keep the font they had; they get the family and size,
-    // and keep what the form set on them (the bold of the bottom buttons).
-    for (QWidget *widget : form->findChildren<QWidget *>()) {
-        if (widget->isWindow())
-            continue;
-        QFont font = widget->font();
-        if (font.family() == look.font.family() && font.pixelSize() == look.font.pixelSize())
-            continue;
-        font.setFamily(look.font.family());
-        font.setPixelSize(look.font.pixelSize());
-        widget->setFont(font);
-    }
+    giveFont(form, look.font);
 
     for (QWidget *widget : form->findChildren<QWidget *>()) {
         if (!isPlaced(widget))
@@ -306,6 +311,9 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
     form->resize(scaled(drawn.size(), factor));
     if (mainWindow) {
         FormScroll::fit(mainWindow, scaled(drawn.size(), factor), available);
+        // Under the style sheet a form moved into a scroll area takes the application's
+        // font again, the desktop's at 100 %: it gets the form font back.
+        giveFont(form, look.font);
         // A form moved into or out of a scroll area is polished again, which gives its
         // headers their font anew: they are measured after it.
         for (QTableView *view : form->findChildren<QTableView *>()) {
