@@ -34,7 +34,7 @@ const FormLook::FixedCaption FixedCaptions[] = {
     {"Quillmere", "Adress", 36}, // the owner's; the shop's has 48
     {"Quillmere", "Name", 48},
     {"Quillmere", "WWW", 48},
-    {"Quillmere", "Decription", 49}, // nothing beside it, but it has no more room than its own
+    {"Quillmere", "Decription", 49, true},
     {"Quillmere", "Pages count", 102},
     {"Quillmere", "Format", 102},
     {"Quillmere", "Binding", 102},
@@ -167,6 +167,13 @@ static int scaledAtLeast(int pixels, qreal factor)
     return int(std::floor((pixels - 1) * factor + 1e-9)) + 1;
 }
 
+// The distance between two left edges is at least its scaled length rounded down: both
+// edges are rounded the same way.
+static int scaledDistanceAtLeast(int pixels, qreal factor)
+{
+    return int(std::floor(pixels * factor + 1e-9));
+}
+
 bool FormLook::fits(const QFont &font, qreal factor)
 {
     // Measured as a label measures its text.
@@ -180,7 +187,9 @@ bool FormLook::fits(const QFont &font, qreal factor)
         const QString text = QCoreApplication::translate(caption.context, caption.text);
         const int width = qMax(metrics.horizontalAdvance(text),
                                metrics.boundingRect(space, Qt::AlignLeft, text).width());
-        if (width > scaledAtLeast(caption.room, factor))
+        const int room = caption.ownWidth ? scaledAtLeast(caption.room, factor)
+                                          : scaledDistanceAtLeast(caption.room, factor);
+        if (width > room)
             return false;
     }
     return true;

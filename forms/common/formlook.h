@@ -30,12 +30,13 @@ constexpr int FrameAllowanceWidth = 8;
 constexpr int FrameAllowanceHeight = 40;
 
 // A caption with a field right after it cannot grow: the room it has is the distance from
-// its left edge to the field's, at 100 %.
+// its left edge to the field's, at 100 %. A caption with nothing beside it has its own width.
 struct FixedCaption
 {
     const char *context;
     const char *text;
     int room;
+    bool ownWidth = false;
 };
 QList<FixedCaption> fixedCaptions();
 
