@@ -118,7 +118,17 @@ void TestAbout::dialog()
     QCOMPARE(box.windowTitle(), QStringLiteral("QMR - About"));
     QCOMPARE(box.size(), QSize(488, 277));
     QVERIFY(!box.layout());
-    QCOMPARE(box.findChildren<QWidget *>().size(), 6);
+    QCOMPARE(box.findChildren<QWidget *>().size(), 7);
+
+    // The program's icon fills the left of the box, beside the texts, at any size.
+    auto *icon = box.findChild<QLabel *>("label_Icon");
+    QVERIFY(icon);
+    QCOMPARE(icon->geometry(), QRect(20, 16, 120, 120));
+    QVERIFY(icon->geometry().right() < box.findChild<QLabel *>("label")->x());
+    const QPixmap drawn = icon->pixmap(Qt::ReturnByValue);
+    QVERIFY(!drawn.isNull());
+    QVERIFY(drawn.width() >= 2 * icon->width());
+    QVERIFY(icon->hasScaledContents());
 
     auto *name = box.findChild<QLabel *>("label");
     QCOMPARE(name->styleSheet(),

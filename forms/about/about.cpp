@@ -1,12 +1,15 @@
 #include "forms/about/about.h"
 
 #include "core/settings/maker.h"
+#include "forms/common/startup.h"
 
 #include <QCoreApplication>
 
 About::About(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
+    // Drawn large enough for the largest form size; the label scales it to its own size.
+    ui.label_Icon->setPixmap(Startup::programIcon().pixmap(QSize(256, 256)));
     showMakerLines();
 }
 
