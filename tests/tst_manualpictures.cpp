@@ -14,6 +14,7 @@
 #include "manual/picturescreen.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -185,7 +186,11 @@ void ManualPicturesTest::captionsAsTheFormDrawsThem()
             !isFormWidget(label))
             continue;
         QLabel alone(label->text());
-        alone.setFont(font);
+        QFont own = font;
+        const QVariant scale = label->property(FormLook::TextScaleProperty);
+        if (scale.isValid())
+            own.setPixelSize(qRound(QFontInfo(font).pixelSize() * scale.toReal()));
+        alone.setFont(own);
         alone.setAlignment(label->alignment());
         alone.setIndent(label->indent());
         alone.setMargin(label->margin());

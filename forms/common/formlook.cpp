@@ -111,11 +111,13 @@ void giveFont(QWidget *form, const QFont &formFont)
     for (QWidget *widget : form->findChildren<QWidget *>()) {
         if (widget->isWindow())
             continue;
+        const QVariant scale = widget->property(FormLook::TextScaleProperty);
+        const int pixels = scale.isValid() ? qRound(formFont.pixelSize() * scale.toReal()) : formFont.pixelSize();
         QFont font = widget->font();
-        if (font.family() == formFont.family() && font.pixelSize() == formFont.pixelSize())
+        if (font.family() == formFont.family() && font.pixelSize() == pixels)
             continue;
         font.setFamily(formFont.family());
-        font.setPixelSize(formFont.pixelSize());
+        font.setPixelSize(pixels);
         widget->setFont(font);
     }
 }

@@ -40,6 +40,10 @@ struct FixedCaption
 };
 QList<FixedCaption> fixedCaptions();
 
+// A widget of a fixed form with this property (a number) shows its text that many times
+// as large as the form's (the About box's name).
+constexpr const char *TextScaleProperty = "quillmereTextScale";
+
 // The factor and the font the fixed forms are shown with.
 struct Look
 {
