@@ -10,12 +10,12 @@
 #include "core/store/catalogue.h"
 #include "core/model/loandate.h"
 #include "forms/about/about.h"
-#include "forms/common/formlook.h"
 #include "forms/loans/loanswindow.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 #include "forms/settings/settingsdialog.h"
+#include "manual/picturescreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     own.load(QStringLiteral("quillmere_") + language, translations);
     app.installTranslator(&toolkit);
     app.installTranslator(&own);
-    FormLook::apply(app);
+    PictureScreen::use(app);
 
     // The pictures show the forms as drawn, whatever the builder's own settings say.
     QTemporaryDir scratch;

@@ -3,7 +3,7 @@
 # desktops (DejaVu Sans 9 pt, Noto Sans 10 pt, Cantarell 11 pt) under Xvfb at 96 dpi, with
 # the VNC fallback's own font and style, and of the program itself started under Xvfb; then
 # at 144 and 192 dpi (the desktop's Xft.dpi, as GNOME on X11 sets it) at the form sizes
-# Automatic and 150 %, and on a 1366x768 screen at Automatic:
+# Automatic, 150 % and 200 %, and on a 1366x768 screen at Automatic:
 #
 #   scripts/screenshots.sh [OUTDIR]      (default: screenshots/ in the project, git-ignored)
 #
@@ -60,7 +60,7 @@ for lang in en_US pl_PL; do
     for screen in "2560x1440:144" "2560x1600:192" "1366x768:96"; do
         size="${screen%%:*}"
         dpi="${screen##*:}"
-        for form_size in 0 150; do
+        for form_size in 0 150 200; do
             [ "$size" = 1366x768 ] && [ "$form_size" != 0 ] && continue
             label="$([ "$form_size" = 0 ] && echo auto || echo "$form_size")"
             for font in "DejaVu Sans:9" "Noto Sans:10" "Cantarell:11"; do

@@ -27,7 +27,11 @@
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFontInfo>
 #include <QMainWindow>
 #include <QPushButton>
@@ -70,6 +74,28 @@ QMap<QString, QRect> placed(QWidget *form)
     return result;
 }
 
+// Every text of a form in the form's font: the main window's is the chosen look's, a dialog's
+// may be fitted again for a smaller screen. A caption with a style sheet of its own keeps
+// its own.
+QStringList fontProblems(QWidget *form, const FormLook::Look &look)
+{
+    QStringList problems;
+    const int expected = QFontInfo(form->font()).pixelSize();
+    if (qobject_cast<QMainWindow *>(form) && expected != QFontInfo(look.font).pixelSize())
+        problems << QStringLiteral("%1 shows %2 px, the form size chose %3 px")
+                        .arg(describe(form)).arg(expected).arg(QFontInfo(look.font).pixelSize());
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (!isFormWidget(widget) || widget->isWindow() || !widget->styleSheet().isEmpty() ||
+            !(qobject_cast<QLabel *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+              qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractItemView *>(widget)))
+            continue;
+        const int pixels = QFontInfo(widget->font()).pixelSize();
+        if (pixels != expected)
+            problems << QStringLiteral("%1 shows %2 px, its form %3 px").arg(describe(widget)).arg(pixels).arg(expected);
+    }
+    return problems;
+}
+
 QStringList checkRow(int size, QString *summary)
 {
     const QFont desktop = QApplication::font();
@@ -88,6 +114,7 @@ QStringList checkRow(int size, QString *summary)
         std::unique_ptr<QWidget> asDrawn(form.make());
         std::unique_ptr<QWidget> widget(form.make());
         problems << shownFormProblems(widget.get());
+        problems << fontProblems(widget.get(), look);
         if (auto window = qobject_cast<QMainWindow *>(widget.get()))
             scrolls = FormScroll::scrollArea(window) != nullptr;
         const QSize frame = widget->frameGeometry().size();

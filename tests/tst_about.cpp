@@ -3,11 +3,13 @@
 #include "testsupport.h"
 
 #include "forms/about/about.h"
+#include "forms/common/formlook.h"
 #include "core/settings/maker.h"
 #include "forms/mainwindow/quillmere.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -47,6 +49,8 @@ private slots:
     void textsGoThroughTranslator();
     void okCloses();
     void twoBoxesFromMainWindow();
+    void nameGrowsWithTheForm_data();
+    void nameGrowsWithTheForm();
 
 private:
     std::unique_ptr<ScratchDir> m_dir;
@@ -118,11 +122,20 @@ void TestAbout::dialog()
     QCOMPARE(box.windowTitle(), QStringLiteral("QMR - About"));
     QCOMPARE(box.size(), QSize(488, 277));
     QVERIFY(!box.layout());
-    QCOMPARE(box.findChildren<QWidget *>().size(), 6);
+    QCOMPARE(box.findChildren<QWidget *>().size(), 7);
+
+    // The program's icon fills the left of the box, beside the texts, at any size.
+    auto *icon = box.findChild<QLabel *>("label_Icon");
+    QVERIFY(icon);
+    QCOMPARE(icon->geometry(), QRect(20, 16, 120, 120));
+    QVERIFY(icon->geometry().right() < box.findChild<QLabel *>("label")->x());
+    const QPixmap drawn = icon->pixmap(Qt::ReturnByValue);
+    QVERIFY(!drawn.isNull());
+    QVERIFY(drawn.width() >= 2 * icon->width());
+    QVERIFY(icon->hasScaledContents());
 
     auto *name = box.findChild<QLabel *>("label");
-    QCOMPARE(name->styleSheet(),
-             QStringLiteral("color: rgb(255, 170, 0);\nfont: 14pt \"MS Shell Dlg 2\";"));
+    QCOMPARE(name->styleSheet(), QStringLiteral("color: rgb(255, 170, 0);"));
     // The style sheet colours the name orange.
     box.ensurePolished();
     name->ensurePolished();
@@ -209,6 +222,30 @@ void TestAbout::twoBoxesFromMainWindow()
     QTRY_VERIFY(first.isNull());
     QVERIFY(!second.isNull());
     QVERIFY(second->isVisible());
+}
+
+// The name twice as large as the other texts, as drawn and at every form size.
+void TestAbout::nameGrowsWithTheForm_data()
+{
+    QTest::addColumn<int>("formSize"); // 0: as drawn, without the form size
+    QTest::newRow("as drawn") << 0;
+    QTest::newRow("100 %") << 100;
+    QTest::newRow("200 %") << 200;
+}
+
+void TestAbout::nameGrowsWithTheForm()
+{
+    QFETCH(int, formSize);
+    About box;
+    if (formSize) {
+        FormLook::setAvailableArea(QSize(4000, 3000));
+        FormLook::applyLook(&box, FormLook::choose(formSize, QApplication::font(), FormLook::availableArea()));
+        FormLook::setAvailableArea(QSize());
+    }
+    const int text = QFontInfo(box.findChild<QLabel *>("label_2")->font()).pixelSize();
+    if (formSize)
+        QCOMPARE(text, QFontInfo(FormLook::choose(formSize, QApplication::font(), QSize(4000, 3000)).font).pixelSize());
+    QCOMPARE(QFontInfo(box.findChild<QLabel *>("label")->font()).pixelSize(), 2 * text);
 }
 
 QTEST_MAIN(TestAbout)

@@ -289,6 +289,7 @@ void FormFitTest::fixedCaptionRoomsMatchTheForms()
         QWidget *form = built.value(QLatin1String(caption.context)).get();
         QVERIFY2(form, caption.context);
         int room = -1;
+        bool ownWidth = false;
         for (QLabel *label : form->findChildren<QLabel *>()) {
             if (label->text() != QLatin1String(caption.text))
                 continue;
@@ -307,10 +308,15 @@ void FormFitTest::fixedCaptionRoomsMatchTheForms()
             }
             // With no field beside it, its own width.
             const int here = fieldLeft >= 0 ? fieldLeft - label->x() : label->width();
-            room = room < 0 ? here : qMin(room, here);
+            if (room < 0 || here < room) {
+                room = here;
+                ownWidth = fieldLeft < 0;
+            }
         }
         QVERIFY2(room >= 0, caption.text);
         QCOMPARE(caption.room, room);
+        // Its own width scales as a span of pixels, a distance to a field as a distance.
+        QCOMPARE(caption.ownWidth, ownWidth);
     }
 }
 

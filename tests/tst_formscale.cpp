@@ -1,6 +1,6 @@
 // The four fixed forms as the program sizes them on real displays: X servers at 96, 120,
 // 144 and 192 dpi (the desktop's Xft.dpi, as GNOME on X11 sets it), each desktop font, both
-// languages, and the form sizes 100 %, 150 % and Automatic. formcheck does the looking on
+// languages, and the form sizes 100 %, 150 %, 200 % and Automatic. formcheck does the looking on
 // each display; every row here checks what it saw.
 
 #include "testsupport.h"
@@ -94,7 +94,7 @@ void FormScaleTest::initTestCase()
     }
     for (const Screen &screen : screens()) {
         const QHash<QString, Row> rows =
-            check(screen, QLatin1String(Fonts), QStringLiteral("en,pl"), QStringLiteral("100,150,0"));
+            check(screen, QLatin1String(Fonts), QStringLiteral("en,pl"), QStringLiteral("100,150,200,0"));
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             m_rows.insert(QLatin1String(screen.name) + QLatin1Char('|') + it.key(), it.value());
     }
@@ -154,7 +154,7 @@ void FormScaleTest::formsOnEachScreen_data()
     for (const Screen &screen : screens())
         for (const QString &font : QString::fromLatin1(Fonts).split(QLatin1Char(',')))
             for (const char *language : {"en", "pl"})
-                for (int size : {100, 150, 0})
+                for (int size : {100, 150, 200, 0})
                     QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3, %4")
                                                  .arg(QLatin1String(screen.name), font,
                                                       QLatin1String(language),

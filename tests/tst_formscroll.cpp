@@ -7,15 +7,22 @@
 
 #include "forms/common/formlook.h"
 #include "forms/common/formscroll.h"
+#include "forms/common/startup.h"
+#include "core/settings/programsettings.h"
 #include "forms/common/translators.h"
 #include "forms/mainwindow/quillmere.h"
 #include "forms/search/wyszukaj.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,16 +42,20 @@ private slots:
     void aSizeThatFitsMakesTheFormWholeAgain();
     void tabScrollsToTheFieldItMovesTo();
     void aDialogTakesTheLargestSizeTheScreenHolds();
+    void textGrowsWithTheForm_data();
+    void textGrowsWithTheForm();
 
 private:
     QTemporaryDir m_config;
     std::unique_ptr<ScratchDir> m_dir;
+    QFont m_desktopFont;
 };
 
 void FormScrollTest::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    m_desktopFont = QApplication::font();
 }
 
 void FormScrollTest::init()
@@ -64,6 +75,7 @@ void FormScrollTest::cleanup()
     FormLook::setAvailableArea(QSize());
     Language::use(QStringLiteral("en"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QApplication::setFont(m_desktopFont);
     FormLook::apply(*qApp, 100);
     m_dir.reset();
 }
@@ -225,6 +237,94 @@ void FormScrollTest::aDialogTakesTheLargestSizeTheScreenHolds()
     QVERIFY(search.height() + FormLook::FrameAllowanceHeight <= area.height());
     QCOMPARE(search.size(), QSize(487, 382) * FormLook::largestFactor(area, QSize(487, 382)));
     QVERIFY(search.width() > 487 * 1.5);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// A user picks a larger size to read larger text: every text of the form grows with its
+// boxes, whether the size was kept from the last run, chosen while the window is open, or
+// the window scrolls. A desktop's 12-pixel DejaVu Sans gives the forms 9 px at 100 % and
+// twice that at 200 %; Noto Sans stops a pixel short there, as its 18-pixel line (26 px)
+// is taller than the labels' 25.
+void FormScrollTest::textGrowsWithTheForm_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("how"); // start: kept from the last run; open: chosen while open
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("scrolls");
+    const QSize small(1366, 768);
+    const QSize large(2560, 1600);
+    const QString dejaVu = QStringLiteral("DejaVu Sans");
+    QTest::newRow("100 %") << dejaVu << small << 100 << "start" << 9 << false;
+    QTest::newRow("200 % at start, scrolled") << dejaVu << small << 200 << "start" << 18 << true;
+    QTest::newRow("200 % at start, whole") << dejaVu << large << 200 << "start" << 18 << false;
+    QTest::newRow("200 % chosen while open, scrolled") << dejaVu << small << 200 << "open" << 18 << true;
+    QTest::newRow("150 % chosen while open, whole") << dejaVu << large << 150 << "open" << 13 << false;
+    QTest::newRow("125 % at start, scrolled") << dejaVu << small << 125 << "start" << 11 << true;
+    QTest::newRow("Noto Sans, 200 % at start, scrolled") << "Noto Sans" << small << 200 << "start" << 17 << true;
+}
+
+void FormScrollTest::textGrowsWithTheForm()
+{
+    QFETCH(QString, family);
+    QFETCH(QSize, area);
+    QFETCH(int, size);
+    QFETCH(QString, how);
+    QFETCH(int, pixels);
+    QFETCH(bool, scrolls);
+    BoxRecorder boxes;
+    QFont desktop(family);
+    desktop.setPixelSize(12);
+    QApplication::setFont(desktop);
+    FormLook::setAvailableArea(area);
+    {
+        ProgramSettings settings;
+        settings.setLanguage(QStringLiteral("en"));
+        settings.setFormSize(how == QLatin1String("start") ? size : 100);
+        QVERIFY(settings.save());
+    }
+    // As the program starts: the kept settings before the window is built.
+    Startup::applySettings(ProgramSettings());
+    Quillmere window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (how == QLatin1String("open")) {
+        ProgramSettings settings;
+        settings.setFormSize(size);
+        QVERIFY(settings.save());
+        Startup::applySettings(settings);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(FormLook::current().factor, size / 100.0);
+    QCOMPARE(QFontInfo(FormLook::current().font).pixelSize(), pixels);
+    QCOMPARE(FormScroll::scrollArea(&window) != nullptr, scrolls);
+
+    auto *title = window.findChild<QLabel *>(QStringLiteral("label"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Title"));
+    QCOMPARE(QFontInfo(title->font()).pixelSize(), pixels);
+    // Every text the form shows: labels, fields, buttons, tabs, tables and their headers.
+    QStringList wrong;
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QList<QWidget *> texts;
+        for (QWidget *widget : window.findChildren<QWidget *>())
+            if (widget->isVisible() && !widget->isWindow() &&
+                (qobject_cast<QLabel *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+                 qobject_cast<QAbstractButton *>(widget) || qobject_cast<QTabBar *>(widget) ||
+                 qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QMenuBar *>(widget)))
+                texts << widget;
+        for (QWidget *widget : qAsConst(texts))
+            if (QFontInfo(widget->font()).pixelSize() != pixels)
+                wrong << QStringLiteral("%1 %2: %3 px")
+                             .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                             .arg(QFontInfo(widget->font()).pixelSize());
+    }
+    wrong.removeDuplicates();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     QCOMPARE(boxes.titles(), QStringList());
 }
 

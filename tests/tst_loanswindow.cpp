@@ -12,6 +12,7 @@
 #include "forms/loans/loandateedit.h"
 #include "forms/loans/loansmodel.h"
 #include "forms/loans/loanswindow.h"
+#include "forms/common/translators.h"
 #include "forms/print/printdialogseam.h"
 
 #include <QCalendarWidget>
@@ -193,6 +194,8 @@ private slots:
     void dateCellsHaveACalendar();
     void returnedShowsWhatReadingAgainWould_data();
     void returnedShowsWhatReadingAgainWould();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
 };
 
 // A loan with a date and no borrower is out; loans whose date cannot be read (none typed
@@ -670,6 +673,53 @@ void TestLoansWindow::returnedShowsWhatReadingAgainWould()
     QCOMPARE(form, formLoans(w));
     QCOMPARE(title, lineEdit(w, "lineEdit_Tytul")->text());
     QCOMPARE(form.size(), 2);
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// Every column's caption whole, the last one's ("Condition before borrowing", "Stan przed
+// wypożyczeniem") too, in both languages and with a font twice as large.
+void TestLoansWindow::captionsShowWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("pixels");
+    for (const char *language : {"en", "pl"})
+        for (int pixels : {12, 24})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 px").arg(QLatin1String(language)).arg(pixels)))
+                << QString::fromLatin1(language) << pixels;
+}
+
+void TestLoansWindow::captionsShowWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(int, pixels);
+    ScratchDir dir;
+    BoxRecorder boxes;
+    for (const char *code : {"en", "pl"}) {
+        const QString name = QStringLiteral("quillmere_%1.qm").arg(QLatin1String(code));
+        QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_BUILD_DIR "/") + name, name));
+    }
+    createBooks();
+    Fixture::addBorrow(1, {"Łucja", "2026-10-01", "", "good", ""});
+    Language::use(language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    LoansWindow loans;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    loans.setFont(font);
+    loans.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&loans));
+    QHeaderView *header = tree(&loans)->header();
+    QCOMPARE(header->count(), int(LoanTable::ColumnCount));
+    for (int column = 0; column < header->count(); ++column) {
+        const QString caption = tree(&loans)->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                 qPrintable(QStringLiteral("%1: %2 px, needs %3").arg(caption).arg(header->sectionSize(column))
+                                .arg(header->sectionSizeHint(column))));
+        QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <= header->viewport()->width(),
+                 qPrintable(caption));
+    }
+    Language::use(QStringLiteral("en"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(boxes.titles(), QStringList());
 }
 

@@ -1,12 +1,24 @@
 #include "forms/about/about.h"
 
 #include "core/settings/maker.h"
+#include "forms/common/formlook.h"
+#include "forms/common/startup.h"
+
+#include <QFontInfo>
 
 #include <QCoreApplication>
 
 About::About(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
+    // The name twice as large as the other texts, at every form size.
+    constexpr qreal NameScale = 2.0;
+    ui.label->setProperty(FormLook::TextScaleProperty, NameScale);
+    QFont name = ui.label->font();
+    name.setPixelSize(qRound(QFontInfo(name).pixelSize() * NameScale));
+    ui.label->setFont(name);
+    // Drawn large enough for the largest form size; the label scales it to its own size.
+    ui.label_Icon->setPixmap(Startup::programIcon().pixmap(QSize(512, 512)));
     showMakerLines();
 }
 

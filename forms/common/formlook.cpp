@@ -34,7 +34,7 @@ const FormLook::FixedCaption FixedCaptions[] = {
     {"Quillmere", "Adress", 36}, // the owner's; the shop's has 48
     {"Quillmere", "Name", 48},
     {"Quillmere", "WWW", 48},
-    {"Quillmere", "Decription", 49}, // nothing beside it, but it has no more room than its own
+    {"Quillmere", "Decription", 49, true},
     {"Quillmere", "Pages count", 102},
     {"Quillmere", "Format", 102},
     {"Quillmere", "Binding", 102},
@@ -104,6 +104,24 @@ void scaleHeader(QHeaderView *header, qreal factor, bool widen)
         FormLook::widenHeaderSections(header);
 }
 
+// Some parts (a view's headers) keep the font they had; they get the family and size,
+// and keep what the form set on them (the bold of the bottom buttons).
+void giveFont(QWidget *form, const QFont &formFont)
+{
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (widget->isWindow())
+            continue;
+        const QVariant scale = widget->property(FormLook::TextScaleProperty);
+        const int pixels = scale.isValid() ? qRound(formFont.pixelSize() * scale.toReal()) : formFont.pixelSize();
+        QFont font = widget->font();
+        if (font.family() == formFont.family() && font.pixelSize() == pixels)
+            continue;
+        font.setFamily(formFont.family());
+        font.setPixelSize(pixels);
+        widget->setFont(font);
+    }
+}
+
 struct State
 {
     QSize availableArea; // stands in for the screen's when valid
@@ -151,6 +169,13 @@ static int scaledAtLeast(int pixels, qreal factor)
     return int(std::floor((pixels - 1) * factor + 1e-9)) + 1;
 }
 
+// The distance between two left edges is at least its scaled length rounded down: both
+// edges are rounded the same way.
+static int scaledDistanceAtLeast(int pixels, qreal factor)
+{
+    return int(std::floor(pixels * factor + 1e-9));
+}
+
 bool FormLook::fits(const QFont &font, qreal factor)
 {
     // Measured as a label measures its text.
@@ -164,7 +189,9 @@ bool FormLook::fits(const QFont &font, qreal factor)
         const QString text = QCoreApplication::translate(caption.context, caption.text);
         const int width = qMax(metrics.horizontalAdvance(text),
                                metrics.boundingRect(space, Qt::AlignLeft, text).width());
-        if (width > scaledAtLeast(caption.room, factor))
+        const int room = caption.ownWidth ? scaledAtLeast(caption.room, factor)
+                                          : scaledDistanceAtLeast(caption.room, factor);
+        if (width > room)
             return false;
     }
     return true;
@@ -274,18 +301,7 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
         form->setStyleSheet(QString());
     form->setFont(look.font);
     form->setStyleSheet(styleSheet());
-    // Some parts (a view's headers) keep the font they had; they get the family and size,
-    // and keep what the form set on them (the bold of the bottom buttons).
-    for (QWidget *widget : form->findChildren<QWidget *>()) {
-        if (widget->isWindow())
-            continue;
-        QFont font = widget->font();
-        if (font.family() == look.font.family() && font.pixelSize() == look.font.pixelSize())
-            continue;
-        font.setFamily(look.font.family());
-        font.setPixelSize(look.font.pixelSize());
-        widget->setFont(font);
-    }
+    giveFont(form, look.font);
 
     for (QWidget *widget : form->findChildren<QWidget *>()) {
         if (!isPlaced(widget))
@@ -306,6 +322,9 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
     form->resize(scaled(drawn.size(), factor));
     if (mainWindow) {
         FormScroll::fit(mainWindow, scaled(drawn.size(), factor), available);
+        // Under the style sheet a form moved into a scroll area takes the application's
+        // font again, the desktop's at 100 %: it gets the form font back.
+        giveFont(form, look.font);
         // A form moved into or out of a scroll area is polished again, which gives its
         // headers their font anew: they are measured after it.
         for (QTableView *view : form->findChildren<QTableView *>()) {

@@ -30,14 +30,19 @@ constexpr int FrameAllowanceWidth = 8;
 constexpr int FrameAllowanceHeight = 40;
 
 // A caption with a field right after it cannot grow: the room it has is the distance from
-// its left edge to the field's, at 100 %.
+// its left edge to the field's, at 100 %. A caption with nothing beside it has its own width.
 struct FixedCaption
 {
     const char *context;
     const char *text;
     int room;
+    bool ownWidth = false;
 };
 QList<FixedCaption> fixedCaptions();
+
+// A widget of a fixed form with this property (a number) shows its text that many times
+// as large as the form's (the About box's name).
+constexpr const char *TextScaleProperty = "quillmereTextScale";
 
 // The factor and the font the fixed forms are shown with.
 struct Look

@@ -17,6 +17,18 @@ static void initIconResource()
     Q_INIT_RESOURCE(icons);
 }
 
+static QIcon builtInIcon()
+{
+    initIconResource();
+    return QIcon(QStringLiteral(":/icons/quillmere.svg"));
+}
+
+QIcon Startup::programIcon()
+{
+    const QIcon window = QApplication::windowIcon();
+    return window.isNull() ? builtInIcon() : window;
+}
+
 void Startup::prepareHighDpi()
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -28,12 +40,10 @@ void Startup::prepareHighDpi()
 void Startup::begin(QApplication &app)
 {
     Q_UNUSED(app)
-    initIconResource();
     // Docks and task switchers match the window to the menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     // The installed icon where the desktop's theme has it, else the one built in.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(QUILLMERE_APP_ID),
-                                                 QIcon(QStringLiteral(":/icons/quillmere.svg"))));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(QUILLMERE_APP_ID), builtInIcon()));
     applySettings(ProgramSettings());
 }
 

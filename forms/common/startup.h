@@ -2,6 +2,7 @@
 #define QUILLMERE_STARTUP_H
 
 class QApplication;
+class QIcon;
 class ProgramSettings;
 
 // What the program sets up around its windows, shared by main() and the tools that start
@@ -18,6 +19,9 @@ void begin(QApplication &app);
 
 // The language and the form size of `settings`, applied to the open windows at once.
 void applySettings(const ProgramSettings &settings);
+
+// The program's icon: the window icon begin() set, else the one built in.
+QIcon programIcon();
 
 } // namespace Startup
 

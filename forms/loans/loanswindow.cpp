@@ -17,12 +17,15 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -77,13 +80,11 @@ void LoansWindow::setFileChooser(FileChooser chooser)
 LoansWindow::LoansWindow(QWidget *parent) : QDialog(parent), m_model(new LoansModel(this))
 {
     ui.setupUi(this);
+    m_built = true;
     ui.treeView_Loans->setModel(m_model);
     ui.treeView_Loans->sortByColumn(LoanTable::DateColumn, Qt::AscendingOrder);
     ui.treeView_Loans->header()->setSectionResizeMode(QHeaderView::Interactive);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::BorrowerColumn, 200);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::TitleColumn, 260);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::DateColumn, 150);
-    ui.treeView_Loans->header()->resizeSection(LoanTable::DaysColumn, 130);
+    sizeColumns();
     ui.lineEdit_Filter->installEventFilter(this);
     // Queued: the window reads the catalogue once the action that wrote it is over.
     connect(CatalogueChanges::instance(), &CatalogueChanges::written, this,
@@ -325,6 +326,32 @@ void LoansWindow::exportShown()
                     tr("The loans shown were exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
+// The columns keep their proportions in characters of the window's font, each at least as
+// wide as its caption; the window is made wide enough for the last caption whole, which
+// takes the room left.
+void LoansWindow::sizeColumns()
+{
+    // Borrower, title, date lent, days out.
+    const int characters[] = {28, 37, 21, 18};
+    QHeaderView *header = ui.treeView_Loans->header();
+    const int character = header->fontMetrics().averageCharWidth();
+    int total = 0;
+    for (int column = 0; column < LoanTable::ColumnCount; ++column) {
+        const int chosen = column < int(std::size(characters)) ? characters[column] * character : 0;
+        const int width = qMax(chosen, header->sectionSizeHint(column));
+        if (column < LoanTable::ColumnCount - 1)
+            header->resizeSection(column, width);
+        total += width;
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (layout())
+        layout()->getContentsMargins(&left, &top, &right, &bottom);
+    const int needed = total + left + right + 2 * ui.treeView_Loans->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui.treeView_Loans);
+    if (width() < needed)
+        resize(needed, height());
+}
+
 void LoansWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -333,7 +360,10 @@ void LoansWindow::changeEvent(QEvent *event)
         ui.retranslateUi(this);
         emit m_model->headerDataChanged(Qt::Horizontal, 0, LoanTable::ColumnCount - 1);
         showStatus();
+        sizeColumns();
     }
+    if (event->type() == QEvent::FontChange && m_built)
+        sizeColumns();
     QDialog::changeEvent(event);
 }
 

@@ -67,6 +67,7 @@ private:
     void reselect(const QVector<qlonglong> &selected, int currentRow, qlonglong currentLoan);
     void showStatus();
     void expandGroups();
+    void sizeColumns();
     QString shownHtml() const;
     QVector<QStringList> shownRows() const;
 
@@ -75,6 +76,7 @@ private:
     CatalogueStamp m_stamp;
     ReturnHandler m_returnHandler;
     bool m_readFailed = false;
+    bool m_built = false; // the widgets of ui exist
 };
 
 // The question Returned asks: the condition the books came back in (may stay empty).
