@@ -172,6 +172,7 @@ private slots:
     void backupOfAMissingCatalogueFails();
     void rotationKeepsTheNewestAutomaticBackupsOnly();
     void automaticBackupOnlyAfterAChange();
+    void newEmptyCatalogueIsNotBackedUp();
     void restoreRefusesABadFile_data();
     void restoreRefusesABadFile();
     void restoreReplacesTheCatalogueAndKeepsTheOld();
@@ -955,6 +956,30 @@ void BackupTest::oldRecordsBelongToTheFolderTheyWereMadeFor()
         QCOMPARE(firstsOld, folder == QLatin1String("first/backups") ? 3 : 0);
     }
     QDir::setCurrent(dir.path());
+}
+
+// A brand-new catalogue closed with nothing in it leaves no backup; once it held a book,
+// emptying it again is a change worth keeping like any other.
+void BackupTest::newEmptyCatalogueIsNotBackedUp()
+{
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    BackupSettings settings;
+    for (int close = 0; close < 2; ++close) {
+        const CatalogueBackup::Result result = CatalogueBackup::automatic(settings);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.path, QString());
+    }
+    QVERIFY(CatalogueBackup::list(settings.folderPath()).isEmpty());
+    // A loan row alone is something to keep.
+    Fixture::exec(QStringLiteral("INSERT INTO qmrb (id_m, osoba) VALUES (1, 'Anna')"));
+    const CatalogueBackup::Result first = CatalogueBackup::automatic(settings);
+    QVERIFY2(first.ok && !first.path.isEmpty(), qPrintable(first.error));
+    Fixture::exec(QStringLiteral("DELETE FROM qmrb"));
+    QTest::qWait(1000); // a new name
+    const CatalogueBackup::Result emptied = CatalogueBackup::automatic(settings);
+    QVERIFY2(emptied.ok && !emptied.path.isEmpty(), qPrintable(emptied.error));
+    QCOMPARE(CatalogueBackup::list(settings.folderPath()).size(), 2);
 }
 
 void BackupTest::unchangedWalCatalogueMakesNoBackup()

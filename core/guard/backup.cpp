@@ -3,6 +3,7 @@
 #include "core/settings/backupsettings.h"
 #include "core/store/catalogue.h"
 #include "core/guard/cataloguefile.h"
+#include "core/store/catalogueschema.h"
 #include "core/store/cataloguestamp.h"
 #include "core/files/safefile.h"
 #include "core/store/sideconnection.h"
@@ -28,6 +29,14 @@ const char *const CatalogueBackup::RecordFileName = ".quillmere-backups";
 namespace {
 
 const char *const CountBooksSql = "SELECT count(*) FROM qmrmain";
+// A row in any of the four tables, each read up to its first row only.
+QString anyRowSql()
+{
+    QStringList tables;
+    for (int selector = 0; selector < 4; ++selector)
+        tables << QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(CatalogueSchema::tableName(selector));
+    return QLatin1String("SELECT ") + tables.join(QLatin1String(" OR "));
+}
 const char *const NameTimeFormat = "yyyyMMdd-HHmmss";
 const QRegularExpression &backupName()
 {
@@ -270,12 +279,26 @@ QString CatalogueBackup::catalogueIdentity()
                           : file;
 }
 
+// A catalogue that has never been backed up here and holds nothing has nothing to keep: the
+// first close of a brand-new catalogue leaves no backup of nothing. Unknown counts as kept.
+bool CatalogueBackup::nothingToKeep(const QString &folder)
+{
+    if (!Record::read(folder).own().stamp.isEmpty())
+        return false;
+    SideConnection catalogue(CatalogueFile::path(), SideConnection::ReadOnly);
+    if (!catalogue.isOpen())
+        return false;
+    QSqlQuery query(catalogue.database());
+    return query.exec(anyRowSql()) && query.next() && query.value(0).toInt() == 0;
+}
+
 CatalogueBackup::Result CatalogueBackup::automatic(const BackupSettings &settings,
                                                    const Progress &progress)
 {
     Result result;
     const QString folder = settings.folderPath();
-    if (!settings.automatic || !DatabaseFileExists() || !changedSinceLastBackup(folder)) {
+    if (!settings.automatic || !DatabaseFileExists() || !changedSinceLastBackup(folder) ||
+        nothingToKeep(folder)) {
         result.ok = true;
         return result;
     }

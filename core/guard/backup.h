@@ -51,10 +51,12 @@ public:
     static QStringList rotate(const QString &folder, int keep);
     // False when the catalogue's state equals the one noted at its last backup in the folder.
     static bool changedSinceLastBackup(const QString &folder);
+    // True for a catalogue never backed up in the folder that holds no row at all.
+    static bool nothingToKeep(const QString &folder);
     // The next automatic backup is made whatever the state (after a restore).
     static void forgetLastBackup(const QString &folder);
     // What the window does when it closes: when automatic backups are on and the
-    // catalogue changed, a backup, then rotation. ok with an empty path: nothing to do.
+    // catalogue changed (and holds something), a backup, then rotation. ok with an empty path: nothing to do.
     // A backup `progress` stops leaves the earlier ones and the record as they were.
     static Result automatic(const BackupSettings &settings, const Progress &progress = {});
 
