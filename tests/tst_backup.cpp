@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,8 @@ private slots:
     void killDuringBackupLeavesNothingAfterAStart();
     void restoreThroughLinks();
     void restoreOverAnOpenWalCatalogue();
+    void restoreEqualsTheBackupRowForRow_data();
+    void restoreEqualsTheBackupRowForRow();
     void backupRefusesTheCatalogueAndFilesInUse_data();
     void backupRefusesTheCatalogueAndFilesInUse();
     void catalogueSharingAFolderKeepTheirOwnBackups();
@@ -608,7 +611,7 @@ void BackupTest::killDuringRestoreLeavesOldOrNew()
     whole.start(program, {QStringLiteral("--restore"), QStringLiteral("other/qmrmain.db")});
     QVERIFY(whole.waitForFinished(60000));
     QCOMPARE(whole.exitCode(), 0);
-    const qint64 span = qMax<qint64>(timer.elapsed(), 20);
+    qint64 span = qMax<qint64>(timer.elapsed(), 20);
     QSet<int> outcomes;
     // Kills at random moments over the length of a whole restore, until both the old and
     // the new catalogue have been seen (the kills fell before and after the swap).
@@ -647,6 +650,10 @@ void BackupTest::killDuringRestoreLeavesOldOrNew()
         QCOMPARE(valueIn(dir.filePath(QStringLiteral("qmrmain.db")), QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
         outcomes.insert(books);
+        // A machine busier or calmer than at the first restore: the kills move later while
+        // only the old catalogue was seen, earlier while only the new one was.
+        if (round >= 12 && outcomes.size() < 2)
+            span = outcomes.contains(7) ? qMin<qint64>(span * 2, 60000) : qMax<qint64>(span / 2, 2);
     }
     QCOMPARE(outcomes.size(), 2);
 }
@@ -802,6 +809,96 @@ void BackupTest::restoreOverAnOpenWalCatalogue()
     // The copy of the catalogue replaced holds the change the other program committed.
     QCOMPARE(valueIn(result.previousCopy, QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1000")).toString(),
              QStringLiteral("changed"));
+}
+
+void BackupTest::restoreEqualsTheBackupRowForRow_data()
+{
+    // The catalogue in WAL mode, held open by another program with a change in its WAL; the
+    // backup's page size (0: SQLite's default); the backup marked for WAL in its header.
+    QTest::addColumn<bool>("walHeldOpen");
+    QTest::addColumn<int>("backupPageSize");
+    QTest::addColumn<bool>("walBackup");
+    QTest::newRow("rollback journal") << false << 0 << false;
+    QTest::newRow("WAL, held open") << true << 0 << false;
+    QTest::newRow("rollback journal, backup of another page size") << false << 8192 << false;
+    QTest::newRow("WAL, held open, backup of another page size") << true << 8192 << false;
+    QTest::newRow("rollback journal, backup marked for WAL") << false << 0 << true;
+}
+
+// Whatever way SQLite copies it, the restored catalogue holds the backup's rows with their
+// ids and the ids' sequence, for another program that has it open too, and keeps its own
+// journal mode.
+void BackupTest::restoreEqualsTheBackupRowForRow()
+{
+    QFETCH(bool, walHeldOpen);
+    QFETCH(int, backupPageSize);
+    QFETCH(bool, walBackup);
+    ScratchDir dir;
+    QDir().mkpath(QStringLiteral("other"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("other")));
+    makeCatalogue(1200, QStringLiteral("Backed up"));
+    for (int book = 1; book <= 1200; book += 7) {
+        Fixture::addEdition(book, {QStringLiteral("1999"), QStringLiteral("Publisher"), QStringLiteral("pl"),
+                                   QString::number(book), QStringLiteral("PL")});
+        Fixture::addBorrow(book, {QStringLiteral("Reader"), QStringLiteral("2024-03-01"), QString(),
+                                  QStringLiteral("good"), QString()});
+    }
+    // Gaps in the ids, and sequences beyond the last ids.
+    Fixture::exec(QStringLiteral("DELETE FROM qmrmain WHERE id % 10 = 3 OR id = 1200"));
+    Fixture::exec(QStringLiteral("DELETE FROM qmra WHERE id % 9 = 4"));
+    Fixture::exec(QStringLiteral("DELETE FROM qmrb WHERE id % 2 = 0"));
+    if (backupPageSize > 0)
+        Fixture::exec(QStringLiteral("PRAGMA page_size = %1").arg(backupPageSize));
+    Fixture::exec(QStringLiteral("VACUUM"));
+    if (walBackup)
+        Fixture::exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    Fixture::exec(QStringLiteral("PRAGMA integrity_check")); // closed once more: no -wal left
+    QDir::setCurrent(dir.path());
+    QVERIFY(!QFile::exists(QStringLiteral("other/qmrmain.db-wal")));
+    QList<QList<QVariantList>> backedUp;
+    for (const QString &query : wholeCatalogue())
+        backedUp << rowsIn(QStringLiteral("other/qmrmain.db"), query);
+    QVERIFY(backedUp.at(4).size() >= 3);
+
+    makeCatalogue(3000, QStringLiteral("Current"));
+    Fixture::addBorrow(5, {QStringLiteral("Someone"), QStringLiteral("2025-01-01"), QString(), QString(), QString()});
+    std::unique_ptr<PythonProgram> other;
+    if (walHeldOpen) {
+        // It compares what it reads itself with the backup, table by table.
+        other = std::make_unique<PythonProgram>(
+            QStringLiteral("db = sqlite3.connect('qmrmain.db', isolation_level=None)\n"
+                           "db.execute('PRAGMA journal_mode=WAL')\n"
+                           "db.execute('PRAGMA wal_autocheckpoint=0')\n"
+                           "db.execute(\"UPDATE qmrmain SET tytul = 'changed' WHERE id = 1000\")\n"),
+            QStringLiteral("backup = sqlite3.connect('file:other/qmrmain.db?mode=ro', uri=True)\n"
+                           "for q in %1:\n"
+                           "    print(q, db.execute(q).fetchall() == backup.execute(q).fetchall(), flush=True)\n")
+                .arg(QStringLiteral("['") + wholeCatalogue().join(QStringLiteral("', '")) + QStringLiteral("']")));
+        QVERIFY(other->ready());
+        QVERIFY(QFileInfo(QStringLiteral("qmrmain.db-wal")).size() > 0);
+    }
+    const QString journal = Fixture::value(QStringLiteral("PRAGMA journal_mode")).toString();
+    QCOMPARE(journal, QLatin1String(walHeldOpen ? "wal" : "delete"));
+
+    const CatalogueRestore::Result result =
+        CatalogueRestore::restore(QStringLiteral("other/qmrmain.db"), BackupSettings());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    if (other) {
+        other->finish();
+        const QByteArray seen = other->output();
+        for (const QString &query : wholeCatalogue())
+            QVERIFY2(seen.contains((query + QLatin1String(" True")).toUtf8()), seen.constData());
+    }
+    for (int table = 0; table < wholeCatalogue().size(); ++table)
+        QCOMPARE(Fixture::rows(wholeCatalogue().at(table)), backedUp.at(table));
+    QCOMPARE(Fixture::value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(Fixture::value(QStringLiteral("PRAGMA journal_mode")).toString(), journal);
+    // The copy of the catalogue replaced holds what was there, the other program's change too.
+    QCOMPARE(valueIn(result.previousCopy, QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 3000);
+    QCOMPARE(valueIn(result.previousCopy, QStringLiteral("SELECT count(*) FROM qmrb")).toInt(), 1);
+    if (walHeldOpen)
+        QCOMPARE(valueIn(result.previousCopy, QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1000")).toString(),
+                 QStringLiteral("changed"));
 }
 
 void BackupTest::backupRefusesTheCatalogueAndFilesInUse_data()

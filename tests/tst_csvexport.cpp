@@ -4,6 +4,7 @@
 #include "core/model/bookfields.h"
 #include "core/export/csvexport.h"
 #include "core/formats/csvformat.h"
+#include "core/store/sideconnection.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -80,6 +81,8 @@ private slots:
     void everyValueReadsBackExactly_data();
     void everyValueReadsBackExactly();
     void fileFormat();
+    void eachFieldAsTheFormatWritesIt_data();
+    void eachFieldAsTheFormatWritesIt();
     void formulaProtection_data();
     void formulaProtection();
     void aFailedExportLeavesNoPartialFile();
@@ -142,6 +145,65 @@ void CsvExportTest::fileFormat()
     // Seventeen empty fields after the title; the authors hold the delimiter, so quoted.
     QCOMPARE(bytes.mid(header.size()),
              "1;Lalka" + QByteArray(17, ';') + QStringLiteral(";\"Bolesław Prus; Second\"\r\n").toUtf8());
+}
+
+void CsvExportTest::eachFieldAsTheFormatWritesIt_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QStringLiteral("Lalka");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("quotes") << QStringLiteral("\"a \"\"b\"\" c\"");
+    QTest::newRow("line breaks") << QStringLiteral("one\r\ntwo\rthree\nfour");
+    QTest::newRow("every delimiter") << QStringLiteral("a,b;c\td|e\u00a6f");
+    QTest::newRow("formula") << QStringLiteral("=SUM(A1)");
+    QTest::newRow("formula behind apostrophes") << QStringLiteral("''-5");
+    QTest::newRow("formula with a blank after it") << QStringLiteral("+48 600 ");
+    QTest::newRow("apostrophe then blank") << QStringLiteral("' x");
+    QTest::newRow("ASCII blanks at the ends") << QStringLiteral("\tx\v");
+    QTest::newRow("no-break space first") << QStringLiteral("\u00a0Zażółć");
+    QTest::newRow("ideographic space last") << QStringLiteral("日本語\u3000");
+    QTest::newRow("em space alone") << QStringLiteral("\u2003");
+    QTest::newRow("letters beyond ASCII at both ends") << QStringLiteral("ŁÓDŹ ą");
+    QTest::newRow("emoji at both ends") << QStringLiteral("🙂 x 🙂");
+    QTest::newRow("NUL inside") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+}
+
+// The export writes the catalogue's UTF-8 as SQLite keeps it: every field, quoted or not,
+// protected or not, is byte for byte what CsvFormat::field makes of the value read through
+// the driver, whatever the delimiter.
+void CsvExportTest::eachFieldAsTheFormatWritesIt()
+{
+    QFETCH(QString, value);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    const qint64 id = Fixture::addBook({{QStringLiteral("tytul"), value}, {QStringLiteral("ISBN"), value}});
+    Fixture::addAuthor(id, {value});
+    Fixture::addAuthor(id, {QStringLiteral("second ") + value});
+    Fixture::addEdition(id, {value, value, QString(), value, value});
+    Fixture::addBorrow(id, {value, QStringLiteral("2024-01-01"), QString(), value, value});
+    for (const QChar delimiter : {QChar(QLatin1Char(',')), QChar(QLatin1Char(';')),
+                                  QChar(QLatin1Char('\t')), QChar(0x00a6)}) {
+        const CsvExport::Result result = CsvExport::exportCatalogue(QStringLiteral("out"), delimiter);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        SideConnection catalogue(dir.filePath(QStringLiteral("qmrmain.db")), SideConnection::ReadOnly);
+        QVERIFY(catalogue.isOpen());
+        for (int file = 0; file < CsvExport::FileCount; ++file) {
+            QByteArray expected("\xEF\xBB\xBF");
+            const auto add = [&](const QStringList &fields) {
+                QStringList written;
+                for (const QString &field : fields)
+                    written << CsvFormat::field(field, delimiter);
+                expected += (written.join(delimiter) + QLatin1String("\r\n")).toUtf8();
+                return true;
+            };
+            add(CsvExport::header(file));
+            QString error;
+            QVERIFY2(CsvExport::readRows(catalogue.database(), file, add, &error), qPrintable(error));
+            QFile written(QStringLiteral("out/") + QLatin1String(CsvExport::FileNames[file]));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), expected);
+        }
+    }
 }
 
 void CsvExportTest::formulaProtection_data()

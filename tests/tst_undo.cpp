@@ -391,6 +391,8 @@ void TestUndo::importAfterOtherProgram_data()
     QTest::newRow("an imported title changed")
         << "UPDATE qmrmain SET tytul = 'other program' WHERE id = 50" << false;
     QTest::newRow("an imported author deleted") << "DELETE FROM qmra WHERE id = 60" << false;
+    QTest::newRow("an imported empty field made NULL")
+        << "UPDATE qmrmain SET opis = NULL WHERE id = 80" << false;
     QTest::newRow("a book added after the import")
         << "INSERT INTO qmrmain (id, tytul) VALUES (500, 'other program')" << true;
     QTest::newRow("an imported book put back anew")

@@ -29,13 +29,15 @@ const char *const CatalogueFile::BackupTemporaryPrefix = ".qmrmain-";
 namespace {
 
 const char *const VacuumIntoSql = "VACUUM INTO ?";
-// A restore: the backup attached read-only, its rows copied into the catalogue's tables in
-// one write transaction.
+// A restore that cannot copy pages: the backup attached read-only, its rows copied into the
+// catalogue's tables in one write transaction.
 const char *const AttachSql = "ATTACH DATABASE ? AS backup";
 const char *const DetachSql = "DETACH DATABASE backup";
 const char *const BeginWriteSql = "BEGIN IMMEDIATE";
 const char *const CommitSql = "COMMIT";
 const char *const ReadSchemaSql = "SELECT count(*) FROM sqlite_master";
+const char *const JournalModeSql = "PRAGMA journal_mode";
+const char *const PageSizeSql = "PRAGMA page_size";
 const char *const RollbackSql = "ROLLBACK";
 const char *const ClearSequenceSql = "DELETE FROM main.sqlite_sequence";
 const char *const CopySequenceSql =
@@ -257,7 +259,34 @@ bool CatalogueFile::makeDefensive(const QSqlDatabase &db)
     return true;
 }
 
-QString CatalogueFile::replaceWith(const QString &source,
+namespace {
+
+// Whether the database's header marks it for WAL (its read and write versions are 2), read
+// through SQLite's own file: a descriptor of our own, closed again, would drop its locks.
+bool walHeader(sqlite3 *handle)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return false;
+    unsigned char header[20] = {};
+    return file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[18] == 2;
+}
+
+qint64 pragmaNumber(const QSqlDatabase &db, const char *sql, QString *text = nullptr)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QLatin1String(sql)) || !query.next())
+        return -1;
+    if (text)
+        *text = query.value(0).toString().toLower();
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+QString CatalogueFile::replaceWith(const QSqlDatabase &source,
                                    const std::function<QString()> &beforeReplacing)
 {
     QString file = path();
@@ -279,7 +308,53 @@ QString CatalogueFile::replaceWith(const QString &source,
     // Triggers off for the attached backup as for the catalogue: the copy runs no code.
     if (!makeDefensive(target.database()))
         return explainCode(SQLITE_MISUSE, QString());
+    sqlite3 *from = sqliteHandle(source);
+    sqlite3 *into = sqliteHandle(target.database());
+    if (!from || !into)
+        return explainCode(SQLITE_MISUSE, QString());
+    QString journal;
+    if (pragmaNumber(target.database(), ReadSchemaSql) < 0 ||
+        pragmaNumber(target.database(), JournalModeSql, &journal) < 0)
+        return explainCode(sqlite3_errcode(into), QString::fromUtf8(sqlite3_errmsg(into)));
+    const bool wal = journal == QLatin1String("wal");
+    // SQLite copies pages only between files of one page size into a WAL catalogue, and a
+    // page copy would carry a backup's WAL mark into a catalogue that has none: those take
+    // the backup's rows instead.
+    if ((wal && pragmaNumber(source, PageSizeSql) != pragmaNumber(target.database(), PageSizeSql)) ||
+        (!wal && walHeader(from)))
+        return copyRows(target.database(), source.databaseName(), beforeReplacing);
+
+    sqlite3_backup *copy = sqlite3_backup_init(into, "main", from, "main");
+    if (!copy)
+        return explainCode(sqlite3_errcode(into), QString::fromUtf8(sqlite3_errmsg(into)));
     QSqlQuery query(target.database());
+    QString error;
+    // The write lock is taken by the connection the pages go into, before they go: readers
+    // go on meanwhile, so the copy of the old catalogue can be made under it, and the pages
+    // are written in that same transaction, which SQLite's journal rolls back after a crash.
+    if (!query.exec(QLatin1String(BeginWriteSql))) {
+        error = explain(query.lastError());
+    } else {
+        error = beforeReplacing ? beforeReplacing() : QString();
+        if (error.isEmpty()) {
+            const int stepped = sqlite3_backup_step(copy, -1);
+            if (stepped != SQLITE_DONE)
+                error = explainCode(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
+        }
+    }
+    // Finishing rolls back whatever the copy left uncommitted.
+    const int finished = sqlite3_backup_finish(copy);
+    if (error.isEmpty() && finished != SQLITE_OK)
+        error = explainCode(finished, QString::fromUtf8(sqlite3_errmsg(into)));
+    // Once the copy committed its transaction this ends nothing more.
+    query.exec(QLatin1String(error.isEmpty() ? CommitSql : RollbackSql));
+    return error;
+}
+
+QString CatalogueFile::copyRows(const QSqlDatabase &db, const QString &source,
+                                const std::function<QString()> &beforeReplacing)
+{
+    QSqlQuery query(db);
     const auto run = [&query](const QString &sql) { return query.exec(sql); };
     QUrl uri = QUrl::fromLocalFile(source);
     uri.setQuery(QStringLiteral("mode=ro"));

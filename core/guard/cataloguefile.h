@@ -22,9 +22,9 @@ class QSqlError;
 // - The catalogue is read through a connection that can roll back a journal a crash left
 //   ("hot"), unless the file is read-only to us.
 // - A replacement writes into the live file through SQLite, one write transaction under
-//   the catalogue's write lock that copies the backup's rows: other connections, a WAL file
-//   beside it and links all stay right, and a crash leaves SQLite's journal to roll the
-//   old catalogue back. The file is never renamed over.
+//   the catalogue's write lock that copies the backup's pages (its rows where pages cannot
+//   go): other connections, a WAL file beside it and links all stay right, and a crash
+//   leaves SQLite's journal to roll the old catalogue back. The file is never renamed over.
 // - Files under inspection are opened read-only with SQLite's defensive settings, their
 //   triggers and views switched off.
 class CatalogueFile
@@ -67,11 +67,12 @@ public:
     // Switches an open connection to inspection: defensive, no triggers, no views.
     static bool makeDefensive(const QSqlDatabase &db);
 
-    // Puts the rows of the checked catalogue file `source` (attached read-only, triggers
-    // off) in place of the catalogue's (created when missing) under its write lock.
-    // `beforeReplacing` runs once the lock is held, while the old catalogue can still be
-    // read; its non-empty answer stops the replacement. Empty, or the reason.
-    static QString replaceWith(const QString &source,
+    // Puts the checked catalogue `source` (open, in the read transaction it was checked in)
+    // in place of the catalogue (created when missing) under its write lock: SQLite copies
+    // its pages in one write transaction of the catalogue's. `beforeReplacing` runs once the
+    // lock is held, while the old catalogue can still be read; its non-empty answer stops
+    // the replacement. Empty, or the reason.
+    static QString replaceWith(const QSqlDatabase &source,
                                const std::function<QString()> &beforeReplacing);
 
     // What went wrong, for the user: SQLite's reason in the program's words, without the
@@ -86,6 +87,12 @@ public:
 
     // The prefix of the temporary files of the copies written into a backup folder.
     static const char *const BackupTemporaryPrefix;
+
+private:
+    // The replacement where pages cannot be copied: the rows of the file `source`, attached
+    // read-only, copied into the catalogue open as `db`, table by table.
+    static QString copyRows(const QSqlDatabase &db, const QString &source,
+                            const std::function<QString()> &beforeReplacing);
 };
 
 #endif

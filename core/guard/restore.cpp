@@ -381,7 +381,7 @@ CatalogueRestore::Result CatalogueRestore::restore(const QString &path, const Ba
         result.previousCopy = copy.path;
         return QString();
     };
-    const QString error = CatalogueFile::replaceWith(source, backUpCurrent);
+    const QString error = CatalogueFile::replaceWith(candidate.database(), backUpCurrent);
     if (!error.isEmpty()) {
         result.error = unsaved ? error : tr("The restore failed: %1").arg(error);
         return result;

@@ -11,7 +11,7 @@ struct BackupSettings;
 // match its size, its schema must be exactly the one the program creates (the four tables
 // with their columns and types, the program's own indexes, nothing else), and it must pass
 // integrity_check. Then, under the catalogue's write lock, the current catalogue is backed
-// up and the backup is written into the live catalogue by SQLite (CatalogueFile), all
+// up and SQLite copies the backup's pages into the live catalogue (CatalogueFile), all
 // within one read of the backup, so what was checked is what is restored. Another program
 // in the middle of a write makes it stop before anything changed.
 class CatalogueRestore

@@ -167,7 +167,7 @@ private:
             const QVector<qint64> &ids = m_writer->insertedIds(selector);
             if (ids.isEmpty())
                 continue;
-            const UndoHistory::Rows rows = UndoHistory::readRows(selector, ids);
+            const UndoHistory::Rows rows = UndoHistory::readRows(selector, ids, true);
             if (rows.size() != ids.size()) {
                 m_summary.failure = Text::tr("The catalogue could not be read: %1")
                                         .arg(m_db.lastError().text());

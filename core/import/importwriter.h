@@ -6,16 +6,21 @@
 #include "core/import/importmapping.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 // Writes an import's books and detail rows into an open catalogue in one write transaction.
 // It takes the write lock first (BEGIN IMMEDIATE), waiting for another program's write as
 // long as a backup does; every text it does not fill is stored as '', never NULL, as the
 // window stores it. Nothing is kept unless commit() succeeds.
+struct sqlite3;
+struct sqlite3_stmt;
+
 class ImportWriter
 {
 public:
@@ -46,12 +51,24 @@ public:
 
 private:
     bool failed(const QSqlQuery &query);
+    bool failed(const QSqlError &error);
+    // A statement failed with SQLite's `code`: its text as the driver would have given it.
+    bool failed(int code, const char *driverText);
+    // Binds one text to its mark (an empty one, never NULL: the window never stores NULL,
+    // so neither does the import).
+    bool bindText(sqlite3_stmt *statement, int mark, const QString &text);
+    bool insert(sqlite3_stmt *statement);
+    void finalise();
 
     QSqlDatabase m_db;
     int m_previousTimeout = -1;
     std::unique_ptr<CatalogueWrite> m_write;
-    QSqlQuery m_insertBook;
-    QSqlQuery m_insertDetail[DetailTableCount];
+    // Prepared once through SQLite itself and reused for every row: no QVariant per value.
+    sqlite3 *m_handle = nullptr;
+    sqlite3_stmt *m_insertBook = nullptr;
+    sqlite3_stmt *m_insertDetail[DetailTableCount] = {};
+    // The UTF-8 of the texts bound to each mark (a book has the most marks).
+    std::vector<char> m_utf8[BookFieldCount + 1];
     QString m_error;
     bool m_busy = false;
     bool m_keepIds = false;

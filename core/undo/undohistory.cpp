@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 using CatalogueSchema::tableName;
@@ -68,23 +69,155 @@ QString updateRowSql(int selector, const QSqlRecord &record)
         .arg(tableName(selector), assigned.join(QLatin1String(", ")));
 }
 
-// Two rows are the same when every column holds the same value, of the same kind
-// (NULL is not an empty text).
-bool sameRecord(const QSqlRecord &a, const QSqlRecord &b)
+// A packed row: for each column its name (a 16-bit length and UTF-8), a kind, and the
+// value (a 64-bit integer or real, or a 32-bit length and the bytes of a text or blob).
+// Kept in memory only, never stored.
+enum Kind : char { NullValue = 'N', IntegerValue = 'I', RealValue = 'R', TextValue = 'T', BytesValue = 'B' };
+
+template <typename T>
+void appendRaw(QByteArray &out, T value)
 {
-    if (a.count() != b.count())
-        return false;
-    for (int i = 0; i < a.count(); ++i) {
-        if (a.fieldName(i) != b.fieldName(i) || a.isNull(i) != b.isNull(i)
-            || a.value(i) != b.value(i))
-            return false;
-    }
-    return true;
+    out.append(reinterpret_cast<const char *>(&value), int(sizeof value));
 }
 
+template <typename T>
+T readRaw(const char *&at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+// Packs rows of one set of columns; the names are encoded once.
+class Packer
+{
+public:
+    explicit Packer(const QSqlRecord &columns)
+    {
+        for (int i = 0; i < columns.count(); ++i)
+            m_names << columns.fieldName(i).toUtf8();
+    }
+
+    QByteArray pack(const QSqlQuery &query) const
+    {
+        QByteArray out;
+        for (int i = 0; i < m_names.size(); ++i)
+            add(out, i, query.isNull(i), query.value(i));
+        return out;
+    }
+    QByteArray pack(const QSqlRecord &record) const
+    {
+        QByteArray out;
+        for (int i = 0; i < m_names.size(); ++i)
+            add(out, i, record.isNull(i), record.value(i));
+        return out;
+    }
+
+private:
+    void add(QByteArray &out, int column, bool isNull, const QVariant &value) const
+    {
+        const QByteArray &name = m_names.at(column);
+        appendRaw(out, quint16(name.size()));
+        out += name;
+        if (isNull) {
+            out += char(NullValue);
+            return;
+        }
+        switch (int(value.type())) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            out += char(IntegerValue);
+            appendRaw(out, value.toLongLong());
+            return;
+        case QMetaType::Double:
+            out += char(RealValue);
+            appendRaw(out, value.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            out += char(BytesValue);
+            appendRaw(out, quint32(bytes.size()));
+            out += bytes;
+            return;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            out += char(TextValue);
+            appendRaw(out, quint32(text.size()));
+            out += text;
+            return;
+        }
+        }
+    }
+
+    QVector<QByteArray> m_names;
+};
+
+// The row's columns as a record again.
+QSqlRecord unpack(const QByteArray &packed)
+{
+    QSqlRecord record;
+    const char *at = packed.constData();
+    const char *const end = at + packed.size();
+    while (at < end) {
+        const int nameSize = readRaw<quint16>(at);
+        const QString name = QString::fromUtf8(at, nameSize);
+        at += nameSize;
+        const char kind = *at++;
+        QVariant value;
+        if (kind == IntegerValue) {
+            value = QVariant(qlonglong(readRaw<qint64>(at)));
+        } else if (kind == RealValue) {
+            value = QVariant(readRaw<double>(at));
+        } else if (kind == TextValue || kind == BytesValue) {
+            const int size = int(readRaw<quint32>(at));
+            value = kind == TextValue ? QVariant(QString::fromUtf8(at, size))
+                                      : QVariant(QByteArray(at, size));
+            at += size;
+        }
+        QSqlField field(name, kind == NullValue ? QVariant::String : value.type());
+        field.setValue(value);
+        record.append(field);
+    }
+    return record;
+}
+
+// One empty record for every row that holds none: a QSqlRecord made anew allocates.
+const QSqlRecord &noRecord()
+{
+    static const QSqlRecord empty;
+    return empty;
+}
+
+QByteArray packOf(const UndoHistory::Row &row)
+{
+    if (!row.packed.isEmpty() || !row.present)
+        return row.packed;
+    return Packer(row.record).pack(row.record);
+}
+
+QSqlRecord recordOf(const UndoHistory::Row &row)
+{
+    return row.packed.isEmpty() ? row.record : unpack(row.packed);
+}
+
+// The row as a step keeps it: packed.
+UndoHistory::Row packedRow(UndoHistory::Row row)
+{
+    row.packed = packOf(row);
+    row.record = noRecord();
+    return row;
+}
+
+// Two rows are the same when every column holds the same value, of the same kind
+// (NULL is not an empty text).
 bool sameRow(const UndoHistory::Row &a, const UndoHistory::Row &b)
 {
-    return a.present == b.present && (!a.present || sameRecord(a.record, b.record));
+    return a.present == b.present && (!a.present || packOf(a) == packOf(b));
 }
 
 // "SELECT * FROM qmra WHERE id BETWEEN ? AND ? ORDER BY id"
@@ -102,16 +235,10 @@ QString deleteRangeSql(int selector)
 // From this many rows of one table on, with ids close together, their range is read at once.
 const int RangeReadRows = 64;
 
-// Whether the query's current row holds the record's values (same columns, in order).
-bool sameValues(const QSqlQuery &query, int columns, const QSqlRecord &record)
+// Whether the query's current row holds the row's names and values.
+bool sameValues(const QSqlQuery &query, const Packer &packer, const UndoHistory::Row &row)
 {
-    if (record.count() != columns)
-        return false;
-    for (int i = 0; i < columns; ++i) {
-        if (query.isNull(i) != record.isNull(i) || query.value(i) != record.value(i))
-            return false;
-    }
-    return true;
+    return packer.pack(query) == packOf(row);
 }
 
 // Whether every row (sorted by id) is stored as expected, each read by its id; nothing when
@@ -132,6 +259,7 @@ std::optional<bool> sameOneByOne(const QSqlDatabase &db, int selector,
             return std::nullopt;
         }
         UndoHistory::Row stored = *expected;
+        stored.packed.clear();
         stored.present = query.next();
         if (stored.present)
             stored.record = query.record();
@@ -160,16 +288,11 @@ std::optional<bool> sameInRange(const QSqlDatabase &db, int selector,
         *error = sqlErrorText(query.lastError());
         return std::nullopt;
     }
-    // The rows of one table were all read by SELECT *: their columns are the table's. They
-    // are compared by name once, then by position.
+    // The rows of one table were all read by SELECT *: their columns are the table's, the
+    // packed rows name them.
     const QSqlRecord columns = query.record();
+    const Packer packer(columns);
     const int idColumn = columns.indexOf(QStringLiteral("id"));
-    for (const UndoHistory::Row *expected : rows) {
-        if (expected->present && names(expected->record) != names(columns))
-            return false;
-        if (expected->present)
-            break;
-    }
     bool others = false;
     int next = 0;
     while (query.next()) {
@@ -181,7 +304,7 @@ std::optional<bool> sameInRange(const QSqlDatabase &db, int selector,
         bool expected = false;
         for (; next < rows.size() && rows[next]->id == id; ++next) {
             expected = true;
-            if (!rows[next]->present || !sameValues(query, columns.count(), rows[next]->record))
+            if (!rows[next]->present || !sameValues(query, packer, *rows[next]))
                 return false; // added or changed
         }
         others = others || !expected;
@@ -233,7 +356,7 @@ bool UndoHistory::readBookRows(int selector, qint64 bookId, Rows &rows)
     return true;
 }
 
-UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &ids)
+UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &ids, bool packed)
 {
     Rows rows;
     CatalogueConnection catalogue;
@@ -243,6 +366,7 @@ UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &
         Row row;
         row.selector = selector;
         row.id = id;
+        row.record = noRecord();
         return row;
     };
     // Many ids close together in ascending order (an import's) are read as their range,
@@ -260,15 +384,20 @@ UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &
             return Rows();
         rows.reserve(ids.size());
         int next = 0;
+        const QSqlRecord columns = query.record();
+        const Packer packer(columns);
+        const int idColumn = columns.indexOf(QStringLiteral("id"));
         while (query.next()) {
-            const QSqlRecord record = query.record();
-            const qlonglong id = record.value(QStringLiteral("id")).toLongLong();
+            const qlonglong id = query.value(idColumn).toLongLong();
             for (; next < ids.size() && ids[next] < id; ++next)
                 rows << absent(ids[next]);
             for (; next < ids.size() && ids[next] == id; ++next) {
                 Row row = absent(id);
                 row.present = true;
-                row.record = record;
+                if (packed)
+                    row.packed = packer.pack(query);
+                else
+                    row.record = query.record();
                 rows << row;
             }
         }
@@ -286,7 +415,9 @@ UndoHistory::Rows UndoHistory::readRows(int selector, const QVector<qlonglong> &
             return Rows();
         Row row = absent(id);
         row.present = query.next();
-        if (row.present)
+        if (row.present && packed)
+            row.packed = Packer(query.record()).pack(query);
+        else if (row.present)
             row.record = query.record();
         else if (query.lastError().isValid())
             return Rows();
@@ -311,20 +442,22 @@ void UndoHistory::record(const QString &name, qint64 bookId, const Rows &before,
         Row absent;
         absent.selector = selector;
         absent.id = id;
+        absent.record = noRecord();
         return absent;
     };
     for (const Row &was : before) {
         const Row now = find(after, was.selector, was.id);
         if (!sameRow(was, now))
-            step.changes << Change{was, now};
+            step.changes << Change{packedRow(was), packedRow(now)};
     }
     // Rows only `after` names were added (one `before` names as absent is counted above).
+    step.changes.reserve(step.changes.size() + after.size());
     for (const Row &now : after) {
         const bool named = std::any_of(before.begin(), before.end(), [&](const Row &was) {
             return was.selector == now.selector && was.id == now.id;
         });
         if (!named && now.present)
-            step.changes << Change{find(before, now.selector, now.id), now};
+            step.changes << Change{packedRow(find(before, now.selector, now.id)), packedRow(now)};
     }
     if (step.changes.isEmpty())
         return;
@@ -490,9 +623,10 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         const Row &to = backwards ? change.before : change.after;
         if ((!from.present && !to.present) || deleteRange[from.selector])
             continue;
+        const QSqlRecord record = to.present ? recordOf(to) : QSqlRecord();
         const QString sql = !to.present ? deleteRowSql(from.selector)
-                            : !from.present ? insertRowSql(to.selector, to.record)
-                                            : updateRowSql(to.selector, to.record);
+                            : !from.present ? insertRowSql(to.selector, record)
+                                            : updateRowSql(to.selector, record);
         if (!prepared.contains(sql)) {
             QSqlQuery made(catalogue.database());
             if (!made.prepare(sql)) {
@@ -506,8 +640,8 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
             query.addBindValue(from.id);
         } else {
             const bool insert = !from.present;
-            for (int i = 0; i < to.record.count(); ++i)
-                query.addBindValue(to.record.value(i));
+            for (int i = 0; i < record.count(); ++i)
+                query.addBindValue(record.value(i));
             if (!insert)
                 query.addBindValue(to.id);
         }

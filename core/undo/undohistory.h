@@ -3,6 +3,7 @@
 
 #include "core/store/cataloguefailure.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -27,12 +28,16 @@ public:
     static const int Depth = 100;
 
     // Every row of one book (selector 0) and its detail rows (1 to 3), as stored now.
+    // A step keeps its rows packed: the columns' names and values in one block of bytes,
+    // a fraction of what a QSqlRecord of them takes (an import's step holds every row it
+    // inserted, for Redo to put back).
     struct Row
     {
         int selector = 0;
         qlonglong id = 0;
         bool present = false;
-        QSqlRecord record;
+        QSqlRecord record; // empty when the row is packed
+        QByteArray packed; // empty when the row is a record
     };
     using Rows = QVector<Row>;
 
@@ -49,7 +54,8 @@ public:
     // These rows of one table (selector 0 to 3) as stored now, an absent row for an id no
     // row has; empty when the catalogue could not be read. Inside a write it reads what the
     // write sees.
-    static Rows readRows(int selector, const QVector<qlonglong> &ids);
+    // `packed`: the rows come packed, for a step of many rows.
+    static Rows readRows(int selector, const QVector<qlonglong> &ids, bool packed = false);
 
     // A step named `name` (for example "Delete «Pan Tadeusz»") that changed the rows from
     // `before` to `after` (both as the write read them). Rows equal on both sides are
