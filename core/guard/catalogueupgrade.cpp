@@ -94,8 +94,6 @@ CatalogueUpgrade::Result upgrade(const QString *backupFolder)
             return result;
         }
     }
-    // The indexes someone took away (the sqlite3 shell, say) come back.
-    AddIndexes();
     result.outcome = Result::Current;
     return result;
 }
@@ -128,7 +126,12 @@ QString CatalogueUpgrade::Result::text() const
 
 CatalogueUpgrade::Result CatalogueUpgrade::atOpening(const QString &backupFolder)
 {
-    return upgrade(&backupFolder);
+    const Result result = upgrade(&backupFolder);
+    // The indexes someone took away (the sqlite3 shell, say) come back. Only here: a
+    // restore runs in a thread of its own, where the window's connection cannot be used.
+    if (result.outcome == Result::Current)
+        AddIndexes();
+    return result;
 }
 
 CatalogueUpgrade::Result CatalogueUpgrade::afterRestore()
