@@ -417,16 +417,20 @@ void TestSchemaUpgrade::restoreOfEachSchemaUpgrades_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<bool>("stamped");
-    QTest::newRow("four tables") << 1 << false;
-    QTest::newRow("with the detail indexes") << 2 << false;
-    QTest::newRow("with the books index") << 3 << false;
-    QTest::newRow("stamped current") << SchemaVersions::Current << true;
+    QTest::addColumn<bool>("catalogueThere");
+    QTest::newRow("four tables") << 1 << false << true;
+    QTest::newRow("with the detail indexes") << 2 << false << true;
+    QTest::newRow("with the books index") << 3 << false << true;
+    QTest::newRow("stamped current") << SchemaVersions::Current << true << true;
+    QTest::newRow("four tables, no catalogue yet") << 1 << false << false;
+    QTest::newRow("with the books index, no catalogue yet") << 3 << false << false;
 }
 
 void TestSchemaUpgrade::restoreOfEachSchemaUpgrades()
 {
     QFETCH(int, version);
     QFETCH(bool, stamped);
+    QFETCH(bool, catalogueThere);
     ScratchDir dir;
     QDir().mkpath(QStringLiteral("other"));
     QDir::setCurrent(dir.filePath(QStringLiteral("other")));
@@ -436,8 +440,10 @@ void TestSchemaUpgrade::restoreOfEachSchemaUpgrades()
             Fixture::exec(sql);
     const QList<QVariantList> rows = content();
     QDir::setCurrent(dir.path());
-    Fixture::createCatalogue();
-    Fixture::addBook(QStringLiteral("Replaced"));
+    if (catalogueThere) {
+        Fixture::createCatalogue();
+        Fixture::addBook(QStringLiteral("Replaced"));
+    }
 
     QCOMPARE(CatalogueRestore::check(QStringLiteral("other/qmrmain.db")), QString());
     const CatalogueRestore::Result result =
