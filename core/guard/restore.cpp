@@ -123,11 +123,11 @@ Schema madeSchema(int version)
             query.exec(sql);
     }
     Schema own = Schema::read(memory.database());
-        // The sequence of the autoincrement ids comes with the first book.
-        own.byName.insert(QLatin1String(SequenceTable),
-                          {QStringLiteral("table"), QLatin1String(SequenceTable),
-                           QLatin1String(SequenceTable),
-                           QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")});
+    // The sequence of the autoincrement ids comes with the first book.
+    own.byName.insert(QLatin1String(SequenceTable),
+                      {QStringLiteral("table"), QLatin1String(SequenceTable),
+                       QLatin1String(SequenceTable),
+                       QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")});
     return own;
 }
 
