@@ -21,7 +21,7 @@ namespace {
 const char *const GeneratorConnection = "quillmere-bench-generator";
 
 // The program's own schema, statement for statement, so the file is what the program
-// itself would have created.
+// itself would have created (see core/store/schemaversions).
 const char *const Schema[] = {
     "CREATE TABLE qmrmain (id integer primary key autoincrement, tytul varchar (1024), "
     "tytul_oryg varchar (1024), gatunek varchar (1024), ilosc varchar (1024), rok_wyd varchar "
@@ -40,6 +40,11 @@ const char *const Schema[] = {
     "CREATE INDEX IF NOT EXISTS qmra_id_m ON qmra (id_m)",
     "CREATE INDEX IF NOT EXISTS qmrp_id_m ON qmrp (id_m)",
     "CREATE INDEX IF NOT EXISTS qmrb_id_m ON qmrb (id_m)",
+    "CREATE INDEX IF NOT EXISTS qmrmain_lookup ON qmrmain "
+    "(tytul, tytul_oryg, gatunek, rok_wyd, wydawnictwo, ISBN)",
+    // The stamp of the current schema: a start finds nothing to upgrade.
+    "PRAGMA application_id = 1364021827",
+    "PRAGMA user_version = 3",
 };
 
 const char *const InsertBook =

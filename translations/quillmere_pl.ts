@@ -654,6 +654,14 @@
         <source>%1 is the catalogue itself; there is nothing to restore.</source>
         <translation>%1 to sam katalog; nie ma czego przywracać.</translation>
     </message>
+    <message>
+        <source>The backup %1 was made by a newer version of Quillmere (its schema is %2; this version knows up to %3); it was not restored.</source>
+        <translation>Kopię zapasową %1 utworzyła nowsza wersja programu Quillmere (jej schemat ma numer %2; ta wersja zna schematy do %3); nie została przywrócona.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Quillmere catalogue: its header marks it as another program&apos;s.</source>
+        <translation>Plik %1 nie jest katalogiem programu Quillmere: jego nagłówek oznacza go jako plik innego programu.</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueTitle</name>
@@ -661,6 +669,33 @@
         <source>%1 — %2</source>
         <extracomment>The main window&apos;s title: the program&apos;s title, then the catalogue&apos;s folder.</extracomment>
         <translation>%1 – %2</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueUpgrade</name>
+    <message>
+        <source>it could not be backed up first. %1</source>
+        <translation>nie udało się najpierw wykonać jego kopii zapasowej. %1</translation>
+    </message>
+    <message>
+        <source>the upgrade was stopped.</source>
+        <translation>aktualizację przerwano.</translation>
+    </message>
+    <message>
+        <source>Upgraded the catalogue.</source>
+        <translation>Zaktualizowano katalog.</translation>
+    </message>
+    <message>
+        <source>Upgraded the catalogue; the previous version is kept as %1</source>
+        <translation>Zaktualizowano katalog; poprzednia wersja jest zachowana jako %1</translation>
+    </message>
+    <message>
+        <source>The catalogue was not upgraded and is used as it is: %1</source>
+        <translation>Katalogu nie zaktualizowano i jest używany bez zmian: %1</translation>
+    </message>
+    <message>
+        <source>This catalogue was made by a newer version of Quillmere (its schema is %1; this version knows up to %2). It is opened read-only: you can read, search, back up and export it, but nothing you change can be saved. Open it with the newer version to make changes.</source>
+        <translation>Ten katalog utworzyła nowsza wersja programu Quillmere (jego schemat ma numer %1; ta wersja zna schematy do %2). Jest otwarty tylko do odczytu: można go przeglądać, przeszukiwać, kopiować i eksportować, ale żadnej zmiany nie da się zapisać. Aby wprowadzać zmiany, otwórz go w nowszej wersji.</translation>
     </message>
 </context>
 <context>
@@ -2391,6 +2426,10 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Undo step dropped: %1</source>
         <translation>Porzucono krok cofania: %1</translation>
     </message>
+    <message>
+        <source>A catalogue of a newer version</source>
+        <translation>Katalog nowszej wersji</translation>
+    </message>
 </context>
 <context>
     <name>StepName</name>
@@ -2520,6 +2559,13 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>unknown</source>
         <translation>nieznany</translation>
+    </message>
+</context>
+<context>
+    <name>SchemaVersions</name>
+    <message>
+        <source>This catalogue was made by a newer version of Quillmere. This version only reads it: nothing was changed. Open it with the newer version to make changes.</source>
+        <translation>Ten katalog utworzyła nowsza wersja programu Quillmere. Ta wersja tylko go odczytuje: niczego nie zmieniono. Aby wprowadzać zmiany, otwórz go w nowszej wersji.</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,9 @@
 
 #include "core/guard/backup.h"
 #include "core/settings/backupsettings.h"
-#include "core/store/catalogueschema.h"
 #include "core/guard/cataloguefile.h"
+#include "core/guard/catalogueupgrade.h"
+#include "core/store/schemaversions.h"
 #include "core/store/sideconnection.h"
 
 #include <QFile>
@@ -112,35 +113,64 @@ struct Schema
     }
 };
 
-// The schema the program creates, read back from an empty catalogue made in memory.
-const Schema &ownSchema()
+// A schema the program has made (see SchemaVersions), read back from an empty catalogue
+// made in memory.
+Schema madeSchema(int version)
 {
-    static const Schema schema = [] {
-        SideConnection memory(QStringLiteral(":memory:"), SideConnection::ReadWrite, 0);
-        {
-            QSqlQuery query(memory.database());
-            query.exec(CatalogueSchema::createBooksTable());
-            for (int table = 0; table < 3; ++table) {
-                query.exec(CatalogueSchema::createDetailTable(table));
-                query.exec(CatalogueSchema::createDetailIndex(table));
-            }
-            query.exec(CatalogueSchema::createBooksIndex());
-        }
-        Schema own = Schema::read(memory.database());
-        // The sequence of the autoincrement ids comes with the first book.
-        own.byName.insert(QLatin1String(SequenceTable),
-                          {QStringLiteral("table"), QLatin1String(SequenceTable),
-                           QLatin1String(SequenceTable),
-                           QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")});
-        return own;
+    SideConnection memory(QStringLiteral(":memory:"), SideConnection::ReadWrite, 0);
+    {
+        QSqlQuery query(memory.database());
+        for (const QString &sql : SchemaVersions::create(version))
+            query.exec(sql);
+    }
+    Schema own = Schema::read(memory.database());
+    // The sequence of the autoincrement ids comes with the first book.
+    own.byName.insert(QLatin1String(SequenceTable),
+                      {QStringLiteral("table"), QLatin1String(SequenceTable),
+                       QLatin1String(SequenceTable),
+                       QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")});
+    return own;
+}
+
+const Schema &shippedSchema(int version)
+{
+    static const QVector<Schema> schemas = [] {
+        QVector<Schema> list;
+        for (int v = 1; v <= SchemaVersions::Current; ++v)
+            list << madeSchema(v);
+        return list;
     }();
-    return schema;
+    return schemas[version - 1];
+}
+
+// The schema a backup's header says it has, as a version the program made (0, and why not,
+// when there is none). Files without a stamp may have any shape the releases before it
+// made: the last of them, its indexes optional as with every schema.
+int stampedVersion(const QString &path, const QSqlDatabase &db, QString *problem)
+{
+    qint64 applicationId = 0;
+    qint64 userVersion = 0;
+    if (!SchemaVersions::readStamp(db, &applicationId, &userVersion, problem))
+        return 0;
+    if (SchemaVersions::isNewer(applicationId, userVersion)) {
+        *problem = CatalogueRestore::tr("The backup %1 was made by a newer version of Quillmere "
+                                        "(its schema is %2; this version knows up to %3); it "
+                                        "was not restored.")
+                       .arg(path).arg(userVersion).arg(SchemaVersions::Current);
+        return 0;
+    }
+    if (applicationId == SchemaVersions::ApplicationId && userVersion > 0)
+        return int(userVersion);
+    if ((applicationId == 0 || applicationId == SchemaVersions::ApplicationId) && userVersion == 0)
+        return SchemaVersions::LastUnstamped;
+    *problem = CatalogueRestore::tr("The file %1 is not a Quillmere catalogue: its header marks it "
+                                    "as another program's.").arg(path);
+    return 0;
 }
 
 // Why the candidate's schema is not the catalogue's (empty when it is).
-QString schemaProblem(const QString &path, const Schema &found)
+QString schemaProblem(const QString &path, const Schema &found, const QSqlDatabase &db)
 {
-    const Schema &own = ownSchema();
     // Code first: a trigger or a view is named whatever else is wrong.
     for (const Schema::Entry &entry : found.entries) {
         if (entry.type == QLatin1String("trigger"))
@@ -150,8 +180,16 @@ QString schemaProblem(const QString &path, const Schema &found)
             return CatalogueRestore::tr("The backup holds a view named %1; it was not restored.")
                 .arg(entry.name);
     }
-    for (int selector = 0; selector < 4; ++selector) {
-        const QString table = CatalogueSchema::tableName(selector);
+    QString stampProblem;
+    const int version = stampedVersion(path, db, &stampProblem);
+    if (version == 0)
+        return stampProblem;
+    const Schema &own = shippedSchema(version);
+    QStringList tables;
+    for (const Schema::Entry &entry : own.entries)
+        if (entry.type == QLatin1String("table") && entry.name != QLatin1String(SequenceTable))
+            tables << entry.name;
+    for (const QString &table : qAsConst(tables)) {
         if (!found.byName.contains(table.toLower()))
             return CatalogueRestore::tr("The file %1 is not a Quillmere catalogue: it has no table %2.")
                 .arg(path, table);
@@ -165,8 +203,7 @@ QString schemaProblem(const QString &path, const Schema &found)
                                         "of a catalogue; it was not restored.").arg(entry.name);
         }
     }
-    for (int selector = 0; selector < 4; ++selector) {
-        const QString table = CatalogueSchema::tableName(selector);
+    for (const QString &table : qAsConst(tables)) {
         const QString key = table.toLower();
         const QVector<Column> expected = own.columns.value(key);
         const QVector<Column> present = found.columns.value(key);
@@ -294,7 +331,7 @@ public:
             m_error = damaged(found.error);
             return;
         }
-        m_error = schemaProblem(path, found);
+        m_error = schemaProblem(path, found, db);
         if (!m_error.isEmpty())
             return;
         QSqlQuery query(db);
@@ -373,6 +410,9 @@ CatalogueRestore::Result CatalogueRestore::restore(const QString &path, const Ba
     const auto backUpCurrent = [&]() -> QString {
         if (!existed)
             return QString();
+        const QString refused = CatalogueUpgrade::refusedReplacement();
+        if (!refused.isEmpty())
+            return refused;
         const CatalogueBackup::Result copy = CatalogueBackup::backUp(folder, CatalogueBackup::Manual);
         unsaved = !copy.ok;
         if (!copy.ok)
@@ -388,6 +428,9 @@ CatalogueRestore::Result CatalogueRestore::restore(const QString &path, const Ba
     }
     // The restored file carries the backup's change counter: the next close backs it up.
     CatalogueBackup::forgetLastBackup(folder);
+    // A backup of an older schema is brought to the current one; one that cannot be now
+    // is at the next opening.
+    CatalogueUpgrade::afterRestore();
     result.ok = true;
     return result;
 }

@@ -8,12 +8,15 @@ struct BackupSettings;
 
 // Puts a backup in the catalogue's place. The file is checked first, read-only with
 // SQLite's defensive settings and its triggers and views switched off: its header must
-// match its size, its schema must be exactly the one the program creates (the four tables
+// match its size, its schema must be exactly one the program has made (SchemaVersions: the
+// one its header names, or for a file without the stamp any of the earlier ones: the tables
 // with their columns and types, the program's own indexes, nothing else), and it must pass
 // integrity_check. Then, under the catalogue's write lock, the current catalogue is backed
 // up and SQLite copies the backup's pages into the live catalogue (CatalogueFile), all
-// within one read of the backup, so what was checked is what is restored. Another program
-// in the middle of a write makes it stop before anything changed.
+// within one read of the backup, so what was checked is what is restored; the restored
+// catalogue is then upgraded to the current schema. Another program in the middle of a
+// write makes it stop before anything changed; a catalogue of a newer release is not
+// replaced.
 class CatalogueRestore
 {
     Q_DECLARE_TR_FUNCTIONS(CatalogueRestore)

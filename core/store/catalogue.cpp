@@ -4,6 +4,7 @@
 #include "core/model/bookfields.h"
 #include "core/store/catalogueschema.h"
 #include "core/store/foldedlike.h"
+#include "core/store/schemaversions.h"
 #include "core/store/sqlitehandle.h"
 #include "core/model/isbn.h"
 
@@ -56,6 +57,24 @@ void createIndexes(QSqlDatabase db)
         created = created && query.exec(sql);
     }
     if (!created || !db.commit())
+        db.rollback();
+}
+
+// Takes a catalogue of the first schema to the current one, stamped; all or nothing.
+void completeSchema(QSqlDatabase db)
+{
+    if (!db.transaction())
+        return;
+    QStringList statements;
+    for (int version = 2; version <= SchemaVersions::Current; ++version)
+        statements << SchemaVersions::step(version);
+    statements << SchemaVersions::stamp();
+    bool made = true;
+    for (const QString &sql : qAsConst(statements)) {
+        QSqlQuery query(db);
+        made = made && query.exec(sql);
+    }
+    if (!made || !db.commit())
         db.rollback();
 }
 
@@ -117,17 +136,16 @@ QVector<CatalogueFailure> CreateDatabase()
     if (!catalogue.isOpen())
         return {{QStringLiteral("FAIL"), QStringLiteral("Fail conn not established")}};
     QVector<CatalogueFailure> failures;
-    QStringList statements{CatalogueSchema::createBooksTable()};
-    for (int table = 0; table < DetailTableCount; ++table)
-        statements << CatalogueSchema::createDetailTable(table);
-    for (const QString &sql : qAsConst(statements)) {
+    for (const QString &sql : SchemaVersions::step(1)) {
         QSqlQuery query(catalogue.database());
         if (!query.exec(sql))
             failures.append({QStringLiteral("Fail"), sqlErrorText(query.lastError())});
     }
-    // The indexes are no part of what the user is told about: without them the catalogue
-    // only reads more slowly.
-    createIndexes(catalogue.database());
+    // The rest of the schema and its stamp are no part of what the user is told about:
+    // without them the catalogue only reads more slowly, and is upgraded at the next start.
+    // A file whose tables were not all made is no catalogue to stamp.
+    if (failures.isEmpty())
+        completeSchema(catalogue.database());
     return failures;
 }
 
@@ -142,6 +160,12 @@ void AddIndexes()
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(QLatin1String(NoBusyWaitSql)))
+            return;
+        // A newer release's catalogue is only read.
+        qint64 applicationId = 0;
+        qint64 userVersion = 0;
+        if (!SchemaVersions::readStamp(db, &applicationId, &userVersion) ||
+            SchemaVersions::isNewer(applicationId, userVersion))
             return;
         if (!query.exec(QLatin1String(SchemaNamesSql)))
             return;

@@ -43,13 +43,13 @@ private:
 // True when a status query on "qmrmain.db" succeeds.
 bool DatabaseFileExists();
 
-// Creates the file and the four tables of an empty catalogue, with their indexes. Returns
-// what failed, in order, for the caller to show.
+// Creates the file and the four tables of an empty catalogue, with their indexes and the
+// stamp of the current schema. Returns what failed, in order, for the caller to show.
 QVector<CatalogueFailure> CreateDatabase();
 
 // Gives an existing catalogue the indexes it lacks: the detail tables' on id_m and the
 // books' short texts. Silent: a catalogue that is read-only, locked, incomplete or not a
-// database is left exactly as it is. Runs on a connection of its own (not inside another
+// database is left exactly as it is, and so is one of a newer release. Runs on a connection of its own (not inside another
 // operation), since it stops the connection from waiting for locks.
 void AddIndexes();
 

@@ -3,6 +3,7 @@
 #include "core/store/sqlerrortext.h"
 #include "core/store/booklistcache.h"
 #include "core/store/cataloguechanges.h"
+#include "core/store/schemaversions.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,6 +48,16 @@ bool CatalogueWrite::begin()
 {
     if (!run(BeginSql))
         return false;
+    // A catalogue of a newer release is only read: its schema may hold what this one would
+    // leave wrong. Checked under the lock, so it is the schema the write would meet.
+    qint64 applicationId = 0;
+    qint64 userVersion = 0;
+    if (SchemaVersions::readStamp(m_db, &applicationId, &userVersion) &&
+        SchemaVersions::isNewer(applicationId, userVersion)) {
+        run(RollbackSql);
+        m_error = SchemaVersions::newerCatalogueText();
+        return false;
+    }
     m_open = true;
     m_begun = true;
     if (!m_cache)

@@ -29,7 +29,8 @@ public:
     CatalogueWrite(const CatalogueWrite &) = delete;
     CatalogueWrite &operator=(const CatalogueWrite &) = delete;
 
-    // False when the lock could not be had; errorText() says why.
+    // False when the lock could not be had, or the catalogue is of a newer release;
+    // errorText() says why.
     bool begin();
     // False when the commit failed (the transaction is then rolled back).
     bool commit();

@@ -15,8 +15,11 @@
 #include "forms/search/wyszukaj.h"
 #include "forms/settings/settingsdialog.h"
 #include "core/store/catalogue.h"
+#include "core/guard/catalogueupgrade.h"
+#include "core/settings/backupsettings.h"
 
 #include <QPointer>
+#include <QSettings>
 #include <QTextDocument>
 
 Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
@@ -45,14 +48,21 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     // Ctrl+Z for its own typing (it claims them before a window shortcut).
     ui.actionRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                  QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    CatalogueUpgrade::Result upgrade;
     if (!DatabaseFileExists()) {
         for (const CatalogueFailure &failure : CreateDatabase())
             FailureBox::show(this, failure.title, failure.text);
+    } else {
+        QSettings settings(BackupSettings::userSettingsFile(), QSettings::IniFormat);
+        upgrade = CatalogueUpgrade::atOpening(BackupSettings::load(settings).folderPath());
     }
-    else
-        AddIndexes();
     ReadStartRec();
     FillBooksList();
+    // Said once the window holds the catalogue, so no note of the reading covers it.
+    if (upgrade.outcome == CatalogueUpgrade::Result::Newer)
+        FailureBox::show(this, tr("A catalogue of a newer version"), upgrade.text());
+    else if (!upgrade.text().isEmpty())
+        StatusNotes::show(statusBar(), upgrade.text());
 }
 
 Quillmere::~Quillmere() = default;
