@@ -33,6 +33,7 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     // The loans' date cells: date lent and date returned.
     LoanDateEdit::install(ui.tableWidget_BIBLIO_WypoIN, {3, 4});
     setUpKeyboard();
+    setUpScanAction();
     // The record editing starts with no book (0) in browse mode; it asks and reports
     // through the window.
     editing.setAsker([this](RecordEditing::Question question, int table, const QString &name,
