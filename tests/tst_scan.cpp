@@ -6,7 +6,10 @@
 #include "recordformtest.h"
 
 #include "core/settings/programsettings.h"
+#include "forms/mainwindow/isbnfieldcheck.h"
 #include "forms/scan/scanwindow.h"
+
+#include <QCheckBox>
 
 #include <QComboBox>
 #include <QFrame>
@@ -121,6 +124,10 @@ private slots:
     void defaultChoiceIsRemembered();
     void burstOfCodesLosesNoKey();
     void undoTakesBackTheLastBookOnly();
+    void toCompleteShowsBooksWithOnlyAnIsbn_data();
+    void toCompleteShowsBooksWithOnlyAnIsbn();
+    void formIsbnFieldWarnsAndStillSaves_data();
+    void formIsbnFieldWarnsAndStillSaves();
 };
 
 void TestScan::codesAreCheckedAtEnter_data()
@@ -385,6 +392,111 @@ void TestScan::undoTakesBackTheLastBookOnly()
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Added by ISBN 978-0-306-40615-7"));
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+void TestScan::toCompleteShowsBooksWithOnlyAnIsbn_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown"); // ids, with "To complete" on
+    QTest::addColumn<QString>("count");
+    // 1 title and ISBN, 2 ISBN only, 3 title only, 4 a blank title and an ISBN, 5 nothing but
+    // a blank ISBN, 6 ISBN only, another publisher.
+    QTest::newRow("alone") << "" << QStringList{"2", "4", "6"} << "3 of 6 books";
+    QTest::newRow("with a text") << "Znak" << QStringList{"6"} << "1 of 6 books";
+    QTest::newRow("with an ISBN-10") << "8374805722" << QStringList{"2"} << "1 of 6 books";
+}
+
+// The books stored by ISBN alone are found again to be completed by hand.
+void TestScan::toCompleteShowsBooksWithOnlyAnIsbn()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, count);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook({{"tytul", "Lalka"}, {"ISBN", "978-83-01-00000-4"}}, 1);
+    Fixture::addBook(QMap<QString, QString>{{"ISBN", "978-83-7480-572-8"}}, 2);
+    Fixture::addBook(QMap<QString, QString>{{"tytul", "Faraon"}}, 3);
+    Fixture::addBook({{"tytul", "  "}, {"ISBN", "9780306406157"}}, 4);
+    Fixture::addBook(QMap<QString, QString>{{"ISBN", " "}}, 5);
+    Fixture::addBook({{"ISBN", "978-1-84356-028-9"}, {"wydawnictwo", "Znak"}}, 6);
+    Quillmere w;
+    w.show();
+    auto *toComplete = w.findChild<QCheckBox *>(QStringLiteral("checkBox_ToComplete"));
+    QCOMPARE(toComplete->text(), QStringLiteral("To complete"));
+    lineEdit(w, "lineEdit_Filter")->setText(filter);
+    QTest::mouseClick(toComplete, Qt::LeftButton, Qt::NoModifier, QPoint(8, toComplete->height() / 2));
+    QVERIFY(toComplete->isChecked());
+    QTRY_COMPARE(listIds(w), shown);
+    auto *label = w.findChild<QLabel *>(QStringLiteral("label_FilterCount"));
+    QCOMPARE(label->text(), count);
+
+    // A book scanned now joins them; completed, it leaves them.
+    ScanWindow *scan = openScan(w);
+    scanCode(scan, isbnOf("837480001"));
+    if (filter.isEmpty())
+        QTRY_COMPARE(listIds(w), shown + QStringList{"7"});
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.SetRecAkt(QStringLiteral("2"));
+    lineEdit(w, "lineEdit_Tytul")->setText(QStringLiteral("Emancypantki"));
+    click(w, "pushButton_SAVE");
+    QStringList left = shown;
+    left.removeAll(QStringLiteral("2"));
+    if (filter.isEmpty())
+        left << QStringLiteral("7");
+    QTRY_COMPARE(listIds(w), left);
+
+    // Off again, the text alone filters.
+    toComplete->click();
+    QTRY_COMPARE(listIds(w).size(), filter.isEmpty() ? 7 : 1);
+    QCOMPARE(label->isVisible(), !filter.isEmpty());
+}
+
+void TestScan::formIsbnFieldWarnsAndStillSaves_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("toolTip"); // empty: no warning
+    QTest::newRow("valid ISBN-13") << "978-83-7480-572-8" << "";
+    QTest::newRow("valid ISBN-10") << "0-306-40615-2" << "";
+    QTest::newRow("wrong check digit") << "978-83-7480-572-7"
+                                       << "978-83-7480-572-7: the check digit should be 8 — typed wrong?";
+    QTest::newRow("old catalogue's note") << "brak" << "brak: an ISBN holds only digits (an ISBN-10 may end in X)";
+    QTest::newRow("empty") << "" << "";
+}
+
+// Leaving the ISBN field checks it; the warning never keeps the book from being saved.
+void TestScan::formIsbnFieldWarnsAndStillSaves()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, toolTip);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"), 1);
+    Fixture::addBook(QStringLiteral("Faraon"), 2);
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLineEdit *isbn = lineEdit(w, "lineEdit_ISBN");
+    const QColor normal = isbn->palette().color(QPalette::Base);
+    isbn->setFocus();
+    QTest::keyClicks(isbn, typed);
+    QTest::keyClick(isbn, Qt::Key_Tab);
+    QVERIFY(!isbn->hasFocus());
+    QCOMPARE(isbn->toolTip(), toolTip);
+    QCOMPARE(IsbnFieldCheck::warns(isbn), !toolTip.isEmpty());
+    QCOMPARE(isbn->palette().color(QPalette::Base) != normal, !toolTip.isEmpty());
+
+    click(w, "pushButton_SAVE");
+    QCOMPARE(Fixture::book(1).value("ISBN"), typed);
+    QCOMPARE(boxes.titles(), QStringList());
+    // Another book shown has no warning until the field is left again.
+    w.SetRecAkt(QStringLiteral("2"));
+    QCOMPARE(lineEdit(w, "lineEdit_Tytul")->text(), QStringLiteral("Faraon"));
+    QVERIFY(!IsbnFieldCheck::warns(isbn));
+    QCOMPARE(isbn->palette().color(QPalette::Base), normal);
 }
 
 QTEST_MAIN(TestScan)
