@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,6 +128,8 @@ QString shownText(QWidget *widget)
         return label->text();
     if (auto *button = qobject_cast<QPushButton *>(widget))
         return button->text();
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        return box->text();
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text();
     if (auto *edit = qobject_cast<QTextEdit *>(widget))
@@ -554,7 +557,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
         "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
         "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionUndo()",
-        "ActionRedo()",         "ActionDropUndoStep()"};
+        "ActionRedo()",         "ActionDropUndoStep()", "ActionAddByIsbn()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

@@ -5,13 +5,44 @@
 #include "core/store/catalogue.h"
 #include "forms/scan/scanwindow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+QString scanActionText()
+{
+    return QCoreApplication::translate("Quillmere", "Add by &ISBN…");
+}
+
+// The entry follows a change of language as the entries of the form do.
+class ScanActionText : public QObject
+{
+public:
+    explicit ScanActionText(QAction *action) : QObject(action), m_action(action) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            m_action->setText(scanActionText());
+        return false;
+    }
+
+private:
+    QAction *m_action;
+};
+
+} // namespace
+
 void Quillmere::setUpScanAction()
 {
-    auto *scan = new QAction(tr("Add by &ISBN…"), this);
+    auto *scan = new QAction(scanActionText(), this);
     scan->setObjectName(QStringLiteral("actionAddByIsbn"));
     scan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     ui.menuRekord->insertAction(ui.actionZapisz, scan);
     connect(scan, &QAction::triggered, this, &Quillmere::ActionAddByIsbn);
+    installEventFilter(new ScanActionText(scan));
 }
 
 void Quillmere::ActionAddByIsbn()
