@@ -12,15 +12,23 @@
 
 namespace {
 
-// %1 the ISBN rule's function, %2 the title, %3 the Amount, %4 the ISBN column; the value
-// is the ISBN-13 looked for. The first book stored with it answers.
-const char *const FindByIsbnSql = "SELECT id, %2, %3 FROM qmrmain WHERE %1(%4) = ? ORDER BY id LIMIT 1";
+// %1 the ISBN rule's function, %2 the ISBN column; the value is the ISBN-13 looked for. The
+// first book stored with it answers. Naming no other column lets SQLite read the books'
+// index, which holds the ISBNs, instead of every book's every field.
+const char *const FindByIsbnSql = "SELECT min(id) FROM qmrmain WHERE %1(%2) = ?";
+// %1 the title, %2 the Amount: the book found.
+const char *const FoundBookSql = "SELECT %1, %2 FROM qmrmain WHERE id = ?";
 
 QString findByIsbnSql()
 {
     return QString::fromLatin1(FindByIsbnSql)
-        .arg(QLatin1String(Isbn::SqlFunctionName), QLatin1String(BookFields[TitleField].column),
-             QLatin1String(BookFields[AmountField].column), QLatin1String(BookFields[IsbnField].column));
+        .arg(QLatin1String(Isbn::SqlFunctionName), QLatin1String(BookFields[IsbnField].column));
+}
+
+QString foundBookSql()
+{
+    return QString::fromLatin1(FoundBookSql)
+        .arg(QLatin1String(BookFields[TitleField].column), QLatin1String(BookFields[AmountField].column));
 }
 
 QString tr(const char *text)
@@ -76,17 +84,24 @@ IsbnScan::Entry IsbnScan::enter(const QString &code)
             query.addBindValue(Isbn::normalised(code));
             read = query.exec();
         }
-        if (!read)
+        if (!read || !query.next())
             return failed(entry, readFailure(sqlErrorText(query.lastError())));
-        if (query.next()) {
+        const qint64 found = query.value(0).isNull() ? 0 : query.value(0).toLongLong();
+        query.finish();
+        if (found != 0) {
+            bool readBook = query.prepare(foundBookSql());
+            if (readBook) {
+                query.addBindValue(found);
+                readBook = query.exec() && query.next();
+            }
+            if (!readBook)
+                return failed(entry, readFailure(sqlErrorText(query.lastError())));
             entry.result = Result::Duplicate;
-            entry.bookId = query.value(0).toLongLong();
-            entry.title = query.value(1).toString();
-            entry.amount = query.value(2).toString();
+            entry.bookId = found;
+            entry.title = query.value(0).toString();
+            entry.amount = query.value(1).toString();
             return entry;
         }
-        if (query.lastError().isValid())
-            return failed(entry, readFailure(sqlErrorText(query.lastError())));
     }
     BookEdit book;
     for (int field = 0; field < BookFieldCount; ++field)
