@@ -7,6 +7,7 @@
 #include "forms/import/importseams.h"
 #include "forms/loans/loanswindow.h"
 #include "forms/print/printdialogseam.h"
+#include "forms/scan/scanwindow.h"
 #include "core/list/bookfilter.h"
 #include "core/list/booksearch.h"
 
@@ -94,6 +95,8 @@ int repetitionsFor(const QString &key, int books, const BenchOptions &options)
         return 1;
     if (key == QLatin1String("search_all"))
         return 5;
+    if (key == QLatin1String("scan_isbn"))
+        return 100;
     if (key == QLatin1String("backup") || key == QLatin1String("export") || key == QLatin1String("restore"))
         return 3;
     return options.reps;
@@ -147,6 +150,7 @@ public:
         recordButtons();
         detailButtons();
         listClick();
+        scanIsbns();
         listSteps();
         search();
         print();
@@ -423,6 +427,39 @@ private:
         move(QStringLiteral("prev_from_end"), "pushButton_PREV", true, [](int, int l) { return l - 1; });
         move(QStringLiteral("next_from_end"), "pushButton_NEXT", true, [](int, int) { return 0; });
         move(QStringLiteral("last_from_end"), "pushButton_LAST", true, [](int, int l) { return l; });
+    }
+
+    // Record, Add by ISBN: 100 codes, each typed as 13 key events (not timed), then Enter
+    // timed until the new book is in the books list.
+    void scanIsbns()
+    {
+        const QString key = QStringLiteral("scan_isbn");
+        if (!m_options.wants(key)) {
+            measure(key, [](int) { return 0.0; });
+            return;
+        }
+        m_window->findChild<QAction *>(QStringLiteral("actionAddByIsbn"))->trigger();
+        auto *scan = m_window->findChild<ScanWindow *>();
+        auto *field = findIn<QLineEdit>(scan, "lineEdit_Isbn");
+        auto *log = findIn<QTableWidget>(scan, "tableWidget_Log");
+        measure(key, [&](int rep) {
+            // 979 10 9 (the generated catalogues hold only 978 83), six digits, the check digit.
+            QString code = QStringLiteral("979109%1").arg(rep, 6, 10, QLatin1Char('0'));
+            int sum = 0;
+            for (int i = 0; i < 12; ++i)
+                sum += code.at(i).digitValue() * (i % 2 ? 3 : 1);
+            code += QString::number((10 - sum % 10) % 10);
+            for (const QChar digit : code)
+                QTest::keyClick(field, digit.toLatin1());
+            const double ms = timed(key, [&] { QTest::keyClick(field, Qt::Key_Return); });
+            ++m_books;
+            check(key, listRows() == m_books,
+                  QStringLiteral("books list shows %1 rows, expected %2").arg(listRows()).arg(m_books));
+            check(key, log->item(0, 1) && log->item(0, 1)->text() == QLatin1String("added"),
+                  QStringLiteral("the code was not added"));
+            return ms;
+        });
+        scan->close();
     }
 
     void recordButtons()

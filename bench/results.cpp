@@ -44,6 +44,8 @@ const QVector<StepInfo> &allSteps()
         {"borrow_save", "Borrows: Save", StepKind::SingleBook,
          "one UPDATE per detail row shown + reload"},
         {"list_click", "Books list: click a row", StepKind::SingleBook, ReloadFloor},
+        {"scan_isbn", "Add by ISBN: Enter after 13 digits, to the list updated (100 codes)",
+         StepKind::SingleBook, "ISBN look-up over every book + INSERT"},
         {"list_scroll_end", "Books list: scroll to the end", StepKind::Other, "none"},
         {"list_sort_title", "Books list: sort by title (header click)", StepKind::ListSort, "none"},
         {"list_sort_reverse", "Books list: second click, reversed", StepKind::ListReverse, "none"},

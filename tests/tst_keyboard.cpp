@@ -163,7 +163,7 @@ const QStringList TopFields{"lineEdit_Tytul",   "lineEdit_TytulOryg", "lineEdit_
                             "lineEdit_PubLang", "lineEdit_ISBN",      "qt_tabwidget_tabbar"};
 const QStringList BottomRow{"pushButton_FIRST", "pushButton_PREV", "pushButton_NEXT",
                             "pushButton_LAST",  "pushButton_NEW",  "pushButton_SAVE",
-                            "pushButton_DEL",   "lineEdit_Filter",  "tableWidget_BooksList"};
+                            "pushButton_DEL",   "lineEdit_Filter",  "checkBox_ToComplete", "tableWidget_BooksList"};
 
 } // namespace
 
@@ -349,6 +349,7 @@ void KeyboardTest::shortcutsInMenus_data()
         {"actionPoprzedni", "menuRekord", "Alt+Left", "&Previous", "Pop&rzedni"},
         {"actionNastepny", "menuRekord", "Alt+Right", "Ne&xt", "Nas&tępny"},
         {"actionOstatni", "menuRekord", "Alt+End", "&Last", "&Ostatni"},
+        {"actionAddByIsbn", "menuRekord", "Ctrl+I", "Add by &ISBN…", "Dodaj według &ISBN…"},
         {"actionPomoc", "menuPomoc", "F1", "&Help", "Pomo&c"}};
     for (const char *language : {"en", "pl"}) {
         for (const Row &row : rows)
@@ -396,6 +397,7 @@ void KeyboardTest::shortcutsAct_data()
     QTest::newRow("Ctrl+P") << "Ctrl+P" << "lineEdit_Tytul" << "Drukuj";
     QTest::newRow("Ctrl+Q") << "Ctrl+Q" << "lineEdit_Tytul" << "closed";
     QTest::newRow("F1") << "F1" << "lineEdit_Tytul" << "HelpWindow";
+    QTest::newRow("Ctrl+I") << "Ctrl+I" << "lineEdit_Tytul" << "ScanWindow";
 }
 
 // Pressing the keys does what the button or menu entry does. The book shown is the

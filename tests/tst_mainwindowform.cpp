@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +71,7 @@ const FormWidget FormWidgets[] = {
     {"lineEdit_ISBN", "QLineEdit", "centralwidget", {524, 60, 209, 16}, ""},
     {"label_13", "QLabel", "centralwidget", {452, 60, 46, 13}, "ISBN"},
     {"label_17", "QLabel", "centralwidget", {761, 2, 69, 16}, "Lista książek"},
+    {"checkBox_ToComplete", "QCheckBox", "centralwidget", {880, 1, 150, 20}, "To complete"},
     {"lineEdit_Filter", "QLineEdit", "centralwidget", {761, 22, 269, 22}, ""},
     {"tableWidget_BooksList", "QTableView", "centralwidget", {761, 46, 269, 507},
      "ID;Tytuł;Gatunek;Premiera"},
@@ -126,6 +128,8 @@ QString shownText(QWidget *widget)
         return label->text();
     if (auto *button = qobject_cast<QPushButton *>(widget))
         return button->text();
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        return box->text();
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text();
     if (auto *edit = qobject_cast<QTextEdit *>(widget))
@@ -376,7 +380,7 @@ void MainWindowFormTest::menus()
              QStringList({"actionWyszukaj", "actionUstawienia", "actionDrukuj", "actionKoniec"}));
     QCOMPARE(actionTexts(file->actions()), QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(actionTexts(record->actions()),
-             QStringList({"&New", "&Save", "&Delete", "", "&First", "&Previous", "Ne&xt", "&Last", "",
+             QStringList({"&New", "Add by &ISBN…", "&Save", "&Delete", "", "&First", "&Previous", "Ne&xt", "&Last", "",
                           "L&end…", "&Returned"}));
     QCOMPARE(actionNames(help->actions()), QStringList({"actionPomoc", "actionO_programie"}));
     QCOMPARE(actionTexts(help->actions()), QStringList({"&Help", "&About"}));
@@ -394,7 +398,7 @@ void MainWindowFormTest::menus()
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
                           "actionUndo", "actionRedo", "actionDropUndoStep", "actionBackup", "actionRestore", "actionExport", "actionImport",
-                          "actionLoans", "actionLend", "actionReturned"}));
+                          "actionLoans", "actionLend", "actionReturned", "actionAddByIsbn"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         const bool undo = action->objectName() == QLatin1String("actionUndo")
@@ -553,7 +557,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
         "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
         "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionUndo()",
-        "ActionRedo()",         "ActionDropUndoStep()"};
+        "ActionRedo()",         "ActionDropUndoStep()", "ActionAddByIsbn()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

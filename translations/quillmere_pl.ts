@@ -1864,6 +1864,18 @@ Sprawdzone foldery: %1</translation>
 <context>
     <name>Quillmere</name>
     <message>
+        <source>Add by &amp;ISBN…</source>
+        <translation>Dodaj według &amp;ISBN…</translation>
+    </message>
+    <message>
+        <source>To complete</source>
+        <translation>Do uzupełnienia</translation>
+    </message>
+    <message>
+        <source>Only the books with an ISBN and no title, to finish by hand</source>
+        <translation>Tylko książki z numerem ISBN i bez tytułu, do uzupełnienia ręcznie</translation>
+    </message>
+    <message>
         <source>Quillmere</source>
         <translation>Quillmere</translation>
     </message>
@@ -2434,6 +2446,14 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
 <context>
     <name>StepName</name>
     <message>
+        <source>Add a copy</source>
+        <translation>Dodaj egzemplarz</translation>
+    </message>
+    <message>
+        <source>Another program keeps changing this book's Amount. Nothing was changed.</source>
+        <translation>Inny program wciąż zmienia ilość egzemplarzy tej książki. Niczego nie zmieniono.</translation>
+    </message>
+    <message>
         <source>%1 «%2»</source>
         <translation>%1 «%2»</translation>
     </message>
@@ -2897,6 +2917,159 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>The CSV export keeps them whole.</source>
         <translation>Eksport CSV zachowuje je w całości.</translation>
+    </message>
+</context>
+<context>
+    <name>Isbn</name>
+    <message>
+        <source>Nothing to check: type or scan an ISBN</source>
+        <translation>Nie ma czego sprawdzić: wpisz lub zeskanuj numer ISBN</translation>
+    </message>
+    <message>
+        <source>%1: an ISBN holds only digits (an ISBN-10 may end in X)</source>
+        <translation>%1: ISBN składa się tylko z cyfr (ISBN-10 może kończyć się na X)</translation>
+    </message>
+    <message>
+        <source>%1: a price add-on, not an ISBN — scan the larger barcode</source>
+        <translation>%1: to dodatek z ceną, nie ISBN — zeskanuj większy kod kreskowy</translation>
+    </message>
+    <message>
+        <source>%1: an ISBN has 10 or 13 digits</source>
+        <translation>%1: ISBN ma 10 albo 13 cyfr</translation>
+    </message>
+    <message>
+        <source>%1: not an ISBN (an ISBN-13 starts with 978 or 979)</source>
+        <translation>%1: to nie ISBN (ISBN-13 zaczyna się od 978 lub 979)</translation>
+    </message>
+    <message>
+        <source>%1: the check digit should be %2 — typed wrong?</source>
+        <translation>%1: cyfra kontrolna powinna być %2 — literówka?</translation>
+    </message>
+</context>
+<context>
+    <name>IsbnScan</name>
+    <message>
+        <source>Add by ISBN</source>
+        <translation>Dodaj według ISBN</translation>
+    </message>
+    <message>
+        <source>Added by ISBN %1</source>
+        <translation>Dodano według ISBN %1</translation>
+    </message>
+    <message>
+        <source>Copy added by ISBN %1</source>
+        <translation>Dodano egzemplarz według ISBN %1</translation>
+    </message>
+    <message>
+        <source>The book was deleted meanwhile. Nothing was changed.</source>
+        <translation>Książkę w międzyczasie usunięto. Niczego nie zmieniono.</translation>
+    </message>
+    <message>
+        <source>Its Amount «%1» is not a number: open the book to change it.</source>
+        <translation>Jej ilość «%1» nie jest liczbą: otwórz książkę, by ją poprawić.</translation>
+    </message>
+</context>
+<context>
+    <name>ScanWindow</name>
+    <message>
+        <source>Add by ISBN</source>
+        <translation>Dodaj według ISBN</translation>
+    </message>
+    <message>
+        <source>Scan a book's barcode or type its ISBN, then Enter. The field is ready for the next one at once.</source>
+        <translation>Zeskanuj kod kreskowy książki albo wpisz jej ISBN i naciśnij Enter. Pole od razu czeka na następny.</translation>
+    </message>
+    <message>
+        <source>&amp;ISBN:</source>
+        <translation>&amp;ISBN:</translation>
+    </message>
+    <message>
+        <source>978…</source>
+        <translation>978…</translation>
+    </message>
+    <message>
+        <source>&amp;Add a copy</source>
+        <translation>&amp;Dodaj egzemplarz</translation>
+    </message>
+    <message>
+        <source>&amp;Open the book</source>
+        <translation>&amp;Otwórz książkę</translation>
+    </message>
+    <message>
+        <source>S&amp;kip</source>
+        <translation>&amp;Pomiń</translation>
+    </message>
+    <message>
+        <source>When the book is already there, Enter or the next code &amp;does:</source>
+        <translation>Gdy książka już jest, Enter lub następny kod &amp;robi:</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>add a copy</source>
+        <translation>dodaje egzemplarz</translation>
+    </message>
+    <message>
+        <source>open the book</source>
+        <translation>otwiera książkę</translation>
+    </message>
+    <message>
+        <source>skip it</source>
+        <translation>pomija ją</translation>
+    </message>
+    <message>
+        <source>ISBN</source>
+        <translation>ISBN</translation>
+    </message>
+    <message>
+        <source>What happened</source>
+        <translation>Co się stało</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Tytuł</translation>
+    </message>
+    <message>
+        <source>Already in the catalogue: «%1» (copies: %2)</source>
+        <translation>Już jest w katalogu: «%1» (egzemplarzy: %2)</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>dodano</translation>
+    </message>
+    <message>
+        <source>copy added (copies: %1)</source>
+        <translation>dodano egzemplarz (egzemplarzy: %1)</translation>
+    </message>
+    <message>
+        <source>already there, opened</source>
+        <translation>już jest, otwarto</translation>
+    </message>
+    <message>
+        <source>already there, skipped</source>
+        <translation>już jest, pominięto</translation>
+    </message>
+    <message>
+        <source>already there: add a copy, open it or skip?</source>
+        <translation>już jest: dodać egzemplarz, otworzyć czy pominąć?</translation>
+    </message>
+    <message>
+        <source>refused: %1</source>
+        <translation>odrzucono: %1</translation>
+    </message>
+    <message>
+        <source>not stored: %1</source>
+        <translation>nie zapisano: %1</translation>
+    </message>
+    <message>
+        <source>%1: not stored — %2</source>
+        <translation>%1: nie zapisano — %2</translation>
+    </message>
+    <message>
+        <source>%1 added, %2 copies, %3 refused in this session</source>
+        <translation>W tej sesji: dodane %1, kolejne egzemplarze %2, odrzucone %3</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 #define QUILLMERE_BOOKSESSION_H
 
 #include "core/books/bookstore.h"
+#include "core/books/isbnscan.h"
 #include "core/books/recordediting.h"
 #include "core/store/cataloguestamp.h"
 #include "core/undo/undohistory.h"
@@ -117,6 +118,12 @@ public:
 
     // The import's writer added these rows from the file: they are one step, named by it.
     void imported(const QString &fileName, qint64 firstBookId, const UndoHistory::Rows &added);
+
+    // ---- Add by ISBN -------------------------------------------------------------------
+
+    // A scanning session: its books and copies are written through the same record
+    // editing, so each is a step of Undo.
+    IsbnScan startScan() { return IsbnScan(m_editing); }
 
     // ---- Undo and Redo ----------------------------------------------------------------
 

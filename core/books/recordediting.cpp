@@ -390,6 +390,14 @@ void RecordEditing::recordStep(StepName::Kind kind, qint64 bookId, const BookSto
     m_history->record(StepName::of(kind, title), bookId, rows.before, rows.after);
 }
 
+// A step whose name the caller made ("Added by ISBN …").
+void RecordEditing::recordNamedStep(const QString &name, qint64 bookId,
+                                    const BookStore::StepRows &rows) const
+{
+    if (m_history)
+        m_history->record(name, bookId, rows.before, rows.after);
+}
+
 Outcome<BookStore::GuardedWrite> RecordEditing::saveFields(const QStringList &loaded,
                                                           const QStringList &values,
                                                           const QList<int> &cells)
@@ -434,28 +442,90 @@ void RecordEditing::deleteRow(int table, qlonglong rowId)
 
 bool RecordEditing::insertBook(const BookEdit &edit)
 {
-    BookStore::StepRows rows;
-    const Outcome<qint64> added = m_store.insertBook(edit.fields, stepRows(rows));
+    const Outcome<qint64> added = storeNewBook(edit);
     if (!added.ok()) {
         report(added.failure());
         return false;
     }
     m_bookId = added.value();
+    return true;
+}
+
+Outcome<qint64> RecordEditing::storeNewBook(const BookEdit &edit, const QString &stepName)
+{
+    BookStore::StepRows rows;
+    const Outcome<qint64> added = m_store.insertBook(edit.fields, stepRows(rows));
+    if (!added.ok())
+        return added;
+    const qint64 bookId = added.value();
     // The book and its rows are one step.
     if (m_history)
         m_history->beginGroup();
-    recordStep(StepName::Kind::New, m_bookId, rows, edit.fields.value(TitleField));
+    const QString name =
+        stepName.isEmpty()
+            ? StepName::of(StepName::Kind::New,
+                           StepName::storedTitle(bookId, rows.before, rows.after,
+                                                 edit.fields.value(TitleField)))
+            : stepName;
+    recordNamedStep(name, bookId, rows);
     for (int table = 0; table < DetailTableCount; ++table) {
         for (const EditedRow &row : edit.rows[table]) {
             if (!hasText(row.texts))
                 continue;
-            if (const std::optional<CatalogueFailure> failure = insertRow(table, row.texts))
+            BookStore::StepRows rowRows;
+            if (const std::optional<CatalogueFailure> failure =
+                    m_store.addDetailRow(table, bookId, row.texts, stepRows(rowRows)))
                 report(*failure);
+            else
+                recordNamedStep(name, bookId, rowRows);
         }
     }
     if (m_history)
         m_history->endGroup();
-    return true;
+    return bookId;
+}
+
+Outcome<RecordEditing::CopyAdded> RecordEditing::addCopy(qint64 bookId, const QString &stepName)
+{
+    // The Amount is read, then written while it is stored as read: another program's
+    // change in between is read again, so no copy it counted is lost.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Outcome<BookStore::Record> read = m_store.readRecord(bookId);
+        if (!read.ok())
+            return read.failure();
+        CopyAdded copy;
+        if (!read.value().book.stored) {
+            copy.gone = true;
+            return copy;
+        }
+        const QStringList loaded = read.value().book.values;
+        copy.amount = loaded.value(AmountField);
+        bool number = true;
+        const qlonglong copies = copy.amount.trimmed().isEmpty() ? 1 : copy.amount.trimmed().toLongLong(&number);
+        if (!number || copies < 0)
+            return copy;
+        QStringList values = loaded;
+        values[AmountField] = QString::number(copies + 1);
+        BookStore::StepRows rows;
+        const Outcome<BookStore::GuardedWrite> written =
+            m_store.updateBookCells(bookId, loaded, values, {AmountField}, stepRows(rows));
+        if (!written.ok())
+            return written.failure();
+        if (written.value().state == BookStore::StoredState::Gone) {
+            copy.gone = true;
+            return copy;
+        }
+        if (written.value().state == BookStore::StoredState::ChangedElsewhere)
+            continue;
+        recordNamedStep(stepName, bookId, rows);
+        copy.written = true;
+        copy.amount = values[AmountField];
+        return copy;
+    }
+    return CatalogueFailure{QCoreApplication::translate("RecordEditing", "Add a copy"),
+                            QCoreApplication::translate("RecordEditing",
+                                                        "Another program keeps changing this "
+                                                        "book's Amount. Nothing was changed.")};
 }
 
 void RecordEditing::deleteBook()

@@ -144,6 +144,21 @@ public:
     void deleteRow(int table, qlonglong rowId);
     // A new book with the fields and the rows with text in them; bookId() then names it.
     bool insertBook(const BookEdit &edit);
+    // The one write of a new book, whoever makes it: the book and its rows with text, as one
+    // step named `stepName` (StepName's "New «title»" when empty). Reports nothing and leaves the book
+    // shown as it is; gives the new book's id.
+    Outcome<qint64> storeNewBook(const BookEdit &edit, const QString &stepName = QString());
+    // One more copy of a stored book: its Amount, read under the write lock, raised by one
+    // (an empty Amount counts as one copy), as one step named `stepName`. Gives the Amount
+    // stored; nothing is written when the book is gone or its Amount is not a number
+    // (Outcome holds the Amount found then, and `written` is false).
+    struct CopyAdded
+    {
+        bool written = false;
+        bool gone = false;
+        QString amount;
+    };
+    Outcome<CopyAdded> addCopy(qint64 bookId, const QString &stepName);
     // The book shown, with its rows.
     void deleteBook();
     // A loan of the book shown, and its return. `title` names the book in the step.
@@ -174,6 +189,7 @@ private:
     BookStore::StepRows *stepRows(BookStore::StepRows &rows) const;
     void recordStep(StepName::Kind kind, qint64 bookId, const BookStore::StepRows &rows,
                     const QString &typed) const;
+    void recordNamedStep(const QString &name, qint64 bookId, const BookStore::StepRows &rows) const;
 
     BookStore &m_store;
     Asker m_ask;

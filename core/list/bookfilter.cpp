@@ -45,6 +45,15 @@ QString filterSql()
              QLatin1String(FoldedLikeUnhyphenatedName));
 }
 
+// %1 the title column, %2 the ISBN column: an ISBN and no title, blanks counting as none.
+const char *const ToCompleteSql = "trim(coalesce(%1, '')) = '' AND trim(coalesce(%2, '')) <> ''";
+
+QString toCompleteSql()
+{
+    return QString::fromLatin1(ToCompleteSql)
+        .arg(QLatin1String(BookFields[TitleField].column), QLatin1String(BookFields[IsbnField].column));
+}
+
 QString containing(const QString &text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
@@ -54,7 +63,8 @@ QString containing(const QString &text)
 
 namespace BookFilter {
 
-std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text, bool *busy)
+std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text, bool *busy,
+                                            Rule rule)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -69,17 +79,26 @@ std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QSt
     };
     if (busy)
         *busy = false;
-    if (!query.prepare(filterSql()))
+    QString sql;
+    if (text.isEmpty())
+        sql = QStringLiteral("SELECT id FROM qmrmain WHERE ") + toCompleteSql();
+    else if (rule == Rule::ToComplete)
+        sql = QStringLiteral("SELECT id FROM (%1) JOIN qmrmain USING (id) WHERE %2").arg(filterSql(), toCompleteSql());
+    else
+        sql = filterSql();
+    if (!query.prepare(sql))
         return failed();
-    const QString isbn = Isbn::searchPhrase(text);
-    const QVariant asIsbn = isbn.isEmpty() ? QVariant(QVariant::String) : QVariant(containing(isbn));
-    QString unhyphenated = text;
-    unhyphenated.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
-    const QVariant asText =
-        unhyphenated.isEmpty() ? QVariant(QVariant::String) : QVariant(containing(unhyphenated));
-    const QVariant contained = containing(text);
-    for (const QVariant &value : {contained, contained, contained, asIsbn, asIsbn, asText, contained})
-        query.addBindValue(value);
+    if (!text.isEmpty()) {
+        const QString isbn = Isbn::searchPhrase(text);
+        const QVariant asIsbn = isbn.isEmpty() ? QVariant(QVariant::String) : QVariant(containing(isbn));
+        QString unhyphenated = text;
+        unhyphenated.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+        const QVariant asText =
+            unhyphenated.isEmpty() ? QVariant(QVariant::String) : QVariant(containing(unhyphenated));
+        const QVariant contained = containing(text);
+        for (const QVariant &value : {contained, contained, contained, asIsbn, asIsbn, asText, contained})
+            query.addBindValue(value);
+    }
     if (!query.exec())
         return failed();
     std::vector<qint64> ids;
@@ -113,7 +132,7 @@ public:
     }
 
 public slots:
-    void run(int generation, const QString &text);
+    void run(int generation, const QString &text, int rule);
 
 signals:
     void done(int generation, const QString &text, const std::vector<qint64> &ids, bool ok, bool busy);
@@ -133,7 +152,7 @@ int BookFilterRunner::Worker::stillWanted(void *context)
     return worker->m_latest->load() != worker->m_generation;
 }
 
-void BookFilterRunner::Worker::run(int generation, const QString &text)
+void BookFilterRunner::Worker::run(int generation, const QString &text, int rule)
 {
     if (m_latest->load() != generation)
         return;
@@ -151,7 +170,7 @@ void BookFilterRunner::Worker::run(int generation, const QString &text)
             sqlite3 *handle = sqliteHandle(db);
             if (handle)
                 sqlite3_progress_handler(handle, 1000, &Worker::stillWanted, this);
-            ids = BookFilter::matchingIds(db, text, &busy);
+            ids = BookFilter::matchingIds(db, text, &busy, BookFilter::Rule(rule));
             if (handle)
                 sqlite3_progress_handler(handle, 0, nullptr, nullptr);
         }
@@ -186,12 +205,12 @@ BookFilterRunner::~BookFilterRunner()
     m_thread->wait();
 }
 
-void BookFilterRunner::request(const QString &text)
+void BookFilterRunner::request(const QString &text, BookFilter::Rule rule)
 {
     m_latest->store(++m_generation);
     m_busy = true;
     QMetaObject::invokeMethod(m_worker, "run", Qt::QueuedConnection, Q_ARG(int, m_generation),
-                              Q_ARG(QString, text));
+                              Q_ARG(QString, text), Q_ARG(int, int(rule)));
 }
 
 void BookFilterRunner::cancel()

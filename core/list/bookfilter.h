@@ -18,10 +18,15 @@ class QThread;
 // letters too). An ISBN is compared without hyphens and spaces, on both sides.
 namespace BookFilter {
 
+// What a filter keeps besides its text: every book, or only the books to complete, those
+// with an ISBN and no title (stored by ISBN alone, say), so they can be finished later.
+enum class Rule { Any = 0, ToComplete = 1 };
+
 // The matching ids, ascending; nothing when the statement failed or was interrupted (and
-// `busy` true when another program held the catalogue).
+// `busy` true when another program held the catalogue). An empty text matches every book
+// the rule keeps.
 std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QString &text,
-                                            bool *busy = nullptr);
+                                            bool *busy = nullptr, Rule rule = Rule::Any);
 
 } // namespace BookFilter
 
@@ -36,8 +41,8 @@ public:
     explicit BookFilterRunner(QObject *parent = nullptr);
     ~BookFilterRunner() override;
 
-    // Starts filtering by `text` (which must not be empty).
-    void request(const QString &text);
+    // Starts filtering by `text` and `rule` (not an empty text with Rule::Any).
+    void request(const QString &text, BookFilter::Rule rule = BookFilter::Rule::Any);
     // Drops any request still running: no result comes for it.
     void cancel();
     // True from a request until its result was reported.

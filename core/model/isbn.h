@@ -33,6 +33,42 @@ QString withLeadingZeros(const QString &digits);
 extern const char *const SqlFunctionName;
 bool installSqlFunction(sqlite3 *connection);
 
+// ---- Checking a code and writing an ISBN ------------------------------------------------
+
+// What is wrong with a code typed or scanned as an ISBN.
+enum class Problem {
+    None,       // a valid ISBN-10 or ISBN-13
+    Empty,      // nothing but hyphens and blanks
+    Characters, // something besides digits, hyphens, blanks and an ISBN-10's final X
+    AddOn,      // five digits: the price add-on printed beside the book's barcode
+    Length,     // neither 10 nor 13 digits
+    NotIsbn,    // 13 digits of another kind of barcode (not 978, nor 979 but 9790)
+    CheckDigit  // the last digit is not the one the others ask for
+};
+
+struct Check
+{
+    Problem problem = Problem::Empty;
+    QString digits;   // the code without hyphens and blanks, a lowercase x as X
+    QChar expected;   // CheckDigit: the check digit the other digits ask for
+    bool ok() const { return problem == Problem::None; }
+};
+
+// Hyphens (of every kind) and blanks are ignored, a lowercase x is taken as X.
+Check check(const QString &code);
+
+// Why the code is refused, on one line that starts with the code as given ("9788374805727:
+// the check digit should be 8 — typed wrong?"); empty for a valid one.
+QString problemText(const Check &check, const QString &code);
+
+// A valid ISBN-10 or ISBN-13 in its ISBN-13 digits; empty for any other code.
+QString isbn13(const QString &code);
+
+// A valid ISBN-10 or ISBN-13 hyphenated by the published ranges, as the same kind
+// ("978-83-7480-572-8", "0-306-40615-2"); one outside the known ranges as bare digits. Any
+// other code comes back as given.
+QString hyphenated(const QString &code);
+
 } // namespace Isbn
 
 #endif

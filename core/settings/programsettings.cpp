@@ -9,6 +9,7 @@ const char *const LanguageKey = "language";
 const char *const LoanPeriodKey = "loans/period";
 const char *const ListSortColumnKey = "list/sortColumn";
 const char *const ListSortOrderKey = "list/sortOrder";
+const char *const ScanDuplicateKey = "scan/duplicate";
 const char *const DescendingValue = "descending";
 constexpr int ListColumns = 4;
 const char *const AutomaticValue = "automatic";
@@ -74,6 +75,18 @@ void ProgramSettings::setLoanPeriod(int days)
 {
     m_settings.setValue(QLatin1String(LoanPeriodKey),
                         QString::number(qBound(0, days, MaximumLoanPeriod)));
+}
+
+int ProgramSettings::scanDuplicateChoice() const
+{
+    bool ok = false;
+    const int choice = m_settings.value(QLatin1String(ScanDuplicateKey)).toString().toInt(&ok);
+    return ok && choice >= 0 && choice <= 2 ? choice : 2;
+}
+
+void ProgramSettings::setScanDuplicateChoice(int choice)
+{
+    m_settings.setValue(QLatin1String(ScanDuplicateKey), QString::number(choice));
 }
 
 int ProgramSettings::listSortColumn() const

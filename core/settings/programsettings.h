@@ -37,6 +37,11 @@ public:
     bool listSortDescending() const;
     void setListSort(int column, bool descending);
 
+    // What the scan window does with an ISBN already in the catalogue when the user just
+    // goes on: 0 add a copy, 1 open the book, 2 skip. Skip when none was kept.
+    int scanDuplicateChoice() const;
+    void setScanDuplicateChoice(int choice);
+
     // Writes what was set to the file; false when the file cannot be written.
     bool save();
 

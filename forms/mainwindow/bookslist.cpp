@@ -9,6 +9,7 @@
 #include "forms/common/statusnotes.h"
 #include "forms/common/translators.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -63,6 +64,17 @@ protected:
     }
 };
 
+// "To complete" narrows the list to the books with an ISBN and no title.
+BookFilter::Rule filterRule(const Ui::Quillmere &ui)
+{
+    return ui.checkBox_ToComplete->isChecked() ? BookFilter::Rule::ToComplete : BookFilter::Rule::Any;
+}
+
+bool filterOn(const Ui::Quillmere &ui)
+{
+    return !ui.lineEdit_Filter->text().isEmpty() || ui.checkBox_ToComplete->isChecked();
+}
+
 // Puts the row at the top of the view.
 void scrollToRow(QTableView *list, int row)
 {
@@ -100,6 +112,8 @@ void Quillmere::setUpBooksList()
     filterRunner = new BookFilterRunner(this);
     connect(filterRunner, &BookFilterRunner::found, this, &Quillmere::showFilteredBooks);
     connect(ui.lineEdit_Filter, &QLineEdit::textChanged, this, &Quillmere::filterBooksList);
+    connect(ui.checkBox_ToComplete, &QCheckBox::toggled, this,
+            [this] { filterBooksList(ui.lineEdit_Filter->text()); });
     ui.lineEdit_Filter->installEventFilter(new EscapeClears(ui.lineEdit_Filter));
     auto *focusFilter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
     connect(focusFilter, &QShortcut::activated, this, [this] {
@@ -147,8 +161,8 @@ void Quillmere::FillBooksList()
     }
     showBooks(current ? &written : nullptr);
     // A filter on shows the books that match as the catalogue now stands.
-    if (changed && !ui.lineEdit_Filter->text().isEmpty())
-        filterRunner->request(ui.lineEdit_Filter->text());
+    if (changed && filterOn(ui))
+        filterRunner->request(ui.lineEdit_Filter->text(), filterRule(ui));
 }
 
 // Puts every book in the order the user chose; when the books cannot be read, the order
@@ -302,14 +316,14 @@ void Quillmere::sortBooksList(int column)
 
 void Quillmere::filterBooksList(const QString &text)
 {
-    if (text.isEmpty()) {
+    if (!filterOn(ui)) {
         filterRunner->cancel();
         filteredIds.reset();
         showBooks();
         highlightCurrentBook();
         return;
     }
-    filterRunner->request(text);
+    filterRunner->request(text, filterRule(ui));
 }
 
 // A filter that could not run leaves the list as it was; while another program holds the
@@ -323,7 +337,7 @@ void Quillmere::showFilteredBooks(const QString &text, const std::vector<qint64>
         if (busy)
             QTimer::singleShot(BookRowsModel::RetryMs, filterRunner, [this, text] {
                 if (text == ui.lineEdit_Filter->text() && !filterRunner->isBusy())
-                    filterRunner->request(text);
+                    filterRunner->request(text, filterRule(ui));
             });
         return;
     }

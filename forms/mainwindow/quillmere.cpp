@@ -10,6 +10,7 @@
 #include "forms/common/statusnotes.h"
 #include "forms/mainwindow/detailcolumns.h"
 #include "forms/mainwindow/detailtables.h"
+#include "forms/mainwindow/isbnfieldcheck.h"
 #include "core/model/bookfields.h"
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
@@ -36,6 +37,8 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     // The loans' date cells: date lent and date returned.
     LoanDateEdit::install(ui.tableWidget_BIBLIO_WypoIN, {3, 4});
     setUpKeyboard();
+    setUpScanAction();
+    IsbnFieldCheck::install(ui.lineEdit_ISBN);
     // The session starts with no book (0) in browse mode; it asks and reports through the
     // window.
     session.setAsker([this](RecordEditing::Question question, int table, const QString &name,

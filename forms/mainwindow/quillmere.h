@@ -18,6 +18,7 @@
 
 struct CatalogueFailure;
 class LoansWindow;
+class ScanWindow;
 class BookFilterRunner;
 class BookRowsModel;
 class QCloseEvent;
@@ -78,6 +79,8 @@ public slots:
     void ActionRedo();
     // Offered once Undo was refused: lets Undo go on past that step.
     void ActionDropUndoStep();
+    // Record, Add by ISBN: the scan window.
+    void ActionAddByIsbn();
 
 protected:
     // The texts follow a change of language made in Settings.
@@ -168,6 +171,8 @@ private:
     // The Edit menu's entries name the step they would take back or make again.
     void updateUndoActions();
     void backUpOnClosing();
+    void setUpScanAction();
+    void showScannedBook(qint64 bookId);
 
     Ui::Quillmere ui;
     // The books as the catalogue holds them, kept exact through the window's own writes.
@@ -191,6 +196,8 @@ private:
     QString shownDescription;
     // The Loans window, while it exists (one per main window).
     QPointer<LoansWindow> loansWindow;
+    // The scan window, while it exists (one per main window).
+    QPointer<ScanWindow> scanWindow;
 };
 
 #endif
