@@ -207,6 +207,24 @@ std::vector<qint64> SortedBooks::ids(Qt::SortOrder order) const
     return ids;
 }
 
+int SortedBooks::rowOf(qint64 id, Qt::SortOrder order) const
+{
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    if (found == m_ids.end())
+        return -1;
+    const std::size_t at = std::size_t(found - m_ids.begin());
+    if (order == Qt::AscendingOrder || at >= m_withText)
+        return int(at);
+    // Turned round, the runs of equal texts come in reverse order, each in id order.
+    std::size_t start = at;
+    while (start > 0 && m_tied[start])
+        --start;
+    std::size_t end = at + 1;
+    while (end < m_withText && m_tied[end])
+        ++end;
+    return int((m_withText - end) + (at - start));
+}
+
 bool SortedBooks::update(const QSet<qint64> &books)
 {
     // Past a few hundred books one sort of the whole is as quick.

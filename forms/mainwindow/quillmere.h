@@ -2,8 +2,7 @@
 #define QUILLMERE_QUILLMERE_H
 
 #include "core/model/bookfields.h"
-#include "core/store/booklistcache.h"
-#include "core/list/listorder.h"
+#include "core/list/bookslist.h"
 #include "core/books/bookstore.h"
 #include "core/store/cataloguestamp.h"
 #include "core/books/recordediting.h"
@@ -106,10 +105,10 @@ private:
     // Books list: every book in the order chosen by a header click, narrowed by the filter.
     void setUpBooksList();
     void FillBooksList();
-    ListRead orderBooks();
     // written: the books the program itself wrote since the list was last filled, when that
     // is all that changed.
     void showBooks(const QSet<qint64> *written = nullptr);
+    void moveBooks(const std::vector<BooksList::Edit> &edits, const QSet<qint64> &written);
     void readShownRows();
     void showFilterCount();
     void retranslateBooksList();
@@ -173,23 +172,16 @@ private:
     void backUpOnClosing();
 
     Ui::Quillmere ui;
-    // The books as the catalogue holds them, kept exact through the window's own writes.
-    BookListCache bookList;
+    // The books listed, their order and filter, kept exact through the window's own writes.
+    BooksList booksList;
     BookRowsModel *booksModel = nullptr;
     BookFilterRunner *filterRunner = nullptr;
-    // Every book in the list's order, and while a filter is on the ids that match it.
-    std::vector<qint64> listedIds;
-    // The books sorted by the list's column, while it is not the id.
-    ListOrder::SortedBooks sortedBooks;
-    std::optional<std::vector<qint64>> filteredIds;
     // This way out stored an edit: the list's highlight goes with the book shown.
     bool listFollowsShownBook = false;
-    int listSortColumn = 0;
-    Qt::SortOrder listSortOrder = Qt::AscendingOrder;
     // Every read and write of the catalogue's books and detail rows.
-    BookStore store{&bookList};
+    BookStore store{&booksList.cache()};
     // The steps the window wrote, while it is open.
-    UndoHistory history{&bookList};
+    UndoHistory history{&booksList.cache()};
     // The book shown, as loaded, and the rule of leaving it.
     RecordEditing editing{store};
     // The description as last loaded into the form, and as the text edit then showed it.

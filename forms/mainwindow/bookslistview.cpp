@@ -1,9 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "core/model/bookfields.h"
 #include "core/list/bookfilter.h"
 #include "core/list/bookrowsmodel.h"
-#include "core/list/listorder.h"
 #include "core/settings/programsettings.h"
 #include "forms/common/formlook.h"
 #include "forms/common/statusnotes.h"
@@ -18,14 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-// The list's columns as qmrmain names them: id, title, genre, publication date.
-QStringList listColumns()
-{
-    return {QStringLiteral("id"), QLatin1String(BookFields[TitleField].column),
-            QLatin1String(BookFields[GenreField].column),
-            QLatin1String(BookFields[DatePubField].column)};
-}
 
 // The captions the list had as a form's table, so their translations stay.
 QStringList listCaptions()
@@ -78,7 +68,7 @@ void scrollToRow(QTableView *list, int row)
 void Quillmere::setUpBooksList()
 {
     QTableView *list = ui.tableWidget_BooksList;
-    booksModel = new BookRowsModel(listColumns(), this);
+    booksModel = new BookRowsModel(BooksList::columns(), this);
     booksModel->setCaptions(listCaptions());
     list->setModel(booksModel);
     connect(booksModel, &BookRowsModel::rowsNotRead, this,
@@ -87,12 +77,13 @@ void Quillmere::setUpBooksList()
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     const ProgramSettings settings;
-    listSortColumn = settings.listSortColumn();
-    listSortOrder = settings.listSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder;
+    booksList.setSort(settings.listSortColumn(),
+                      settings.listSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    booksList.setLocale(programLocale());
     QHeaderView *header = list->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSectionsClickable(true);
-    header->setSortIndicator(listSortColumn, listSortOrder);
+    header->setSortIndicator(booksList.sortColumn(), booksList.sortOrder());
     connect(header, &QHeaderView::sectionClicked, this, &Quillmere::sortBooksList);
     // Wide enough for the captions with the sort arrow.
     FormLook::widenHeaderSections(header);
@@ -113,59 +104,54 @@ void Quillmere::setUpBooksList()
 // gone, the one that followed it), so the rows the user scrolled to do not move.
 void Quillmere::FillBooksList()
 {
-    bool changed = true;
-    QSet<qint64> written;
-    const bool current = bookList.isCurrent();
-    if (current) {
-        written = bookList.takeUnshown();
-        changed = !written.isEmpty();
-    } else {
-        std::optional<BookListCache::Listing> listing = BookListCache::read();
-        if (!listing)
-            return;
-        // Another program holding the catalogue leaves the list as it was.
-        if (listing->result == ListRead::Busy) {
-            StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
-            return;
-        }
-        // A statement that failed gives no rows, or the rows it read.
-        bookList.reset(std::move(*listing));
+    const BooksList::Refill refill = booksList.refresh();
+    if (refill.result == ListRead::Busy) {
+        StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
+        return;
     }
-    // The program's own writes move only the books written in a sorted list.
-    if (changed && current && listSortColumn != 0 && sortedBooks.update(written)) {
-        listedIds = sortedBooks.ids(listSortOrder);
-    } else if (changed || listedIds.size() != bookList.ids().size()) {
-        const ListRead ordered = orderBooks();
-        if (ordered == ListRead::Busy) {
-            // The next fill reads every book again.
-            bookList.invalidate();
-            StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
-            return;
-        }
-        if (ordered == ListRead::Failed)
-            listedIds = bookList.ids();
-    }
-    showBooks(current ? &written : nullptr);
+    if (refill.result != ListRead::Done)
+        return;
+    if (refill.reset)
+        showBooks(refill.written ? &*refill.written : nullptr);
+    else
+        moveBooks(refill.edits, refill.written ? *refill.written : QSet<qint64>());
     // A filter on shows the books that match as the catalogue now stands.
-    if (changed && !ui.lineEdit_Filter->text().isEmpty())
+    if (refill.changed && !ui.lineEdit_Filter->text().isEmpty())
         filterRunner->request(ui.lineEdit_Filter->text());
 }
 
-// Puts every book in the order the user chose; when the books cannot be read, the order
-// shown stays as it was.
-ListRead Quillmere::orderBooks()
+// The books written join, leave or move one row at a time: the view keeps every other
+// row and its place, and only the texts of the rows that moved are read again.
+void Quillmere::moveBooks(const std::vector<BooksList::Edit> &edits, const QSet<qint64> &written)
 {
-    if (listSortColumn == 0) {
-        sortedBooks.clear();
-        listedIds = bookList.ids();
-        if (listSortOrder == Qt::DescendingOrder)
-            std::reverse(listedIds.begin(), listedIds.end());
-        return ListRead::Done;
+    QTableView *list = ui.tableWidget_BooksList;
+    int topRow = list->rowAt(0);
+    QScrollBar *scroll = list->verticalScrollBar();
+    const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
+    for (const BooksList::Edit &edit : edits) {
+        if (edit.kind == BooksList::Edit::Remove) {
+            booksModel->removeId(edit.row);
+            if (edit.row < topRow)
+                --topRow;
+        } else {
+            booksModel->insertId(edit.row, edit.id);
+            if (edit.row < topRow)
+                ++topRow;
+        }
     }
-    const ListRead read = sortedBooks.read(listColumns().at(listSortColumn), ListOrder::collator(programLocale()));
-    if (read == ListRead::Done)
-        listedIds = sortedBooks.ids(listSortOrder);
-    return read;
+    booksModel->forgetTexts(written);
+    // As a list filled again, it has no row chosen until the current book is shown.
+    list->selectionModel()->clear();
+    const int shownCount = booksModel->rowCount();
+    if (!edits.empty() && topRow >= 0 && shownCount > 0) {
+        list->doItemsLayout();
+        scrollToRow(list, std::min(topRow, shownCount - 1));
+        // A view that showed the end of the list still does.
+        if (atEnd)
+            list->scrollToBottom();
+    }
+    readShownRows();
+    showFilterCount();
 }
 
 // Shows the ordered books, only those that match while a filter is on.
@@ -176,16 +162,7 @@ void Quillmere::showBooks(const QSet<qint64> *written)
     const qint64 topId = booksModel->idAt(topRow);
     QScrollBar *scroll = list->verticalScrollBar();
     const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
-    std::vector<qint64> shown;
-    if (filteredIds) {
-        shown.reserve(filteredIds->size());
-        for (qint64 id : listedIds) {
-            if (std::binary_search(filteredIds->begin(), filteredIds->end(), id))
-                shown.push_back(id);
-        }
-    } else {
-        shown = listedIds;
-    }
+    const std::vector<qint64> &shown = booksList.shown();
     const int shownCount = int(shown.size());
     if (shown == booksModel->ids()) {
         // The same books in the same places: only texts that may have changed are read
@@ -200,17 +177,17 @@ void Quillmere::showBooks(const QSet<qint64> *written)
         showFilterCount();
         return;
     }
-    booksModel->setIds(std::move(shown));
+    booksModel->setIds(shown);
     // The scroll bar learns the new length now, not at the next paint.
     list->doItemsLayout();
     if (topRow >= 0 && shownCount > 0) {
         // The book at the top, or the one that took its place in id order.
         int row = booksModel->rowOf(topId);
-        if (row < 0 && listSortColumn == 0) {
+        if (row < 0 && booksList.sortColumn() == 0) {
             const std::vector<qint64> &ids = booksModel->ids();
-            const auto at = listSortOrder == Qt::AscendingOrder
+            const auto at = booksList.sortOrder() == Qt::AscendingOrder
                                 ? std::lower_bound(ids.begin(), ids.end(), topId)
-                                : std::lower_bound(ids.begin(), ids.end(), topId, std::greater<int>());
+                                : std::lower_bound(ids.begin(), ids.end(), topId, std::greater<qint64>());
             row = int(at - ids.begin());
         }
         scrollToRow(list, std::min(std::max(row, 0), shownCount - 1));
@@ -236,9 +213,7 @@ void Quillmere::retranslateBooksList()
     booksModel->setCaptions(listCaptions());
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
     // Another language sorts by its own alphabet.
-    if (sortedBooks.isValid() &&
-        !sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale())) &&
-        orderBooks() == ListRead::Done) {
+    if (booksList.setLocale(programLocale())) {
         showBooks();
         highlightCurrentBook();
         return;
@@ -248,14 +223,14 @@ void Quillmere::retranslateBooksList()
 
 void Quillmere::showFilterCount()
 {
-    if (!filteredIds) {
+    if (!booksList.isFiltered()) {
         ui.label_FilterCount->hide();
         return;
     }
     const QLocale locale = programLocale();
     ui.label_FilterCount->setText(tr("%1 of %2 books")
                                       .arg(locale.toString(booksModel->rowCount()),
-                                           locale.toString(qulonglong(listedIds.size()))));
+                                           locale.toString(qulonglong(booksList.bookCount()))));
     ui.label_FilterCount->show();
 }
 
@@ -265,34 +240,15 @@ void Quillmere::showFilterCount()
 void Quillmere::sortBooksList(int column)
 {
     QHeaderView *header = ui.tableWidget_BooksList->horizontalHeader();
-    const int previousColumn = listSortColumn;
-    const Qt::SortOrder previousOrder = listSortOrder;
-    ListRead read = ListRead::Done;
-    if (column == listSortColumn) {
-        listSortOrder = listSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        // The empty texts stay last either way, and equal texts keep their id order.
-        if (listSortColumn == 0)
-            std::reverse(listedIds.begin(), listedIds.end());
-        else if (sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale())))
-            listedIds = sortedBooks.ids(listSortOrder);
-        else
-            read = orderBooks();
-    } else {
-        listSortColumn = column;
-        listSortOrder = Qt::AscendingOrder;
-        read = orderBooks();
-    }
+    const ListRead read = booksList.sortBy(column);
+    // The header turned its arrow at the click.
+    header->setSortIndicator(booksList.sortColumn(), booksList.sortOrder());
     if (read != ListRead::Done) {
-        listSortColumn = previousColumn;
-        listSortOrder = previousOrder;
-        // The header turned its arrow at the click.
-        header->setSortIndicator(listSortColumn, listSortOrder);
         StatusNotes::listKept(statusBar(), StatusNotes::ListSort, read == ListRead::Busy);
         return;
     }
-    header->setSortIndicator(listSortColumn, listSortOrder);
     ProgramSettings settings;
-    settings.setListSort(listSortColumn, listSortOrder == Qt::DescendingOrder);
+    settings.setListSort(booksList.sortColumn(), booksList.sortOrder() == Qt::DescendingOrder);
     settings.save();
     showBooks();
     ui.tableWidget_BooksList->scrollToTop();
@@ -303,7 +259,7 @@ void Quillmere::filterBooksList(const QString &text)
 {
     if (text.isEmpty()) {
         filterRunner->cancel();
-        filteredIds.reset();
+        booksList.setFilter(std::nullopt);
         showBooks();
         highlightCurrentBook();
         return;
@@ -326,7 +282,7 @@ void Quillmere::showFilteredBooks(const QString &text, const std::vector<qint64>
             });
         return;
     }
-    filteredIds = ids;
+    booksList.setFilter(ids);
     showBooks();
     ui.tableWidget_BooksList->scrollToTop();
 }
