@@ -40,6 +40,9 @@ void BookRowsModel::setIds(std::vector<qint64> ids)
 {
     beginResetModel();
     m_ids = std::move(ids);
+    // Room for the books that join one at a time, so that none of them copies the whole
+    // array to a new one.
+    m_ids.reserve(m_ids.size() + m_ids.size() / 16 + 16);
     m_pages.clear();
     m_unread.clear();
     m_retry.stop();
@@ -56,8 +59,14 @@ qint64 BookRowsModel::idAt(int row) const
 // through every row that joins or leaves.
 int BookRowsModel::rowOf(qint64 id) const
 {
+    // The book asked for is most often the one asked for last, or the one that just joined.
+    if (m_lastRow >= 0 && std::size_t(m_lastRow) < m_ids.size() && m_ids[std::size_t(m_lastRow)] == id)
+        return m_lastRow;
     const auto at = std::find(m_ids.begin(), m_ids.end(), id);
-    return at != m_ids.end() ? int(at - m_ids.begin()) : -1;
+    if (at == m_ids.end())
+        return -1;
+    m_lastRow = int(at - m_ids.begin());
+    return m_lastRow;
 }
 
 void BookRowsModel::insertId(int row, qint64 id)
@@ -66,6 +75,7 @@ void BookRowsModel::insertId(int row, qint64 id)
     beginInsertRows(QModelIndex(), row, row);
     m_ids.insert(m_ids.begin() + row, id);
     forgetFrom(row);
+    m_lastRow = row;
     endInsertRows();
 }
 

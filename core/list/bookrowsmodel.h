@@ -84,6 +84,7 @@ private:
     QStringList m_columns;
     QStringList m_captions;
     std::vector<qint64> m_ids;
+    mutable int m_lastRow = -1; // the row rowOf() found last
     mutable QCache<int, Page> m_pages{CachedPages};
     mutable QSet<int> m_unread; // pages asked for that could not be read
     mutable QTimer m_retry;

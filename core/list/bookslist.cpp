@@ -133,6 +133,8 @@ void BooksList::showListed()
     m_listedCount = all.size();
     if (!m_filter) {
         m_shown = std::move(all);
+        // Room for the books that join one at a time (see follow()).
+        m_shown.reserve(m_shown.size() + m_shown.size() / 16 + 16);
         return;
     }
     m_shown.clear();

@@ -139,7 +139,11 @@ void Quillmere::moveBooks(const std::vector<BooksList::Edit> &edits, const QSet<
                 ++topRow;
         }
     }
-    booksModel->forgetTexts(written);
+    // The rows that moved are read anew anyway; the others written may show new texts.
+    QSet<qint64> stayed = written;
+    for (const BooksList::Edit &edit : edits)
+        stayed.remove(edit.id);
+    booksModel->forgetTexts(stayed);
     // As a list filled again, it has no row chosen until the current book is shown.
     list->selectionModel()->clear();
     const int shownCount = booksModel->rowCount();
