@@ -126,6 +126,8 @@ void Quillmere::moveBooks(const std::vector<BooksList::Edit> &edits, const QSet<
 {
     QTableView *list = ui.tableWidget_BooksList;
     int topRow = list->rowAt(0);
+    const qint64 topId = booksModel->idAt(topRow);
+    bool topMoved = false;
     QScrollBar *scroll = list->verticalScrollBar();
     const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
     for (const BooksList::Edit &edit : edits) {
@@ -135,10 +137,14 @@ void Quillmere::moveBooks(const std::vector<BooksList::Edit> &edits, const QSet<
                 --topRow;
         } else {
             booksModel->insertId(edit.row, edit.id);
-            if (edit.row < topRow)
+            if (edit.row <= topRow)
                 ++topRow;
+            topMoved = topMoved || edit.id == topId;
         }
     }
+    // The book at the top went to another row: the view goes with it.
+    if (topMoved)
+        topRow = booksModel->rowOf(topId);
     // The rows that moved are read anew anyway; the others written may show new texts.
     QSet<qint64> stayed = written;
     for (const BooksList::Edit &edit : edits)

@@ -9,6 +9,7 @@
 #include "core/store/catalogue.h"
 #include "core/store/cataloguewrite.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -360,6 +361,7 @@ void TestListedBooks::modelFollowsEdits()
     for (int at = 0; at < count; ++at)
         ids[std::size_t(at)] = at + 1;
     BookRowsModel model({QStringLiteral("id"), QStringLiteral("tytul")});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setIds(ids);
     model.readRows(0, count - 1);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
