@@ -40,8 +40,9 @@ void BookRowsModel::setIds(std::vector<qint64> ids)
 {
     beginResetModel();
     m_ids = std::move(ids);
-    m_rowOfId.clear();
-    m_rowsIndexed = false;
+    // Room for the books that join one at a time, so that none of them copies the whole
+    // array to a new one.
+    m_ids.reserve(m_ids.size() + m_ids.size() / 16 + 16);
     m_pages.clear();
     m_unread.clear();
     m_retry.stop();
@@ -54,20 +55,55 @@ qint64 BookRowsModel::idAt(int row) const
     return row >= 0 && row < int(m_ids.size()) ? m_ids[std::size_t(row)] : 0;
 }
 
+// One pass over the ids costs less than keeping an index of a million rows up to date
+// through every row that joins or leaves.
 int BookRowsModel::rowOf(qint64 id) const
 {
-    if (!m_rowsIndexed) {
-        // Most lists are in id order, where a binary search needs no index.
-        if (std::is_sorted(m_ids.begin(), m_ids.end())) {
-            const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-            return at != m_ids.end() && *at == id ? int(at - m_ids.begin()) : -1;
-        }
-        m_rowOfId.reserve(int(m_ids.size()));
-        for (int row = 0; row < int(m_ids.size()); ++row)
-            m_rowOfId.insert(m_ids[std::size_t(row)], row);
-        m_rowsIndexed = true;
+    // The book asked for is most often the one asked for last, or the one that just joined.
+    if (m_lastRow >= 0 && std::size_t(m_lastRow) < m_ids.size() && m_ids[std::size_t(m_lastRow)] == id)
+        return m_lastRow;
+    const auto at = std::find(m_ids.begin(), m_ids.end(), id);
+    if (at == m_ids.end())
+        return -1;
+    m_lastRow = int(at - m_ids.begin());
+    return m_lastRow;
+}
+
+void BookRowsModel::insertId(int row, qint64 id)
+{
+    row = std::clamp(row, 0, int(m_ids.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    m_ids.insert(m_ids.begin() + row, id);
+    forgetFrom(row);
+    m_lastRow = row;
+    endInsertRows();
+}
+
+void BookRowsModel::removeId(int row)
+{
+    if (row < 0 || row >= int(m_ids.size()))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_ids.erase(m_ids.begin() + row);
+    forgetFrom(row);
+    endRemoveRows();
+}
+
+void BookRowsModel::forgetFrom(int row)
+{
+    const int firstPage = row / PageRows;
+    const QList<int> kept = m_pages.keys();
+    for (int number : kept) {
+        if (number >= firstPage)
+            m_pages.remove(number);
     }
-    return m_rowOfId.value(id, -1);
+    for (auto unread = m_unread.begin(); unread != m_unread.end();) {
+        if (*unread >= firstPage)
+            unread = m_unread.erase(unread);
+        else
+            ++unread;
+    }
+    m_typed.clear();
 }
 
 void BookRowsModel::readRows(int first, int last) const

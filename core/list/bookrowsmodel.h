@@ -39,6 +39,10 @@ public:
     void setTyping(bool typing) { m_typing = typing; }
     // Shows these books in this order (the view is reset).
     void setIds(std::vector<qint64> ids);
+    // One book joins at this row, or the book at this row leaves: the view keeps the other
+    // rows, and only the texts of the rows that moved are read again.
+    void insertId(int row, qint64 id);
+    void removeId(int row);
     const std::vector<qint64> &ids() const { return m_ids; }
     qint64 idAt(int row) const;
     // Row of the book, or -1 when it is not shown.
@@ -74,12 +78,13 @@ private:
     // A page that could not be read waits for the next try.
     void notRead(int number, ListRead result) const;
     void retryUnread();
+    // Rows from this one on moved: what was read or typed for them no longer fits.
+    void forgetFrom(int row);
 
     QStringList m_columns;
     QStringList m_captions;
     std::vector<qint64> m_ids;
-    mutable QHash<qint64, int> m_rowOfId; // made when first asked for
-    mutable bool m_rowsIndexed = false;
+    mutable int m_lastRow = -1; // the row rowOf() found last
     mutable QCache<int, Page> m_pages{CachedPages};
     mutable QSet<int> m_unread; // pages asked for that could not be read
     mutable QTimer m_retry;

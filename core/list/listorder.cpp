@@ -154,6 +154,7 @@ void SortedBooks::sort(std::vector<std::pair<qint64, QString>> rows, const QColl
         texts.push_back(std::move(row.second));
         keyIds.push_back(row.first);
     }
+    const std::size_t count = rows.size();
     rows = {};
     const std::vector<QCollatorSortKey> keys = sortKeys(std::move(texts), collator);
     std::vector<qint64> positions(keys.size());
@@ -161,8 +162,10 @@ void SortedBooks::sort(std::vector<std::pair<qint64, QString>> rows, const QColl
     std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
         return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
     });
-    m_ids.reserve(rows.size());
-    m_tied.reserve(rows.size());
+    // Room for the books the program's writes add one at a time.
+    const std::size_t room = count + count / 16 + 16;
+    m_ids.reserve(room);
+    m_tied.reserve(room);
     for (std::size_t at = 0; at < positions.size(); ++at) {
         m_ids.push_back(keyIds[std::size_t(positions[at])]);
         m_tied.push_back(at > 0 && keys[std::size_t(positions[at])].compare(keys[std::size_t(positions[at - 1])]) == 0);
@@ -205,6 +208,24 @@ std::vector<qint64> SortedBooks::ids(Qt::SortOrder order) const
     }
     ids.insert(ids.end(), m_ids.begin() + std::ptrdiff_t(m_withText), m_ids.end());
     return ids;
+}
+
+int SortedBooks::rowOf(qint64 id, Qt::SortOrder order) const
+{
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    if (found == m_ids.end())
+        return -1;
+    const std::size_t at = std::size_t(found - m_ids.begin());
+    if (order == Qt::AscendingOrder || at >= m_withText)
+        return int(at);
+    // Turned round, the runs of equal texts come in reverse order, each in id order.
+    std::size_t start = at;
+    while (start > 0 && m_tied[start])
+        --start;
+    std::size_t end = at + 1;
+    while (end < m_withText && m_tied[end])
+        ++end;
+    return int((m_withText - end) + (at - start));
 }
 
 bool SortedBooks::update(const QSet<qint64> &books)

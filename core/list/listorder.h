@@ -53,6 +53,9 @@ public:
     void clear();
 
     std::vector<qint64> ids(Qt::SortOrder order) const;
+    // The book's place in ids(order), or -1 when the order does not hold it.
+    int rowOf(qint64 id, Qt::SortOrder order) const;
+    std::size_t count() const { return m_ids.size(); }
 
 private:
     void remove(qint64 id);

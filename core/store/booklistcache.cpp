@@ -111,6 +111,8 @@ bool BookListCache::rereadStale()
 void BookListCache::reset(Listing listing)
 {
     m_ids = std::move(listing.ids);
+    // Room for new books, so that adding one does not copy every id to a new array.
+    m_ids.reserve(m_ids.size() + m_ids.size() / 16 + 16);
     // Rows must come in ascending id order for the lookups; anything else is not kept.
     m_valid = listing.complete && listing.stamp.isValid() &&
               std::is_sorted(m_ids.begin(), m_ids.end()) &&

@@ -70,7 +70,7 @@ void Quillmere::ActionRestore()
         return;
     }
     // A new file: nothing read from the old one holds.
-    bookList.invalidate();
+    booksList.cache().invalidate();
     // The steps described the catalogue that is gone.
     const bool hadSteps = session.forget();
     updateUndoActions();

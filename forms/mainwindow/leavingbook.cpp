@@ -239,6 +239,6 @@ void Quillmere::BTN_DEL_CLICKED()
     if (!DeleteRec())
         ShowRecPos();
     FillBooksList();
-    if (bookList.isCurrent() && bookList.indexOf(deletedId) < 0)
+    if (booksList.cache().isCurrent() && booksList.cache().indexOf(deletedId) < 0)
         StatusNotes::deleted(statusBar(), deletedTitle);
 }

@@ -2,8 +2,7 @@
 #define QUILLMERE_QUILLMERE_H
 
 #include "core/model/bookfields.h"
-#include "core/store/booklistcache.h"
-#include "core/list/listorder.h"
+#include "core/list/bookslist.h"
 #include "core/books/booksession.h"
 #include "ui_quillmere.h"
 
@@ -107,10 +106,10 @@ private:
     // Books list: every book in the order chosen by a header click, narrowed by the filter.
     void setUpBooksList();
     void FillBooksList();
-    ListRead orderBooks();
     // written: the books the program itself wrote since the list was last filled, when that
     // is all that changed.
     void showBooks(const QSet<qint64> *written = nullptr);
+    void moveBooks(const std::vector<BooksList::Edit> &edits, const QSet<qint64> &written);
     void readShownRows();
     void showFilterCount();
     void retranslateBooksList();
@@ -175,22 +174,15 @@ private:
     void showScannedBook(qint64 bookId);
 
     Ui::Quillmere ui;
-    // The books as the catalogue holds them, kept exact through the window's own writes.
-    BookListCache bookList;
+    // The books listed, their order and filter, kept exact through the window's own writes.
+    BooksList booksList;
     BookRowsModel *booksModel = nullptr;
     BookFilterRunner *filterRunner = nullptr;
-    // Every book in the list's order, and while a filter is on the ids that match it.
-    std::vector<qint64> listedIds;
-    // The books sorted by the list's column, while it is not the id.
-    ListOrder::SortedBooks sortedBooks;
-    std::optional<std::vector<qint64>> filteredIds;
     // This way out stored an edit: the list's highlight goes with the book shown.
     bool listFollowsShownBook = false;
-    int listSortColumn = 0;
-    Qt::SortOrder listSortOrder = Qt::AscendingOrder;
     // The book shown and every write of it, the steps Undo takes back, and the catalogue
     // as the form was read.
-    BookSession session{&bookList};
+    BookSession session{&booksList.cache()};
     // The description as last loaded into the form, and as the text edit then showed it.
     QString loadedDescription;
     QString shownDescription;

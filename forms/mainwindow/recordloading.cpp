@@ -101,11 +101,12 @@ void Quillmere::ShowRecPos()
 {
     // While the books read for the list are still exact, the position and the count come
     // from them instead of from a walk over every id.
-    if (bookList.isCurrent()) {
-        const int index = bookList.indexOf(recAkt());
+    BookListCache &listed = booksList.cache();
+    if (listed.isCurrent()) {
+        const int index = listed.indexOf(recAkt());
         if (index >= 0)
             ui.lineEdit__RecNo->setText(QString::number(index + 1));
-        ui.lineEdit_RecCount->setText(QString::number(bookList.count()));
+        ui.lineEdit_RecCount->setText(QString::number(listed.count()));
         return;
     }
     const std::optional<BookStore::Position> position = session.store().position(recAkt());

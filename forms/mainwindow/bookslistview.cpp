@@ -1,9 +1,7 @@
 #include "forms/mainwindow/quillmere.h"
 
-#include "core/model/bookfields.h"
 #include "core/list/bookfilter.h"
 #include "core/list/bookrowsmodel.h"
-#include "core/list/listorder.h"
 #include "core/settings/programsettings.h"
 #include "forms/common/formlook.h"
 #include "forms/common/statusnotes.h"
@@ -19,14 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-// The list's columns as qmrmain names them: id, title, genre, publication date.
-QStringList listColumns()
-{
-    return {QStringLiteral("id"), QLatin1String(BookFields[TitleField].column),
-            QLatin1String(BookFields[GenreField].column),
-            QLatin1String(BookFields[DatePubField].column)};
-}
 
 // The captions the list had as a form's table, so their translations stay.
 QStringList listCaptions()
@@ -90,7 +80,7 @@ void scrollToRow(QTableView *list, int row)
 void Quillmere::setUpBooksList()
 {
     QTableView *list = ui.tableWidget_BooksList;
-    booksModel = new BookRowsModel(listColumns(), this);
+    booksModel = new BookRowsModel(BooksList::columns(), this);
     booksModel->setCaptions(listCaptions());
     list->setModel(booksModel);
     connect(booksModel, &BookRowsModel::rowsNotRead, this,
@@ -99,12 +89,13 @@ void Quillmere::setUpBooksList()
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     const ProgramSettings settings;
-    listSortColumn = settings.listSortColumn();
-    listSortOrder = settings.listSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder;
+    booksList.setSort(settings.listSortColumn(),
+                      settings.listSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    booksList.setLocale(programLocale());
     QHeaderView *header = list->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSectionsClickable(true);
-    header->setSortIndicator(listSortColumn, listSortOrder);
+    header->setSortIndicator(booksList.sortColumn(), booksList.sortOrder());
     connect(header, &QHeaderView::sectionClicked, this, &Quillmere::sortBooksList);
     // Wide enough for the captions with the sort arrow.
     FormLook::widenHeaderSections(header);
@@ -127,59 +118,64 @@ void Quillmere::setUpBooksList()
 // gone, the one that followed it), so the rows the user scrolled to do not move.
 void Quillmere::FillBooksList()
 {
-    bool changed = true;
-    QSet<qint64> written;
-    const bool current = bookList.isCurrent();
-    if (current) {
-        written = bookList.takeUnshown();
-        changed = !written.isEmpty();
-    } else {
-        std::optional<BookListCache::Listing> listing = BookListCache::read();
-        if (!listing)
-            return;
-        // Another program holding the catalogue leaves the list as it was.
-        if (listing->result == ListRead::Busy) {
-            StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
-            return;
-        }
-        // A statement that failed gives no rows, or the rows it read.
-        bookList.reset(std::move(*listing));
+    const BooksList::Refill refill = booksList.refresh();
+    if (refill.result == ListRead::Busy) {
+        StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
+        return;
     }
-    // The program's own writes move only the books written in a sorted list.
-    if (changed && current && listSortColumn != 0 && sortedBooks.update(written)) {
-        listedIds = sortedBooks.ids(listSortOrder);
-    } else if (changed || listedIds.size() != bookList.ids().size()) {
-        const ListRead ordered = orderBooks();
-        if (ordered == ListRead::Busy) {
-            // The next fill reads every book again.
-            bookList.invalidate();
-            StatusNotes::listKept(statusBar(), StatusNotes::ListRefill, true);
-            return;
-        }
-        if (ordered == ListRead::Failed)
-            listedIds = bookList.ids();
-    }
-    showBooks(current ? &written : nullptr);
+    if (refill.result != ListRead::Done)
+        return;
+    if (refill.reset)
+        showBooks(refill.written ? &*refill.written : nullptr);
+    else
+        moveBooks(refill.edits, refill.written ? *refill.written : QSet<qint64>());
     // A filter on shows the books that match as the catalogue now stands.
-    if (changed && filterOn(ui))
+    if (refill.changed && filterOn(ui))
         filterRunner->request(ui.lineEdit_Filter->text(), filterRule(ui));
 }
 
-// Puts every book in the order the user chose; when the books cannot be read, the order
-// shown stays as it was.
-ListRead Quillmere::orderBooks()
+// The books written join, leave or move one row at a time: the view keeps every other
+// row and its place, and only the texts of the rows that moved are read again.
+void Quillmere::moveBooks(const std::vector<BooksList::Edit> &edits, const QSet<qint64> &written)
 {
-    if (listSortColumn == 0) {
-        sortedBooks.clear();
-        listedIds = bookList.ids();
-        if (listSortOrder == Qt::DescendingOrder)
-            std::reverse(listedIds.begin(), listedIds.end());
-        return ListRead::Done;
+    QTableView *list = ui.tableWidget_BooksList;
+    int topRow = list->rowAt(0);
+    const qint64 topId = booksModel->idAt(topRow);
+    bool topMoved = false;
+    QScrollBar *scroll = list->verticalScrollBar();
+    const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
+    for (const BooksList::Edit &edit : edits) {
+        if (edit.kind == BooksList::Edit::Remove) {
+            booksModel->removeId(edit.row);
+            if (edit.row < topRow)
+                --topRow;
+        } else {
+            booksModel->insertId(edit.row, edit.id);
+            if (edit.row <= topRow)
+                ++topRow;
+            topMoved = topMoved || edit.id == topId;
+        }
     }
-    const ListRead read = sortedBooks.read(listColumns().at(listSortColumn), ListOrder::collator(programLocale()));
-    if (read == ListRead::Done)
-        listedIds = sortedBooks.ids(listSortOrder);
-    return read;
+    // The book at the top went to another row: the view goes with it.
+    if (topMoved)
+        topRow = booksModel->rowOf(topId);
+    // The rows that moved are read anew anyway; the others written may show new texts.
+    QSet<qint64> stayed = written;
+    for (const BooksList::Edit &edit : edits)
+        stayed.remove(edit.id);
+    booksModel->forgetTexts(stayed);
+    // As a list filled again, it has no row chosen until the current book is shown.
+    list->selectionModel()->clear();
+    const int shownCount = booksModel->rowCount();
+    if (!edits.empty() && topRow >= 0 && shownCount > 0) {
+        list->doItemsLayout();
+        scrollToRow(list, std::min(topRow, shownCount - 1));
+        // A view that showed the end of the list still does.
+        if (atEnd)
+            list->scrollToBottom();
+    }
+    readShownRows();
+    showFilterCount();
 }
 
 // Shows the ordered books, only those that match while a filter is on.
@@ -190,16 +186,7 @@ void Quillmere::showBooks(const QSet<qint64> *written)
     const qint64 topId = booksModel->idAt(topRow);
     QScrollBar *scroll = list->verticalScrollBar();
     const bool atEnd = topRow > 0 && scroll->value() == scroll->maximum();
-    std::vector<qint64> shown;
-    if (filteredIds) {
-        shown.reserve(filteredIds->size());
-        for (qint64 id : listedIds) {
-            if (std::binary_search(filteredIds->begin(), filteredIds->end(), id))
-                shown.push_back(id);
-        }
-    } else {
-        shown = listedIds;
-    }
+    const std::vector<qint64> &shown = booksList.shown();
     const int shownCount = int(shown.size());
     if (shown == booksModel->ids()) {
         // The same books in the same places: only texts that may have changed are read
@@ -214,17 +201,17 @@ void Quillmere::showBooks(const QSet<qint64> *written)
         showFilterCount();
         return;
     }
-    booksModel->setIds(std::move(shown));
+    booksModel->setIds(shown);
     // The scroll bar learns the new length now, not at the next paint.
     list->doItemsLayout();
     if (topRow >= 0 && shownCount > 0) {
         // The book at the top, or the one that took its place in id order.
         int row = booksModel->rowOf(topId);
-        if (row < 0 && listSortColumn == 0) {
+        if (row < 0 && booksList.sortColumn() == 0) {
             const std::vector<qint64> &ids = booksModel->ids();
-            const auto at = listSortOrder == Qt::AscendingOrder
+            const auto at = booksList.sortOrder() == Qt::AscendingOrder
                                 ? std::lower_bound(ids.begin(), ids.end(), topId)
-                                : std::lower_bound(ids.begin(), ids.end(), topId, std::greater<int>());
+                                : std::lower_bound(ids.begin(), ids.end(), topId, std::greater<qint64>());
             row = int(at - ids.begin());
         }
         scrollToRow(list, std::min(std::max(row, 0), shownCount - 1));
@@ -250,9 +237,7 @@ void Quillmere::retranslateBooksList()
     booksModel->setCaptions(listCaptions());
     FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
     // Another language sorts by its own alphabet.
-    if (sortedBooks.isValid() &&
-        !sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale())) &&
-        orderBooks() == ListRead::Done) {
+    if (booksList.setLocale(programLocale())) {
         showBooks();
         highlightCurrentBook();
         return;
@@ -262,15 +247,15 @@ void Quillmere::retranslateBooksList()
 
 void Quillmere::showFilterCount()
 {
-    if (!filteredIds) {
+    if (!booksList.isFiltered()) {
         ui.label_FilterCount->hide();
         return;
     }
     const QLocale locale = programLocale();
     // The count picks the plural form; the numbers are written as the program's language does.
-    ui.label_FilterCount->setText(tr("%1 of %2 books", nullptr, int(listedIds.size()))
+    ui.label_FilterCount->setText(tr("%1 of %2 books", nullptr, int(booksList.bookCount()))
                                       .arg(locale.toString(booksModel->rowCount()),
-                                           locale.toString(qulonglong(listedIds.size()))));
+                                           locale.toString(qulonglong(booksList.bookCount()))));
     ui.label_FilterCount->show();
 }
 
@@ -280,34 +265,15 @@ void Quillmere::showFilterCount()
 void Quillmere::sortBooksList(int column)
 {
     QHeaderView *header = ui.tableWidget_BooksList->horizontalHeader();
-    const int previousColumn = listSortColumn;
-    const Qt::SortOrder previousOrder = listSortOrder;
-    ListRead read = ListRead::Done;
-    if (column == listSortColumn) {
-        listSortOrder = listSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        // The empty texts stay last either way, and equal texts keep their id order.
-        if (listSortColumn == 0)
-            std::reverse(listedIds.begin(), listedIds.end());
-        else if (sortedBooks.madeFor(listColumns().at(listSortColumn), ListOrder::collator(programLocale())))
-            listedIds = sortedBooks.ids(listSortOrder);
-        else
-            read = orderBooks();
-    } else {
-        listSortColumn = column;
-        listSortOrder = Qt::AscendingOrder;
-        read = orderBooks();
-    }
+    const ListRead read = booksList.sortBy(column);
+    // The header turned its arrow at the click.
+    header->setSortIndicator(booksList.sortColumn(), booksList.sortOrder());
     if (read != ListRead::Done) {
-        listSortColumn = previousColumn;
-        listSortOrder = previousOrder;
-        // The header turned its arrow at the click.
-        header->setSortIndicator(listSortColumn, listSortOrder);
         StatusNotes::listKept(statusBar(), StatusNotes::ListSort, read == ListRead::Busy);
         return;
     }
-    header->setSortIndicator(listSortColumn, listSortOrder);
     ProgramSettings settings;
-    settings.setListSort(listSortColumn, listSortOrder == Qt::DescendingOrder);
+    settings.setListSort(booksList.sortColumn(), booksList.sortOrder() == Qt::DescendingOrder);
     settings.save();
     showBooks();
     ui.tableWidget_BooksList->scrollToTop();
@@ -318,7 +284,7 @@ void Quillmere::filterBooksList(const QString &text)
 {
     if (!filterOn(ui)) {
         filterRunner->cancel();
-        filteredIds.reset();
+        booksList.setFilter(std::nullopt);
         showBooks();
         highlightCurrentBook();
         return;
@@ -341,7 +307,7 @@ void Quillmere::showFilteredBooks(const QString &text, const std::vector<qint64>
             });
         return;
     }
-    filteredIds = ids;
+    booksList.setFilter(ids);
     showBooks();
     ui.tableWidget_BooksList->scrollToTop();
 }
