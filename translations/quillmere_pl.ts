@@ -2444,7 +2444,7 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     </message>
 </context>
 <context>
-    <name>StepName</name>
+    <name>RecordEditing</name>
     <message>
         <source>Add a copy</source>
         <translation>Dodaj egzemplarz</translation>
@@ -2453,6 +2453,9 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>Another program keeps changing this book's Amount. Nothing was changed.</source>
         <translation>Inny program wciąż zmienia ilość egzemplarzy tej książki. Niczego nie zmieniono.</translation>
     </message>
+</context>
+<context>
+    <name>StepName</name>
     <message>
         <source>%1 «%2»</source>
         <translation>%1 «%2»</translation>
