@@ -14,6 +14,7 @@
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 #include "forms/settings/settingsdialog.h"
+#include "core/lookup/lookupclient.h"
 #include "core/store/catalogue.h"
 
 #include <QPointer>
@@ -41,6 +42,8 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     });
     session.setReporter([this](const CatalogueFailure &failure) { showFailure(failure); });
     session.setOnHistoryChange([this] { updateUndoActions(); });
+    lookupClient = new LookupClient(this);
+    lookupClient->setObjectName(QStringLiteral("lookupClient"));
     // Ctrl+Y besides the desktop's Ctrl+Shift+Z. A line or text edit keeps both keys and
     // Ctrl+Z for its own typing (it claims them before a window shortcut).
     ui.actionRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
@@ -55,7 +58,10 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     FillBooksList();
 }
 
-Quillmere::~Quillmere() = default;
+Quillmere::~Quillmere()
+{
+    delete lookupWindow;
+}
 
 // Which editor of the form shows which column: the seventeen line edits in the order of
 // BookFields; the description (a text edit) stands at its place as a null pointer. The
