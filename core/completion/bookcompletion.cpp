@@ -8,6 +8,7 @@
 BookCompletion::BookCompletion(BookSession &session, LookupClient *client, QObject *parent)
     : QObject(parent), m_session(session), m_lookup(client)
 {
+    qRegisterMetaType<BookCompletion::Summary>();
     connect(&m_lookup, &BookLookup::finished, this, &BookCompletion::lookedUp);
 }
 

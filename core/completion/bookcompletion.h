@@ -5,6 +5,7 @@
 #include "core/lookup/booklookup.h"
 #include "core/store/cataloguefailure.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -64,5 +65,6 @@ private:
     qint64 m_firstBook = 0;
     bool m_running = false;
 };
+Q_DECLARE_METATYPE(BookCompletion::Summary)
 
 #endif

@@ -86,7 +86,6 @@ QString CompletionDialog::summaryText(const BookCompletion::Summary &summary)
     return lines.join(QLatin1Char('\n'));
 }
 
-// Cancel stops the lookups (what was completed stays); once finished it closes.
 void CompletionDialog::reject()
 {
     if (!m_finished) {

@@ -29,12 +29,13 @@ public:
 
     static QString summaryText(const BookCompletion::Summary &summary);
 
+public slots:
+    // Cancel stops the lookups (what was completed stays); once finished it closes.
+    void reject() override;
+
 signals:
     // The books completed are written; the window shows them.
     void completed(const BookCompletion::Summary &summary);
-
-protected:
-    void reject() override;
 
 private:
     void progressed(int done, int total, const QString &isbn);
