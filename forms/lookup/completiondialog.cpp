@@ -59,6 +59,8 @@ void CompletionDialog::finished(const BookCompletion::Summary &summary)
     m_bar->hide();
     m_label->setText(summaryText(summary));
     m_button->setText(tr("Close"));
+    // The summary is longer than the progress line it replaces.
+    adjustSize();
     emit completed(summary);
 }
 
