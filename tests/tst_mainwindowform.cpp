@@ -381,14 +381,14 @@ void MainWindowFormTest::menus()
     QCOMPARE(actionTexts(file->actions()), QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(actionTexts(record->actions()),
              QStringList({"&New", "Add by &ISBN…", "&Save", "&Delete", "", "&First", "&Previous", "Ne&xt", "&Last", "",
-                          "L&end…", "&Returned"}));
+                          "L&end…", "&Returned", "", "Look &up by ISBN…"}));
     QCOMPARE(actionNames(help->actions()), QStringList({"actionPomoc", "actionO_programie"}));
     QCOMPARE(actionTexts(help->actions()), QStringList({"&Help", "&About"}));
 
     auto *catalogue = child<QMenu>("menuKatalog");
     QCOMPARE(catalogue->parent(), bar);
     QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport", "actionImport", "",
-                                                                   "actionLoans"}));
+                                                                   "actionLoans", "", "actionComplete"}));
 
     // The actions belong to the window, in order of creation, plain text only; their
     // shortcuts are the keyboard tests' concern.
@@ -398,7 +398,8 @@ void MainWindowFormTest::menus()
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
                           "actionUndo", "actionRedo", "actionDropUndoStep", "actionBackup", "actionRestore", "actionExport", "actionImport",
-                          "actionLoans", "actionLend", "actionReturned", "actionAddByIsbn"}));
+                          "actionLoans", "actionLend", "actionReturned", "actionLookUp", "actionComplete",
+                          "actionAddByIsbn"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         const bool undo = action->objectName() == QLatin1String("actionUndo")
@@ -557,7 +558,8 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
         "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
         "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionUndo()",
-        "ActionRedo()",         "ActionDropUndoStep()", "ActionAddByIsbn()"};
+        "ActionRedo()",         "ActionDropUndoStep()", "ActionAddByIsbn()",    "ActionLookUp()",
+        "ActionComplete()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));
     QCOMPARE(meta->superClass(), &QMainWindow::staticMetaObject);

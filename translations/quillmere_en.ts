@@ -754,6 +754,16 @@
     </message>
 </context>
 <context>
+    <name>CompletionDialog</name>
+    <message numerus="yes">
+        <source>Looking up %n book(s) that have an ISBN and no title…</source>
+        <translation>
+            <numerusform>Looking up %n book that has an ISBN and no title…</numerusform>
+            <numerusform>Looking up %n books that have an ISBN and no title…</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CsvExport</name>
     <message>
         <source>There is no catalogue (%1) in %2.</source>
@@ -2436,6 +2446,16 @@ Keep your version as a new row, or drop it?</source>
     <message>
         <source>Deleted «%1». Undo: Ctrl+Z</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StepName</name>
+    <message numerus="yes">
+        <source>Completed from the internet (%n books)</source>
+        <translation>
+            <numerusform>Completed from the internet (%n book)</numerusform>
+            <numerusform>Completed from the internet (%n books)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,13 @@
     </message>
 </context>
 <context>
+    <name>BookCompletion</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>BookFields</name>
     <message>
         <source>Title</source>
@@ -826,6 +833,69 @@
     <message>
         <source>%1 %2 of %3</source>
         <translation>%1 %2 z %3</translation>
+    </message>
+</context>
+<context>
+    <name>CompletionDialog</name>
+    <message>
+        <source>Complete from the internet</source>
+        <translation>Uzupełnianie z internetu</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Looking for the books that have an ISBN and no title…</source>
+        <translation>Wyszukiwanie książek z numerem ISBN i bez tytułu…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Looking up %n book(s) that have an ISBN and no title…</source>
+        <translation>
+            <numerusform>Sprawdzanie %n książki z numerem ISBN i bez tytułu…</numerusform>
+            <numerusform>Sprawdzanie %n książek z numerem ISBN i bez tytułu…</numerusform>
+            <numerusform>Sprawdzanie %n książek z numerem ISBN i bez tytułu…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Looked up %1 of %2 (last: ISBN %3)</source>
+        <translation>Sprawdzono %1 z %2 (ostatnio ISBN %3)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>No book has an ISBN and no title: there is nothing to complete.</source>
+        <translation>Żadna książka nie ma numeru ISBN bez tytułu: nie ma czego uzupełniać.</translation>
+    </message>
+    <message>
+        <source>Stopped. The books completed until then stay completed.</source>
+        <translation>Przerwano. Książki uzupełnione do tej pory pozostają uzupełnione.</translation>
+    </message>
+    <message>
+        <source>Stopped: the catalogue could not be written (%1). The books completed until then stay completed.</source>
+        <translation>Przerwano: nie można zapisać katalogu (%1). Książki uzupełnione do tej pory pozostają uzupełnione.</translation>
+    </message>
+    <message>
+        <source>Found and completed: %1</source>
+        <translation>Znalezione i uzupełnione: %1</translation>
+    </message>
+    <message>
+        <source>Not found: %1</source>
+        <translation>Nieznalezione: %1</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Błędy: %1</translation>
+    </message>
+    <message>
+        <source>Not looked up: %1</source>
+        <translation>Niesprawdzone: %1</translation>
+    </message>
+    <message>
+        <source>Edit, Undo takes back the whole completion.</source>
+        <translation>Edycja, Cofnij wycofuje całe uzupełnienie.</translation>
     </message>
 </context>
 <context>
@@ -1806,6 +1876,57 @@ Sprawdzone foldery: %1</translation>
     </message>
 </context>
 <context>
+    <name>LookupDialog</name>
+    <message>
+        <source>Look up by ISBN</source>
+        <translation>Wyszukiwanie po ISBN</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Pole</translation>
+    </message>
+    <message>
+        <source>In the book</source>
+        <translation>W książce</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <translation>Znalezione</translation>
+    </message>
+    <message>
+        <source>Ticked fields are written into the book; the others are left as they are. Found authors are added as author rows.</source>
+        <translation>Zaznaczone pola zostaną wpisane do książki, pozostałe zostaną bez zmian. Znalezieni autorzy zostaną dodani jako wiersze autorów.</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Zastosuj</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Anuluj</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Za&amp;mknij</translation>
+    </message>
+    <message>
+        <source>Looking up the ISBN %1…</source>
+        <translation>Wyszukiwanie numeru ISBN %1…</translation>
+    </message>
+    <message>
+        <source>Found in %1 (ISBN %2).</source>
+        <translation>Znaleziono w serwisie %1 (ISBN %2).</translation>
+    </message>
+    <message>
+        <source>Found in %1</source>
+        <translation>Znalezione w serwisie %1</translation>
+    </message>
+    <message>
+        <source>%1. It can be turned on in File, Settings, Online lookup.</source>
+        <translation>%1. Można je włączyć w menu Plik, Ustawienia, Wyszukiwanie w internecie.</translation>
+    </message>
+</context>
+<context>
     <name>LookupSettingsPage</name>
     <message>
         <source>Online lookup</source>
@@ -2442,6 +2563,34 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>A catalogue of a newer version</source>
         <translation>Katalog nowszej wersji</translation>
     </message>
+    <message>
+        <source>Look &amp;up by ISBN…</source>
+        <translation>Wy&amp;szukaj po ISBN…</translation>
+    </message>
+    <message>
+        <source>&amp;Complete from the internet…</source>
+        <translation>U&amp;zupełnij z internetu…</translation>
+    </message>
+    <message>
+        <source>Look up by ISBN</source>
+        <translation>Wyszukiwanie po ISBN</translation>
+    </message>
+    <message>
+        <source>This book is not stored yet. Save it first: only a stored book can be looked up and filled.</source>
+        <translation>Ta książka nie jest jeszcze zapisana. Najpierw ją zapisz: wyszukać i uzupełnić można tylko zapisaną książkę.</translation>
+    </message>
+    <message>
+        <source>Filled from %1: “%2”</source>
+        <translation>Uzupełniono z serwisu %1: „%2”</translation>
+    </message>
+    <message>
+        <source>Complete from the internet</source>
+        <translation>Uzupełnianie z internetu</translation>
+    </message>
+    <message>
+        <source>%1. It can be turned on in File, Settings, Online lookup.</source>
+        <translation>%1. Można je włączyć w menu Plik, Ustawienia, Wyszukiwanie w internecie.</translation>
+    </message>
 </context>
 <context>
     <name>RecordEditing</name>
@@ -2452,6 +2601,10 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>Another program keeps changing this book's Amount. Nothing was changed.</source>
         <translation>Inny program wciąż zmienia ilość egzemplarzy tej książki. Niczego nie zmieniono.</translation>
+    </message>
+    <message>
+        <source>The book was not filled</source>
+        <translation>Książka nie została uzupełniona</translation>
     </message>
 </context>
 <context>
@@ -2499,6 +2652,18 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>Import «%1»</source>
         <translation>import «%1»</translation>
+    </message>
+    <message>
+        <source>Filled from %1</source>
+        <translation>uzupełnienie z serwisu %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Completed from the internet (%n books)</source>
+        <translation>
+            <numerusform>uzupełnienie z internetu (%n książka)</numerusform>
+            <numerusform>uzupełnienie z internetu (%n książki)</numerusform>
+            <numerusform>uzupełnienie z internetu (%n książek)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

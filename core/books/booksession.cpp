@@ -160,6 +160,51 @@ void BookSession::imported(const QString &fileName, qint64 firstBookId,
     m_history.record(StepName::import(fileName), firstBookId, UndoHistory::Rows(), added);
 }
 
+// ---- Filling from online services -------------------------------------------------------------
+
+Outcome<BookStore::StoredState> BookSession::complete(qint64 id, const QMap<int, QString> &found,
+                                                      const QStringList &authors,
+                                                      BookStore::StepRows &rows)
+{
+    // First taken to be empty; a field another program filled meanwhile is left as it is.
+    BookStore::Fill fill;
+    fill.loaded = QVector<QString>(BookFieldCount).toList();
+    fill.values = fill.loaded;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (it.key() < 0 || it.key() >= BookFieldCount || it.value().isEmpty())
+            continue;
+        fill.cells << it.key();
+        fill.values[it.key()] = it.value();
+    }
+    fill.authors = authors;
+    fill.authorsIfNone = true;
+    for (;;) {
+        BookStore::StepRows written;
+        const Outcome<BookStore::GuardedWrite> filled = m_store.fillBook(id, fill, &written);
+        if (!filled.ok())
+            return filled.failure();
+        if (filled.value().state != BookStore::StoredState::ChangedElsewhere) {
+            rows.before += written.before;
+            rows.after += written.after;
+            return filled.value().state;
+        }
+        const QStringList &stored = filled.value().stored;
+        QList<int> empty;
+        for (int cell : qAsConst(fill.cells)) {
+            if (stored.value(cell).trimmed().isEmpty()) {
+                empty << cell;
+                fill.loaded[cell] = stored.value(cell);
+            }
+        }
+        fill.cells = empty;
+    }
+}
+
+void BookSession::completed(int count, qint64 firstBookId, const BookStore::StepRows &rows)
+{
+    m_history.record(StepName::completed(count), firstBookId, rows.before, rows.after);
+}
+
 std::optional<QString> BookSession::dropUndoStep()
 {
     if (!m_history.undoRefused())

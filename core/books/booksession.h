@@ -125,6 +125,25 @@ public:
     // editing, so each is a step of Undo.
     IsbnScan startScan() { return IsbnScan(m_editing); }
 
+    // ---- Filling from online services -------------------------------------------------
+
+    // The book shown filled with what the user chose of a service's answer (see
+    // RecordEditing::fill): one step, named by the service.
+    RecordEditing::Left fill(const QString &service, const QMap<int, QString> &found,
+                             const QStringList &authors)
+    {
+        return m_editing.fill(service, found, authors);
+    }
+    // A book completed from a service's answer: only its fields that are empty are given
+    // the texts `found` holds, and `authors` become its author rows only when it has none,
+    // in one write. The rows written are added to `rows`, for the one step of all the
+    // books completed (see completed()). Gone: the book is no longer there.
+    Outcome<BookStore::StoredState> complete(qint64 id, const QMap<int, QString> &found,
+                                             const QStringList &authors,
+                                             BookStore::StepRows &rows);
+    // The books completed are one step.
+    void completed(int count, qint64 firstBookId, const BookStore::StepRows &rows);
+
     // ---- Undo and Redo ----------------------------------------------------------------
 
     UndoHistory::Outcome undo() { return m_history.undo(); }

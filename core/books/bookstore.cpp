@@ -1,5 +1,7 @@
 #include "core/books/bookstore.h"
 
+#include "core/model/tocomplete.h"
+
 #include "core/store/sqlerrortext.h"
 #include "core/store/catalogue.h"
 #include "core/store/catalogueschema.h"
@@ -125,6 +127,10 @@ QString bookMissingText(qint64 bookId)
 {
     return QCoreApplication::translate("BookStore", "Book %1 is not in the catalogue.").arg(bookId);
 }
+
+// %1 the condition of a book to complete.
+const char *const ToCompleteSql = "SELECT id, ISBN FROM qmrmain WHERE %1 ORDER BY id";
+const char *const CountAuthorsSql = "SELECT count(*) FROM qmra WHERE id_m = ?";
 
 const char *const BookExistsSql = "SELECT 1 FROM qmrmain WHERE id = ?";
 const char *const AddBookTitle = "Fail Add new rec";
@@ -289,6 +295,22 @@ Outcome<BookStore::Record> BookStore::readRecord(qint64 id) const
         }
     }
     return record;
+}
+
+Outcome<QVector<BookStore::ToComplete>> BookStore::booksToComplete() const
+{
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{QStringLiteral("FAIL read rec"), QStringLiteral("DB OPEN FAILED"),
+                                true};
+    QSqlQuery query(catalogue.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QString::fromLatin1(ToCompleteSql).arg(::ToComplete::sqlCondition())) || !query.exec())
+        return readFailure(0);
+    QVector<ToComplete> books;
+    while (query.next())
+        books << ToComplete{query.value(0).toLongLong(), query.value(1).toString()};
+    return books;
 }
 
 std::optional<BookStore::Position> BookStore::position(qint64 id) const
@@ -582,6 +604,98 @@ Outcome<BookStore::GuardedWrite> BookStore::updateDetailCells(int table, qlonglo
                        selectDetails(table) + QLatin1String(" WHERE id = ?"), 2,
                        updateCellsSql(tableName(table + 1), detailColumns(table), cells),
                        table + 1, rowId, 0, loaded, texts, cells, written);
+}
+
+Outcome<BookStore::GuardedWrite> BookStore::fillBook(qint64 id, const Fill &fill,
+                                                    StepRows *written)
+{
+    const QString title = QLatin1String(SaveBookTitle);
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), m_cache, id);
+    QSqlQuery reading(catalogue.database());
+    reading.setForwardOnly(true);
+    QSqlQuery update(catalogue.database());
+    QSqlQuery counting(catalogue.database());
+    counting.setForwardOnly(true);
+    QSqlQuery adding(catalogue.database());
+    if (!reading.prepare(readBookSql()))
+        return CatalogueFailure{title, sqlErrorText(reading.lastError())};
+    if (!fill.cells.isEmpty()
+        && !update.prepare(updateCellsSql(QLatin1String(BooksTable), bookColumns(), fill.cells)))
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
+    if (!fill.authors.isEmpty()) {
+        if (!counting.prepare(QLatin1String(CountAuthorsSql)))
+            return CatalogueFailure{title, sqlErrorText(counting.lastError())};
+        if (!adding.prepare(addDetailRowSql(AuthorsTable)))
+            return CatalogueFailure{title, sqlErrorText(adding.lastError())};
+    }
+    const Outcome<std::optional<QStringList>> read = readLocked(write, reading, title, id, 1);
+    if (!read.ok())
+        return read.failure();
+    GuardedWrite result;
+    if (!read.value()) {
+        result.state = StoredState::Gone;
+        return result;
+    }
+    const QStringList &stored = *read.value();
+    for (int cell : fill.cells) {
+        if (stored.value(cell) != fill.loaded.value(cell)) {
+            result.state = StoredState::ChangedElsewhere;
+            result.stored = stored;
+            return result;
+        }
+    }
+    bool addAuthors = !fill.authors.isEmpty();
+    if (addAuthors && fill.authorsIfNone) {
+        counting.addBindValue(id);
+        if (!counting.exec() || !counting.next())
+            return CatalogueFailure{title, sqlErrorText(counting.lastError())};
+        addAuthors = counting.value(0).toLongLong() == 0;
+        counting.finish();
+    }
+    if (fill.cells.isEmpty() && !addAuthors)
+        return result;
+    if (written) {
+        written->before = UndoHistory::readRows(0, {id});
+        if (written->before.size() != 1)
+            return CatalogueFailure{title, stepRowsError(catalogue.database())};
+    }
+    if (!fill.cells.isEmpty()) {
+        for (int cell : fill.cells) {
+            const QString value = fill.values.value(cell);
+            update.addBindValue(value.isNull() ? QStringLiteral("") : value);
+        }
+        update.addBindValue(id);
+        if (!update.exec())
+            return CatalogueFailure{title, sqlErrorText(update.lastError())};
+        write.changed(update.numRowsAffected());
+        update.finish();
+    }
+    QVector<qlonglong> added;
+    if (addAuthors) {
+        for (const QString &name : fill.authors) {
+            QStringList texts{name};
+            for (int i = 1; i < DetailSchemas[AuthorsTable].fieldCount; ++i)
+                texts << QStringLiteral("");
+            bindTexts(adding, texts);
+            adding.addBindValue(id);
+            if (!adding.exec())
+                return CatalogueFailure{title, sqlErrorText(adding.lastError())};
+            write.changed(adding.numRowsAffected());
+            added << adding.lastInsertId().toLongLong();
+            adding.finish();
+        }
+    }
+    if (written) {
+        written->before += absentRows(AuthorsTable + 1, added);
+        if (!readAgain(written->before, written->after))
+            return CatalogueFailure{title, stepRowsError(catalogue.database())};
+    }
+    if (!write.commit())
+        return CatalogueFailure{title, write.errorText()};
+    return result;
 }
 
 void BookStore::deleteBook(qint64 id, StepRows *written)

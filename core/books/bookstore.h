@@ -83,6 +83,14 @@ public:
     qint64 nextBookId(qint64 id) const;
     qint64 previousBookId(qint64 id) const;
 
+    // The books to complete (see core/model/tocomplete), in id order, with their ISBNs.
+    struct ToComplete
+    {
+        qint64 id = 0;
+        QString isbn;
+    };
+    Outcome<QVector<ToComplete>> booksToComplete() const;
+
     // ---- Writing ----------------------------------------------------------------------
     // Each write runs inside one transaction that takes the write lock first, so a check
     // of the book as it was loaded fits in before its statement.
@@ -132,6 +140,20 @@ public:
     Outcome<GuardedWrite> updateDetailCells(int table, qlonglong rowId, const QStringList &loaded,
                                             const QStringList &texts, const QList<int> &cells,
                                             StepRows *written = nullptr);
+    // A book filled from elsewhere (an online service), in one write: the fields named in
+    // `cells` get their `values`, each only while it is stored as `loaded` (as
+    // updateBookCells checks them), and each of `authors` becomes an author row. With
+    // `authorsIfNone` the authors are added only when the book has no author row. Nothing
+    // is written unless all of it is.
+    struct Fill
+    {
+        QStringList loaded;
+        QStringList values;
+        QList<int> cells;
+        QStringList authors;
+        bool authorsIfNone = false;
+    };
+    Outcome<GuardedWrite> fillBook(qint64 id, const Fill &fill, StepRows *written = nullptr);
     // Deletes the book and its detail rows, all or nothing. Reports nothing.
     void deleteBook(qint64 id, StepRows *written = nullptr);
 

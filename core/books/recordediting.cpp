@@ -529,6 +529,67 @@ Outcome<RecordEditing::CopyAdded> RecordEditing::addCopy(qint64 bookId, const QS
                                                         "book's Amount. Nothing was changed.")};
 }
 
+RecordEditing::Left RecordEditing::fill(const QString &service, const QMap<int, QString> &found,
+                                        const QStringList &authors)
+{
+    Left left;
+    QList<int> cells = found.keys();
+    QStringList values = m_loadedFields;
+    while (values.size() < BookFieldCount)
+        values << QString();
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        values[it.key()] = it.value();
+    const QString title = nameOf(m_loadedFields.value(TitleField), values.value(TitleField));
+    QStringList expected = m_loadedFields;
+    for (;;) {
+        BookStore::StepRows rows;
+        const Outcome<BookStore::GuardedWrite> written =
+            m_store.fillBook(m_bookId, {expected, values, cells, authors, false}, stepRows(rows));
+        if (!written.ok()) {
+            report(written.failure());
+            left.goOn = false;
+            left.stored = false;
+            return left;
+        }
+        switch (written.value().state) {
+        case BookStore::StoredState::AsLoaded:
+            if (m_history) {
+                const QString stored = StepName::storedTitle(m_bookId, rows.before, rows.after,
+                                                             values.value(TitleField));
+                m_history->record(StepName::filled(service, stored), m_bookId, rows.before,
+                                  rows.after);
+            }
+            for (int cell : qAsConst(cells))
+                expected[cell] = values.at(cell);
+            m_loadedFields = expected;
+            left.stored = true;
+            left.written = !cells.isEmpty() || !authors.isEmpty();
+            left.then = Then::Reload;
+            return left;
+        case BookStore::StoredState::Gone:
+            report(CatalogueFailure{
+                QCoreApplication::translate("RecordEditing", "The book was not filled"),
+                QCoreApplication::translate("BookStore", "Book %1 is not in the catalogue.")
+                    .arg(m_bookId)});
+            left.goOn = false;
+            left.listChanged = true;
+            left.then = Then::ShowFirst;
+            return left;
+        case BookStore::StoredState::ChangedElsewhere: {
+            const QStringList &stored = written.value().stored;
+            const Clashes clashes = clashesOf(-1, cells, expected, values, stored);
+            if (!clashes.isEmpty()
+                && ask(Question::BookChanged, -1, title, clashes) == TakeStored) {
+                for (const Clash &clash : clashes)
+                    cells.removeAll(clash.field);
+            }
+            expected = stored;
+            break;
+        }
+        }
+    }
+}
+
 void RecordEditing::deleteBook()
 {
     BookStore::StepRows rows;

@@ -5,6 +5,7 @@
 #include "core/books/stepname.h"
 #include "core/undo/undohistory.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVector>
 
@@ -167,6 +168,12 @@ public:
     Outcome<BookStore::LoanState> returnBook(const QString &title, const QString &dateReturned,
                                              const QString &condition,
                                              UndoHistory::Rows *written = nullptr);
+    // The book shown filled from an online service named `service`: the fields `found`
+    // names get its texts and `authors` become author rows, in one write and one step.
+    // Only those fields are written, each only while it is stored as loaded; one that
+    // another program changed too, to something else, is the question as on Save, whose
+    // answer settles that field only. A book that is gone is reported (then is ShowFirst).
+    Left fill(const QString &service, const QMap<int, QString> &found, const QStringList &authors);
     // Loans of any books (the Loans window's Returned), as one step. `written` gets the loan
     // rows as the return left them.
     Outcome<int> returnLoans(const QVector<qlonglong> &loanIds, const QString &dateReturned,

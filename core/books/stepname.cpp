@@ -63,6 +63,20 @@ QString StepName::import(const QString &fileName)
     return QCoreApplication::translate("StepName", "Import «%1»").arg(fileName);
 }
 
+QString StepName::filled(const QString &service, const QString &title)
+{
+    const QString what = QCoreApplication::translate("StepName", "Filled from %1").arg(service);
+    const QString line = title.simplified();
+    return line.isEmpty() ? what
+                          : QCoreApplication::translate("StepName", "%1 «%2»").arg(what, line);
+}
+
+QString StepName::completed(int count)
+{
+    return QCoreApplication::translate("StepName", "Completed from the internet (%n books)",
+                                       nullptr, count);
+}
+
 QString StepName::storedTitle(qint64 bookId, const UndoHistory::Rows &before,
                               const UndoHistory::Rows &after, const QString &fallback)
 {

@@ -18,6 +18,10 @@ QString of(Kind kind, const QString &title);
 QString returnedLoans(int count);
 // An import, by the name of its file.
 QString import(const QString &fileName);
+// The book filled from an online service, by the service's name.
+QString filled(const QString &service, const QString &title);
+// Books completed from the online services at once.
+QString completed(int count);
 
 // The book's title as the step left it: its row among the step's rows (as it was before
 // the step, when the step deleted it), else as stored now; `fallback` when the book cannot

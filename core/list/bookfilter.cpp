@@ -1,4 +1,5 @@
 #include "core/list/bookfilter.h"
+#include "core/model/tocomplete.h"
 
 #include "core/model/bookfields.h"
 #include "core/store/catalogue.h"
@@ -45,15 +46,6 @@ QString filterSql()
              QLatin1String(FoldedLikeUnhyphenatedName));
 }
 
-// %1 the title column, %2 the ISBN column: an ISBN and no title, blanks counting as none.
-const char *const ToCompleteSql = "trim(coalesce(%1, '')) = '' AND trim(coalesce(%2, '')) <> ''";
-
-QString toCompleteSql()
-{
-    return QString::fromLatin1(ToCompleteSql)
-        .arg(QLatin1String(BookFields[TitleField].column), QLatin1String(BookFields[IsbnField].column));
-}
-
 QString containing(const QString &text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
@@ -81,9 +73,9 @@ std::optional<std::vector<qint64>> matchingIds(const QSqlDatabase &db, const QSt
         *busy = false;
     QString sql;
     if (text.isEmpty())
-        sql = QStringLiteral("SELECT id FROM qmrmain WHERE ") + toCompleteSql();
+        sql = QStringLiteral("SELECT id FROM qmrmain WHERE ") + ToComplete::sqlCondition();
     else if (rule == Rule::ToComplete)
-        sql = QStringLiteral("SELECT id FROM (%1) JOIN qmrmain USING (id) WHERE %2").arg(filterSql(), toCompleteSql());
+        sql = QStringLiteral("SELECT id FROM (%1) JOIN qmrmain USING (id) WHERE %2").arg(filterSql(), ToComplete::sqlCondition());
     else
         sql = filterSql();
     if (!query.prepare(sql))

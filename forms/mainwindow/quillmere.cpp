@@ -15,6 +15,7 @@
 #include "forms/print/drukuj.h"
 #include "forms/search/wyszukaj.h"
 #include "forms/settings/settingsdialog.h"
+#include "core/lookup/lookupclient.h"
 #include "core/store/catalogue.h"
 #include "core/guard/catalogueupgrade.h"
 #include "core/settings/backupsettings.h"
@@ -47,6 +48,8 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
     });
     session.setReporter([this](const CatalogueFailure &failure) { showFailure(failure); });
     session.setOnHistoryChange([this] { updateUndoActions(); });
+    lookupClient = new LookupClient(this);
+    lookupClient->setObjectName(QStringLiteral("lookupClient"));
     // Ctrl+Y besides the desktop's Ctrl+Shift+Z. A line or text edit keeps both keys and
     // Ctrl+Z for its own typing (it claims them before a window shortcut).
     ui.actionRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
@@ -68,7 +71,10 @@ Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
         StatusNotes::show(statusBar(), upgrade.text());
 }
 
-Quillmere::~Quillmere() = default;
+Quillmere::~Quillmere()
+{
+    delete lookupWindow;
+}
 
 // Which editor of the form shows which column: the seventeen line edits in the order of
 // BookFields; the description (a text edit) stands at its place as a null pointer. The

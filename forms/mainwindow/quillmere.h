@@ -18,6 +18,7 @@
 struct CatalogueFailure;
 class LoansWindow;
 class ScanWindow;
+class LookupClient;
 class BookFilterRunner;
 class BookRowsModel;
 class QCloseEvent;
@@ -80,6 +81,9 @@ public slots:
     void ActionDropUndoStep();
     // Record, Add by ISBN: the scan window.
     void ActionAddByIsbn();
+    // Online lookup: the book shown by its ISBN, and every book to complete.
+    void ActionLookUp();
+    void ActionComplete();
 
 protected:
     // The texts follow a change of language made in Settings.
@@ -166,6 +170,9 @@ private:
     QString editedTitle() const;
 
     void showFailure(const CatalogueFailure &failure);
+    // What the user chose in the lookup window is written into the book shown.
+    void fillFromLookup(const QString &service, const QMap<int, QString> &fields,
+                        const QStringList &authors);
     void undoOrRedo(bool undo);
     // The Edit menu's entries name the step they would take back or make again.
     void updateUndoActions();
@@ -190,6 +197,10 @@ private:
     QPointer<LoansWindow> loansWindow;
     // The scan window, while it exists (one per main window).
     QPointer<ScanWindow> scanWindow;
+    // The one network client of the window's lookups, and the lookup window or the
+    // completion's while one is open (it goes before the client does).
+    LookupClient *lookupClient = nullptr;
+    QPointer<QDialog> lookupWindow;
 };
 
 #endif
