@@ -124,6 +124,10 @@ private slots:
     void defaultChoiceIsRemembered();
     void burstOfCodesLosesNoKey();
     void undoTakesBackTheLastBookOnly();
+    void duplicatesFollowAnotherProgram_data();
+    void duplicatesFollowAnotherProgram();
+    void duplicatesFollowTheProgramsOwnWrites_data();
+    void duplicatesFollowTheProgramsOwnWrites();
     void toCompleteShowsBooksWithOnlyAnIsbn_data();
     void toCompleteShowsBooksWithOnlyAnIsbn();
     void formIsbnFieldWarnsAndStillSaves_data();
@@ -392,6 +396,131 @@ void TestScan::undoTakesBackTheLastBookOnly()
     QCOMPARE(tableRows(booksList(w)), expectedBooksList());
     QCOMPARE(action(w, "actionUndo")->text(), QStringLiteral("&Undo Added by ISBN 978-0-306-40615-7"));
     QCOMPARE(boxes.titles(), QStringList());
+}
+
+// The books already there as they are when the code comes, whatever another program wrote
+// since the scan before it: an ISBN-10 and its ISBN-13 are one book, the lowest id answers.
+void TestScan::duplicatesFollowAnotherProgram_data()
+{
+    QTest::addColumn<QString>("sql");     // what the other program commits between the scans
+    QTest::addColumn<QString>("code");    // the second code
+    QTest::addColumn<QString>("logLine"); // what the window says of it
+    const QString question = QStringLiteral(" | already there: add a copy, open it or skip? | ");
+    QTest::newRow("adds a book with the ISBN")
+        << "INSERT INTO qmrmain (id, tytul, ISBN) VALUES (10, 'Nowa', '1-84356-028-3')"
+        << "9781843560289" << "978-1-84356-028-9" + question + "Nowa";
+    QTest::newRow("changes a book's ISBN to it")
+        << "UPDATE qmrmain SET ISBN = '1843560283' WHERE id = 2" << "978-1-84356-028-9"
+        << "978-1-84356-028-9" + question + "Faraon";
+    QTest::newRow("changes a book's ISBN away from it")
+        << "UPDATE qmrmain SET ISBN = '1843560283' WHERE id = 2" << "0-306-40615-2"
+        << "978-0-306-40615-7 | added | ";
+    QTest::newRow("deletes the book")
+        << "DELETE FROM qmrmain WHERE id = 2" << "0306406152" << "978-0-306-40615-7 | added | ";
+    QTest::newRow("deletes the book just scanned")
+        << "DELETE FROM qmrmain WHERE id = 3" << isbnOf("837480001")
+        << "978-83-7480-001-3 | added | ";
+    QTest::newRow("gives a book of a lower id the same ISBN")
+        << "UPDATE qmrmain SET ISBN = '0306406152' WHERE id = 1" << "9780306406157"
+        << "978-0-306-40615-7" + question + "Lalka";
+    QTest::newRow("the book deleted, another one with it added")
+        << "DELETE FROM qmrmain WHERE id = 2; INSERT INTO qmrmain (id, tytul, ISBN) VALUES (20, "
+           "'Trzecia', '978 0 306 40615 7')"
+        << "0306406152" << "978-0-306-40615-7" + question + "Trzecia";
+}
+
+void TestScan::duplicatesFollowAnotherProgram()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, code);
+    QFETCH(QString, logLine);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"), 1);
+    Fixture::addBook({{"tytul", "Faraon"}, {"ISBN", "978-0-306-40615-7"}}, 2);
+    BoxRecorder boxes;
+    Quillmere w;
+    w.show();
+    ScanWindow *scan = openScan(w);
+    // The first code reads the books already there.
+    scanCode(scan, isbnOf("837480001"));
+    QCOMPARE(logLines(scan), QStringList{"978-83-7480-001-3 | added | "});
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT ISBN FROM qmrmain WHERE id = 3")).toString(),
+             QStringLiteral("978-83-7480-001-3"));
+
+    OtherProgram other({QStringLiteral("exec-held"), QStringLiteral("0"), sql});
+    QVERIFY2(other.waitFor(QStringLiteral("committed")), qPrintable(other.errors()));
+    scanCode(scan, code);
+
+    QCOMPARE(logLines(scan).value(0), logLine);
+    QCOMPARE(child<QFrame>(scan, "frame_Duplicate")->isVisible(), logLine.contains("already there"));
+    QCOMPARE(boxes.titles(), QStringList());
+}
+
+// The same after the program's own writes: Undo and Redo of a scan, a book saved or
+// deleted in the main window.
+void TestScan::duplicatesFollowTheProgramsOwnWrites_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QStringList>("isbns"); // stored afterwards, in id order
+    const QString question = QStringLiteral(" | already there: add a copy, open it or skip? | ");
+    const QString scanned = isbnOf("837480001");
+    QTest::newRow("Undo of the scan") << "undo" << scanned << "978-83-7480-001-3 | added | "
+                                      << QStringList{"", "978-0-306-40615-7", "978-83-7480-001-3"};
+    QTest::newRow("Undo and Redo of the scan")
+        << "redo" << scanned << "978-83-7480-001-3" + question
+        << QStringList{"", "978-0-306-40615-7", "978-83-7480-001-3"};
+    QTest::newRow("a book saved with the ISBN")
+        << "save" << "9781843560289" << "978-1-84356-028-9" + question + "Lalka"
+        << QStringList{"1-84356-028-3", "978-0-306-40615-7", "978-83-7480-001-3"};
+    QTest::newRow("the book deleted") << "delete" << "0-306-40615-2" << "978-0-306-40615-7 | added | "
+                                      << QStringList{"", "978-83-7480-001-3", "978-0-306-40615-7"};
+}
+
+void TestScan::duplicatesFollowTheProgramsOwnWrites()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, code);
+    QFETCH(QString, logLine);
+    QFETCH(QStringList, isbns);
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Lalka"), 1);
+    Fixture::addBook({{"tytul", "Faraon"}, {"ISBN", "978-0-306-40615-7"}}, 2);
+    BoxRecorder boxes;
+    QuestionRecorder questions;
+    Quillmere w;
+    w.show();
+    ScanWindow *scan = openScan(w);
+    scanCode(scan, isbnOf("837480001"));
+    QCOMPARE(storedIsbns(), (QStringList{"", "978-0-306-40615-7", "978-83-7480-001-3"}));
+
+    if (write == QLatin1String("undo") || write == QLatin1String("redo")) {
+        action(w, "actionUndo")->trigger();
+        QCOMPARE(storedIsbns(), (QStringList{"", "978-0-306-40615-7"}));
+    }
+    if (write == QLatin1String("redo"))
+        action(w, "actionRedo")->trigger();
+    if (write == QLatin1String("save")) {
+        openFromList(w, 1);
+        lineEdit(w, "lineEdit_ISBN")->setText(QStringLiteral("1-84356-028-3"));
+        click(w, "pushButton_SAVE");
+    }
+    if (write == QLatin1String("delete")) {
+        openFromList(w, 2);
+        click(w, "pushButton_DEL");
+        QCOMPARE(Fixture::book(2), (QMap<QString, QString>()));
+    }
+    QApplication::setActiveWindow(scan);
+    scanCode(scan, code);
+
+    QCOMPARE(logLines(scan).value(0), logLine);
+    QCOMPARE(child<QFrame>(scan, "frame_Duplicate")->isVisible(), logLine.contains("already there"));
+    QCOMPARE(storedIsbns(), isbns);
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(questions.titles(), QStringList());
 }
 
 void TestScan::toCompleteShowsBooksWithOnlyAnIsbn_data()

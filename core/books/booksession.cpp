@@ -2,13 +2,19 @@
 
 #include "core/books/stepname.h"
 #include "core/model/loandate.h"
+#include "core/store/booklistcache.h"
 #include "core/store/cataloguechanges.h"
 
 #include <QVariant>
 
-BookSession::BookSession(BookListCache *cache) : m_store(cache), m_history(cache)
+BookSession::BookSession(BookListCache *cache) : m_cache(cache), m_store(cache), m_history(cache)
 {
     m_editing.setHistory(&m_history);
+}
+
+IsbnScan BookSession::startScan()
+{
+    return IsbnScan(m_editing, m_cache ? &m_cache->isbnIndex() : nullptr);
 }
 
 QString BookSession::title(const QString &typed) const

@@ -123,7 +123,7 @@ public:
 
     // A scanning session: its books and copies are written through the same record
     // editing, so each is a step of Undo.
-    IsbnScan startScan() { return IsbnScan(m_editing); }
+    IsbnScan startScan();
 
     // ---- Filling from online services -------------------------------------------------
 
@@ -160,6 +160,7 @@ private:
     FormAfter formAfter(const BookEdit &form, const UndoHistory::Rows *written,
                         LoanWrite &write) const;
 
+    BookListCache *m_cache;
     BookStore m_store;
     UndoHistory m_history;
     RecordEditing m_editing{m_store};

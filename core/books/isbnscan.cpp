@@ -12,23 +12,15 @@
 
 namespace {
 
-// %1 the ISBN rule's function, %2 the ISBN column; the value is the ISBN-13 looked for. The
-// first book stored with it answers. Naming no other column lets SQLite read the books'
-// index, which holds the ISBNs, instead of every book's every field.
-const char *const FindByIsbnSql = "SELECT min(id) FROM qmrmain WHERE %1(%2) = ?";
-// %1 the title, %2 the Amount: the book found.
-const char *const FoundBookSql = "SELECT %1, %2 FROM qmrmain WHERE id = ?";
-
-QString findByIsbnSql()
-{
-    return QString::fromLatin1(FindByIsbnSql)
-        .arg(QLatin1String(Isbn::SqlFunctionName), QLatin1String(BookFields[IsbnField].column));
-}
+// %1 the title, %2 the Amount, %3 the ISBN rule's function, %4 the ISBN column: a book the
+// ISBN index names, when its ISBN is the one looked for (the index holds hashes).
+const char *const FoundBookSql = "SELECT %1, %2 FROM qmrmain WHERE id = ? AND %3(%4) = ?";
 
 QString foundBookSql()
 {
     return QString::fromLatin1(FoundBookSql)
-        .arg(QLatin1String(BookFields[TitleField].column), QLatin1String(BookFields[AmountField].column));
+        .arg(QLatin1String(BookFields[TitleField].column), QLatin1String(BookFields[AmountField].column),
+             QLatin1String(Isbn::SqlFunctionName), QLatin1String(BookFields[IsbnField].column));
 }
 
 QString tr(const char *text)
@@ -77,30 +69,30 @@ IsbnScan::Entry IsbnScan::enter(const QString &code)
     if (!catalogue.isOpen())
         return failed(entry, readFailure(catalogue.errorText(), true));
     {
+        const QString normalised = Isbn::normalised(code);
+        QString error;
+        const std::optional<std::vector<qint64>> candidates =
+            index().candidates(catalogue.database(), normalised, &error);
+        if (!candidates)
+            return failed(entry, readFailure(error));
         QSqlQuery query(catalogue.database());
         query.setForwardOnly(true);
-        bool read = query.prepare(findByIsbnSql());
-        if (read) {
-            query.addBindValue(Isbn::normalised(code));
-            read = query.exec();
-        }
-        if (!read || !query.next())
+        if (!candidates->empty() && !query.prepare(foundBookSql()))
             return failed(entry, readFailure(sqlErrorText(query.lastError())));
-        const qint64 found = query.value(0).isNull() ? 0 : query.value(0).toLongLong();
-        query.finish();
-        if (found != 0) {
-            bool readBook = query.prepare(foundBookSql());
-            if (readBook) {
-                query.addBindValue(found);
-                readBook = query.exec() && query.next();
-            }
-            if (!readBook)
+        // The first book stored with the ISBN answers.
+        for (const qint64 id : *candidates) {
+            query.addBindValue(id);
+            query.addBindValue(normalised);
+            if (!query.exec())
                 return failed(entry, readFailure(sqlErrorText(query.lastError())));
-            entry.result = Result::Duplicate;
-            entry.bookId = found;
-            entry.title = query.value(0).toString();
-            entry.amount = query.value(1).toString();
-            return entry;
+            if (query.next()) {
+                entry.result = Result::Duplicate;
+                entry.bookId = id;
+                entry.title = query.value(0).toString();
+                entry.amount = query.value(1).toString();
+                return entry;
+            }
+            query.finish();
         }
     }
     BookEdit book;

@@ -2,6 +2,7 @@
 #define QUILLMERE_ISBNSCAN_H
 
 #include "core/books/recordediting.h"
+#include "core/store/isbnindex.h"
 
 #include <QString>
 
@@ -37,7 +38,12 @@ public:
         std::optional<CatalogueFailure> failure; // Failed: the box that says why
     };
 
-    explicit IsbnScan(RecordEditing &editing) : m_editing(editing) {}
+    // `index`: the books by ISBN, kept by the writes the record editing makes (see
+    // BookListCache); without one the scan keeps its own, read again after every write.
+    explicit IsbnScan(RecordEditing &editing, IsbnIndex *index = nullptr)
+        : m_editing(editing), m_index(index)
+    {
+    }
 
     Entry enter(const QString &code);
     // A Duplicate answered: only AddCopy writes.
@@ -52,7 +58,11 @@ public:
     static qlonglong copiesOf(const QString &amount);
 
 private:
+    IsbnIndex &index() { return m_index ? *m_index : m_ownIndex; }
+
     RecordEditing &m_editing;
+    IsbnIndex *m_index;
+    IsbnIndex m_ownIndex;
     int m_added = 0;
     int m_copies = 0;
     int m_refused = 0;

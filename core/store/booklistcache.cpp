@@ -49,6 +49,7 @@ std::optional<BookListCache::Listing> BookListCache::read()
 void BookListCache::noteWrite(const CatalogueStamp &before, const CatalogueStamp &after, bool alone,
                               qint64 bookId)
 {
+    m_isbns.noteWrite(before, after, alone, bookId);
     if (!m_valid)
         return;
     if (!alone || before != m_stamp || !after.isValid() || !after.sameFile(before)) {
@@ -124,6 +125,7 @@ void BookListCache::reset(Listing listing)
 
 void BookListCache::invalidate()
 {
+    m_isbns.invalidate();
     m_valid = false;
     m_stale.clear();
     m_unshown.clear();

@@ -2,6 +2,7 @@
 #define QUILLMERE_BOOKLISTCACHE_H
 
 #include "core/store/cataloguestamp.h"
+#include "core/store/isbnindex.h"
 #include "core/store/listread.h"
 
 #include <QSet>
@@ -36,6 +37,9 @@ public:
     void reset(Listing listing);
     void invalidate();
 
+    // The books by ISBN, kept by the same writes as the ids, and forgotten with them.
+    IsbnIndex &isbnIndex() { return m_isbns; }
+
     const std::vector<qint64> &ids() const { return m_ids; }
     int count() const { return int(m_ids.size()); }
     // Index of the book among the rows, or -1.
@@ -57,6 +61,7 @@ private:
     bool m_valid = false;
     QSet<qint64> m_stale;
     QSet<qint64> m_unshown;
+    IsbnIndex m_isbns;
 };
 
 #endif
