@@ -52,12 +52,11 @@ QString shown(const QString &path)
 // underscore that would otherwise start one).
 QString unescaped(const QString &text)
 {
-    // Most cells have none: a plain look for "_x" is the cheap way to know.
-    const QChar *c = text.constData();
-    const QChar *beforeEnd = c + text.size() - 1;
-    while (c < beforeEnd && !(c[0] == QLatin1Char('_') && c[1] == QLatin1Char('x')))
-        ++c;
-    if (c >= beforeEnd)
+    // Most cells have none: looking for the underscores alone is the cheap way to know.
+    int at = text.indexOf(QLatin1Char('_'));
+    while (at >= 0 && at + 1 < text.size() && text.at(at + 1) != QLatin1Char('x'))
+        at = text.indexOf(QLatin1Char('_'), at + 1);
+    if (at < 0 || at + 1 >= text.size())
         return text;
     static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     QString result;
@@ -872,7 +871,11 @@ public:
     // `ok` false when it is none (or the attribute is missing).
     static qint64 attributeNumber(const XmlScanner::Bytes &bytes, bool *ok)
     {
-        if (bytes.data && !bytes.references && bytes.size > 0 && bytes.size <= 18) {
+        if (!bytes.data) {
+            *ok = false;
+            return 0;
+        }
+        if (!bytes.references && bytes.size > 0 && bytes.size <= 18) {
             qint64 value = 0;
             int i = 0;
             for (; i < bytes.size && bytes.data[i] >= '0' && bytes.data[i] <= '9'; ++i)

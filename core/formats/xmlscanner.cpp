@@ -11,16 +11,47 @@ constexpr int MaxReferenceBytes = 40;
 // Of a name shown in a message.
 constexpr int ShownNameBytes = 40;
 
+// What a byte is to the scanner, looked up rather than compared one by one.
+enum ByteClass : uchar {
+    Space = 1,    // blank between names and attributes
+    EndsName = 2, // ends a name
+    Marks = 4     // in an attribute's value: a '<' or what decoding must see ('&', line ends, tab)
+};
+
+struct ByteClasses
+{
+    uchar of[256] = {};
+    constexpr ByteClasses()
+    {
+        for (const char c : {' ', '\t', '\n', '\r'})
+            of[uchar(c)] |= Space | EndsName;
+        for (const char c : {'/', '>', '=', '<', '"', '\'', '&'})
+            of[uchar(c)] |= EndsName;
+        for (const char c : {'<', '&', '\t', '\n', '\r'})
+            of[uchar(c)] |= Marks;
+    }
+};
+constexpr ByteClasses Classes;
+
 inline bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return Classes.of[uchar(c)] & Space;
 }
 
-// A byte that ends a name.
 inline bool endsName(char c)
 {
-    return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'' ||
-           c == '&';
+    return Classes.of[uchar(c)] & EndsName;
+}
+
+// Past the name at p; `localAt` gets where its part after a prefix starts, from p.
+inline const char *nameEnd(const char *p, const char *e, int *localAt)
+{
+    const char *start = p;
+    *localAt = 0;
+    for (; p < e && !endsName(*p); ++p)
+        if (*p == ':' && *localAt == 0)
+            *localAt = int(p + 1 - start);
+    return p;
 }
 
 inline bool isXmlCharacter(uint c)
@@ -241,7 +272,6 @@ void XmlScanner::start(Source source, int maxDepth, qint64 maxTokenBytes)
     m_error.clear();
     m_encoding.clear();
     m_attributes.clear();
-    m_open.clear();
     m_openEnds.clear();
 }
 
@@ -449,9 +479,8 @@ XmlScanner::Step XmlScanner::scanEndTag(const char *p, const char *e)
 {
     const char *base = m_buffer.data();
     const char *name = p + 2;
-    const char *q = name;
-    while (q < e && !endsName(*q))
-        ++q;
+    int localAt = 0;
+    const char *q = nameEnd(name, e, &localAt);
     const int size = int(q - name);
     while (q < e && isSpace(*q))
         ++q;
@@ -467,14 +496,12 @@ XmlScanner::Step XmlScanner::scanEndTag(const char *p, const char *e)
         return damaged(tr("the end tag %1 does not close the element %2")
                            .arg(shownName(name, size), shownName(m_open.data() + openAt, openSize)),
                        p);
-    m_open.resize(size_t(openAt));
     m_openEnds.pop_back();
     if (m_openEnds.empty())
         m_rootClosed = true;
-    const char *colon = static_cast<const char *>(memchr(name, ':', size_t(size)));
     m_nameAt = name - base;
     m_nameSize = size;
-    m_localAt = colon ? int(colon + 1 - name) : 0;
+    m_localAt = localAt;
     m_token = EndElement;
     m_pos = q + 1 - base;
     return Step::Token;
@@ -490,9 +517,8 @@ XmlScanner::Step XmlScanner::scanStartTag(const char *p, const char *e)
     if (m_rootClosed)
         return damaged(tr("there is a second element after its element"), p);
     const char *name = p + 1;
-    const char *q = name;
-    while (q < e && !endsName(*q))
-        ++q;
+    int localAt = 0;
+    const char *q = nameEnd(name, e, &localAt);
     if (q == e)
         return cut();
     const int size = int(q - name);
@@ -522,8 +548,8 @@ XmlScanner::Step XmlScanner::scanStartTag(const char *p, const char *e)
         if (q == spaceAt)
             return malformed(q);
         const char *attributeName = q;
-        while (q < e && !endsName(*q))
-            ++q;
+        int attributeLocalAt = 0;
+        q = nameEnd(q, e, &attributeLocalAt);
         const int nameSize = int(q - attributeName);
         while (q < e && isSpace(*q))
             ++q;
@@ -536,27 +562,29 @@ XmlScanner::Step XmlScanner::scanStartTag(const char *p, const char *e)
             ++q;
         if (q == e)
             return cut();
-        if (*q != '"' && *q != '\'')
+        const char quote = *q;
+        if (quote != '"' && quote != '\'')
             return malformed(q);
-        const char *value = q + 1;
-        const char *close = static_cast<const char *>(memchr(value, *q, size_t(e - value)));
-        if (!close)
+        // One pass to the closing quote, noting what needs a closer look.
+        const char *value = ++q;
+        bool marked = false;
+        for (; q < e && *q != quote; ++q)
+            marked |= (Classes.of[uchar(*q)] & Marks) != 0;
+        if (q == e)
             return cut();
-        if (const char *lt = static_cast<const char *>(memchr(value, '<', size_t(close - value))))
-            return damaged(tr("an attribute's value holds a <"), lt);
-        bool special = false;
-        if (const char *bad = checkReferences(value, close, &special))
-            return damaged(tr("a reference with & is not well formed or names an entity the format does not define"), bad);
-        for (const char *c = value; c < close && !special; ++c)
-            special = *c == '\r' || *c == '\n' || *c == '\t';
-        q = close + 1;
+        const char *close = q++;
+        if (marked) {
+            if (const char *lt = static_cast<const char *>(memchr(value, '<', size_t(close - value))))
+                return damaged(tr("an attribute's value holds a <"), lt);
+            bool references = false;
+            if (const char *bad = checkReferences(value, close, &references))
+                return damaged(tr("a reference with & is not well formed or names an entity the format does not define"), bad);
+        }
         // Namespace declarations are no attributes of the element.
-        if (nameSize >= 5 && memcmp(attributeName, "xmlns", 5) == 0 &&
+        if (attributeName[0] == 'x' && nameSize >= 5 && memcmp(attributeName, "xmlns", 5) == 0 &&
             (nameSize == 5 || attributeName[5] == ':'))
             continue;
-        const char *colon = static_cast<const char *>(memchr(attributeName, ':', size_t(nameSize)));
-        const int localAt = colon ? int(colon + 1 - attributeName) : 0;
-        m_attributes.push_back({attributeName - base, nameSize, localAt, value - base, close - value, special});
+        m_attributes.push_back({attributeName - base, nameSize, attributeLocalAt, value - base, close - value, marked});
     }
     if (int(m_openEnds.size()) + 1 > m_maxDepth) {
         m_errorAt = p - base;
@@ -566,13 +594,15 @@ XmlScanner::Step XmlScanner::scanStartTag(const char *p, const char *e)
     if (empty) {
         m_emptyPending = true;
     } else {
-        m_open.append(name, size_t(size));
-        m_openEnds.push_back(int(m_open.size()));
+        const int openEnd = (m_openEnds.empty() ? 0 : m_openEnds.back()) + size;
+        if (size_t(openEnd) > m_open.size())
+            m_open.resize(size_t(openEnd) * 2);
+        memcpy(&m_open[size_t(openEnd - size)], name, size_t(size));
+        m_openEnds.push_back(openEnd);
     }
-    const char *colon = static_cast<const char *>(memchr(name, ':', size_t(size)));
     m_nameAt = name - base;
     m_nameSize = size;
-    m_localAt = colon ? int(colon + 1 - name) : 0;
+    m_localAt = localAt;
     m_token = StartElement;
     m_pos = q - base;
     return Step::Token;

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <functional>
-#include <string>
 #include <vector>
 
 // Reads an XML document in UTF-8 token by token straight from its bytes: start and end tags
@@ -129,8 +128,8 @@ private:
     bool m_textReferences = false;
     bool m_textRaw = false; // CDATA: no references
 
-    // Names of the open elements, one after the other.
-    std::string m_open;
+    // Names of the open elements, one after the other: each ends where m_openEnds says.
+    std::vector<char> m_open;
     std::vector<int> m_openEnds;
 };
 
