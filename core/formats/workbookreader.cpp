@@ -292,9 +292,7 @@ public:
             case QXmlStreamReader::StartElement:
                 sincePiece = 0;
                 if (++depth > limits.depth) {
-                    overLimit(WorkbookReader::tr("its part %1 nests elements more than %2 deep.")
-                                  .arg(streamPart)
-                                  .arg(limits.depth));
+                    overLimit(tooDeep());
                     return QXmlStreamReader::Invalid;
                 }
                 return token;
@@ -304,9 +302,7 @@ public:
                 return token;
             case QXmlStreamReader::DTD:
             case QXmlStreamReader::EntityReference:
-                overLimit(WorkbookReader::tr("its part %1 declares a document type, which no "
-                                             "spreadsheet program writes.")
-                              .arg(streamPart));
+                overLimit(documentType());
                 return QXmlStreamReader::Invalid;
             default:
                 sincePiece = 0;
@@ -341,6 +337,21 @@ public:
             return -1;
         }
         return n;
+    }
+
+    QString tooDeep() const
+    {
+        return WorkbookReader::tr("its part %1 nests elements more than %2 deep.")
+            .arg(streamPart)
+            .arg(limits.depth);
+    }
+
+    // No workbook has one, and its entities are how a few bytes expand into gigabytes.
+    QString documentType() const
+    {
+        return WorkbookReader::tr("its part %1 declares a document type, which no "
+                                  "spreadsheet program writes.")
+            .arg(streamPart);
     }
 
     QString pieceTooLong(qint64 line) const
@@ -391,17 +402,13 @@ public:
             return; // the part's source said why
         switch (scanner.fault()) {
         case XmlScanner::Fault::TooDeep:
-            overLimit(WorkbookReader::tr("its part %1 nests elements more than %2 deep.")
-                          .arg(streamPart)
-                          .arg(limits.depth));
+            overLimit(tooDeep());
             break;
         case XmlScanner::Fault::TooLong:
             overLimit(pieceTooLong(scanner.lineNumber()));
             break;
         case XmlScanner::Fault::DocumentType:
-            overLimit(WorkbookReader::tr("its part %1 declares a document type, which no "
-                                         "spreadsheet program writes.")
-                          .arg(streamPart));
+            overLimit(documentType());
             break;
         case XmlScanner::Fault::Encoding:
             readError = refused(WorkbookReader::tr("its part %1 is written in the encoding %2, "
