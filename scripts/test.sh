@@ -8,10 +8,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # tst_polish starts the program and opens its windows, and what the test of run.sh's VNC run
 # needs besides the build; pdftotext reads the printed PDFs back; strace shows the backup tests
 # which files are synced before a rename; the sqlite3 shell stands for another program writing
-# the catalogue; zlib writes the compressed workbooks the reader is tested against.
+# the catalogue; zlib writes the compressed workbooks the reader is tested against; LibreOffice
+# Calc opens the exported workbook.
 ensure_packages fonts-dejavu-core fonts-noto-core fonts-cantarell qttranslations5-l10n xvfb xauth xdotool \
     x11-xserver-utils libqt5svg5 \
-    socat iproute2 util-linux procps poppler-utils strace python3 sqlite3 zlib1g-dev
+    socat iproute2 util-linux procps poppler-utils strace python3 sqlite3 zlib1g-dev \
+    libreoffice-calc-nogui
 BUILD="$ROOT/build"
 build_tree "$BUILD" RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
 (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@")

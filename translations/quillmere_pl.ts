@@ -2937,6 +2937,10 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <translation>jego część %1 deklaruje typ dokumentu, czego żaden arkusz kalkulacyjny nie zapisuje.</translation>
     </message>
     <message>
+        <source>its part %1 is written in the encoding %2, and a workbook is read in UTF-8.</source>
+        <translation>jego część %1 jest zapisana w kodowaniu %2, a skoroszyt jest odczytywany w UTF-8.</translation>
+    </message>
+    <message>
         <source>reading its part %1 takes more than %2 seconds.</source>
         <translation>odczyt jego części %1 trwa dłużej niż %2 s.</translation>
     </message>
@@ -3030,6 +3034,69 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>No book matches the phrase.</source>
         <translation>Żadna książka nie pasuje do frazy.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlScanner</name>
+    <message>
+        <source>it holds no element</source>
+        <translation>nie zawiera żadnego elementu</translation>
+    </message>
+    <message>
+        <source>it ends before its elements are closed</source>
+        <translation>kończy się przed zamknięciem swoich elementów</translation>
+    </message>
+    <message>
+        <source>it ends in the middle of a tag</source>
+        <translation>kończy się w środku znacznika</translation>
+    </message>
+    <message>
+        <source>its XML declaration is not well formed</source>
+        <translation>jej deklaracja XML jest niepoprawna</translation>
+    </message>
+    <message>
+        <source>its XML declaration is not at its start</source>
+        <translation>jej deklaracja XML nie stoi na początku</translation>
+    </message>
+    <message>
+        <source>there is text after its element</source>
+        <translation>za jej elementem głównym jest tekst</translation>
+    </message>
+    <message>
+        <source>there is text before its element</source>
+        <translation>przed jej elementem głównym jest tekst</translation>
+    </message>
+    <message>
+        <source>there is a second element after its element</source>
+        <translation>za jej elementem głównym jest drugi element</translation>
+    </message>
+    <message>
+        <source>a reference with &amp; is not well formed or names an entity the format does not define</source>
+        <translation>odwołanie z &amp; jest niepoprawne lub wskazuje encję, której format nie definiuje</translation>
+    </message>
+    <message>
+        <source>an end tag is not well formed</source>
+        <translation>znacznik zamykający jest niepoprawny</translation>
+    </message>
+    <message>
+        <source>an end tag closes no element</source>
+        <translation>znacznik zamykający nie zamyka żadnego elementu</translation>
+    </message>
+    <message>
+        <source>the end tag %1 does not close the element %2</source>
+        <translation>znacznik zamykający %1 nie zamyka elementu %2</translation>
+    </message>
+    <message>
+        <source>a tag is not well formed</source>
+        <translation>znacznik jest niepoprawny</translation>
+    </message>
+    <message>
+        <source>an attribute&apos;s value holds a &lt;</source>
+        <translation>wartość atrybutu zawiera znak &lt;</translation>
+    </message>
+    <message>
+        <source>its text is not in UTF-8</source>
+        <translation>jej tekst nie jest zapisany w UTF-8</translation>
     </message>
 </context>
 <context>

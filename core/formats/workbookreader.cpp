@@ -2,6 +2,7 @@
 #include "core/settings/systemmessages.h"
 
 #include "core/formats/numberformat.h"
+#include "core/formats/xmlscanner.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -52,7 +53,11 @@ QString shown(const QString &path)
 // underscore that would otherwise start one).
 QString unescaped(const QString &text)
 {
-    if (!text.contains(QLatin1String("_x")))
+    // Most cells have none: looking for the underscores alone is the cheap way to know.
+    int at = text.indexOf(QLatin1Char('_'));
+    while (at >= 0 && at + 1 < text.size() && text.at(at + 1) != QLatin1Char('x'))
+        at = text.indexOf(QLatin1Char('_'), at + 1);
+    if (at < 0 || at + 1 >= text.size())
         return text;
     static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     QString result;
@@ -288,9 +293,7 @@ public:
             case QXmlStreamReader::StartElement:
                 sincePiece = 0;
                 if (++depth > limits.depth) {
-                    overLimit(WorkbookReader::tr("its part %1 nests elements more than %2 deep.")
-                                  .arg(streamPart)
-                                  .arg(limits.depth));
+                    overLimit(tooDeep());
                     return QXmlStreamReader::Invalid;
                 }
                 return token;
@@ -300,9 +303,7 @@ public:
                 return token;
             case QXmlStreamReader::DTD:
             case QXmlStreamReader::EntityReference:
-                overLimit(WorkbookReader::tr("its part %1 declares a document type, which no "
-                                             "spreadsheet program writes.")
-                              .arg(streamPart));
+                overLimit(documentType());
                 return QXmlStreamReader::Invalid;
             default:
                 sincePiece = 0;
@@ -315,43 +316,189 @@ public:
         }
     }
 
-    // The next block of the part for the XML reader; false at a limit or a read failure.
-    bool feed()
+    // Up to `max` more bytes of the part, within its limits of size and time: how many, 0 at
+    // its end, -1 at a limit or a read failure (readError then says which).
+    qint64 pull(char *to, qint64 max)
     {
         if (partSpentNs + (clock.isValid() ? clock.nsecsElapsed() : 0) > limits.partMs * 1000000) {
             overLimit(WorkbookReader::tr("reading its part %1 takes more than %2 seconds.")
                           .arg(streamPart)
                           .arg(limits.partMs / 1000.0));
-            return false;
+            return -1;
         }
-        char buffer[ChunkBytes];
-        const zip_int64_t n = zip_fread(stream, buffer, sizeof buffer);
+        const zip_int64_t n = zip_fread(stream, to, zip_uint64_t(max));
         if (n < 0) {
             readError = damaged(QString::fromLocal8Bit(zip_file_strerror(stream)));
-            return false;
+            return -1;
         }
+        read += n;
+        if (read > partCap) {
+            overLimit(WorkbookReader::tr("its part %1 unpacks to more than %2, the most such a part may hold.")
+                          .arg(streamPart, megabytes(partCap)));
+            return -1;
+        }
+        return n;
+    }
+
+    QString tooDeep() const
+    {
+        return WorkbookReader::tr("its part %1 nests elements more than %2 deep.")
+            .arg(streamPart)
+            .arg(limits.depth);
+    }
+
+    // No workbook has one, and its entities are how a few bytes expand into gigabytes.
+    QString documentType() const
+    {
+        return WorkbookReader::tr("its part %1 declares a document type, which no "
+                                  "spreadsheet program writes.")
+            .arg(streamPart);
+    }
+
+    QString pieceTooLong(qint64 line) const
+    {
+        return WorkbookReader::tr("its part %1 holds more than %2 of text or of one tag "
+                                  "without a break (near line %3); no value may be "
+                                  "longer than %4 million characters.")
+            .arg(streamPart, megabytes(limits.pieceBytes))
+            .arg(line)
+            .arg(limits.rowChars / (1024 * 1024));
+    }
+
+    // The next block of the part for the XML reader; false at a limit or a read failure.
+    bool feed()
+    {
+        char buffer[ChunkBytes];
+        const qint64 n = pull(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
         if (n == 0) {
             atEnd = true;
             return true;
         }
-        read += n;
         sincePiece += n;
-        if (read > partCap) {
-            overLimit(WorkbookReader::tr("its part %1 unpacks to more than %2, the most such a part may hold.")
-                          .arg(streamPart, megabytes(partCap)));
-            return false;
-        }
         if (sincePiece > limits.pieceBytes) {
-            overLimit(WorkbookReader::tr("its part %1 holds more than %2 of text or of one tag "
-                                         "without a break (near line %3); no value may be "
-                                         "longer than %4 million characters.")
-                          .arg(streamPart, megabytes(limits.pieceBytes))
-                          .arg(xml.lineNumber())
-                          .arg(limits.rowChars / (1024 * 1024)));
+            overLimit(pieceTooLong(xml.lineNumber()));
             return false;
         }
         xml.addData(QByteArray(buffer, int(n)));
         return true;
+    }
+
+    // --- the scanner, for the parts that hold the cells of an .xlsx ----------------------
+
+    bool openScan(const QString &name, qint64 cap)
+    {
+        if (!openStream(name, cap))
+            return false;
+        scanner.start([this](char *to, qint64 max) { return pull(to, max); }, limits.depth,
+                      limits.pieceBytes);
+        return true;
+    }
+
+    // Why the scanner stopped, kept as readError.
+    void scannerStopped()
+    {
+        if (!readError.isEmpty())
+            return; // the part's source said why
+        switch (scanner.fault()) {
+        case XmlScanner::Fault::TooDeep:
+            overLimit(tooDeep());
+            break;
+        case XmlScanner::Fault::TooLong:
+            overLimit(pieceTooLong(scanner.lineNumber()));
+            break;
+        case XmlScanner::Fault::DocumentType:
+            overLimit(documentType());
+            break;
+        case XmlScanner::Fault::Encoding:
+            readError = refused(WorkbookReader::tr("its part %1 is written in the encoding %2, "
+                                                   "and a workbook is read in UTF-8.")
+                                    .arg(streamPart, scanner.encoding()));
+            break;
+        case XmlScanner::Fault::None:
+        case XmlScanner::Fault::Damaged:
+        case XmlScanner::Fault::Source:
+            readError = damaged(WorkbookReader::tr("%1, line %2: %3")
+                                    .arg(streamPart)
+                                    .arg(scanner.lineNumber())
+                                    .arg(scanner.errorString()));
+            break;
+        }
+    }
+
+    XmlScanner::Token scanNext()
+    {
+        if (!readError.isEmpty())
+            return XmlScanner::Invalid;
+        const XmlScanner::Token token = scanner.next();
+        if (token == XmlScanner::Invalid)
+            scannerStopped();
+        return token;
+    }
+
+    // The next token of the part; false at its end or on a fault.
+    bool nextScanned(XmlScanner::Token &token)
+    {
+        token = scanNext();
+        return token != XmlScanner::Invalid && token != XmlScanner::EndDocument;
+    }
+
+    // The current text appended, within the limit of a value.
+    bool appendScanned(QString &text)
+    {
+        const int before = text.size();
+        if (!scanner.appendText(text)) {
+            scannerStopped();
+            return false;
+        }
+        return gather(text.size() - before);
+    }
+
+    // Text of the current element's <t> descendants up to the end of `endName`, phonetic
+    // runs left out.
+    template <int N> QString stringItem(const char (&endName)[N])
+    {
+        QString text;
+        int inText = 0;
+        int skipping = 0; // depth inside a phonetic run
+        XmlScanner::Token token;
+        while (nextScanned(token)) {
+            if (token == XmlScanner::StartElement) {
+                if (skipping > 0 || scanner.isNamed("rPh"))
+                    ++skipping;
+                else if (scanner.isNamed("t"))
+                    ++inText;
+            } else if (token == XmlScanner::EndElement) {
+                if (skipping > 0)
+                    --skipping;
+                else if (scanner.isNamed("t"))
+                    --inText;
+                else if (scanner.isNamed(endName))
+                    return text;
+            } else if (token == XmlScanner::Characters && inText > 0 && skipping == 0) {
+                if (!appendScanned(text))
+                    return text;
+            }
+        }
+        return text;
+    }
+
+    // The characters up to the end of the current element.
+    QString scannedElementText()
+    {
+        QString text;
+        int depth = 0;
+        XmlScanner::Token token;
+        while (nextScanned(token)) {
+            if (token == XmlScanner::StartElement)
+                ++depth;
+            else if (token == XmlScanner::EndElement && depth-- == 0)
+                return text;
+            else if (token == XmlScanner::Characters && !appendScanned(text))
+                return text;
+        }
+        return text;
     }
 
     // Why the stream stopped at an Invalid token.
@@ -423,34 +570,6 @@ public:
             return false;
         }
         return true;
-    }
-
-    // Text of the current element's <t> descendants, phonetic runs left out.
-    QString stringItem(const QString &endName)
-    {
-        QString text;
-        int inText = 0;
-        int skipping = 0; // depth inside a phonetic run
-        QXmlStreamReader::TokenType token;
-        while (nextInPart(token)) {
-            if (token == QXmlStreamReader::StartElement) {
-                if (skipping > 0 || xml.name() == QLatin1String("rPh"))
-                    ++skipping;
-                else if (xml.name() == QLatin1String("t"))
-                    ++inText;
-            } else if (token == QXmlStreamReader::EndElement) {
-                if (skipping > 0)
-                    --skipping;
-                else if (xml.name() == QLatin1String("t"))
-                    --inText;
-                else if (xml.name() == endName)
-                    return text;
-            } else if (token == QXmlStreamReader::Characters && inText > 0 && skipping == 0) {
-                if (!append(text, xml.text()))
-                    return text;
-            }
-        }
-        return text;
     }
 
     // The characters up to the end of the current element; with `keep` false it only passes
@@ -623,29 +742,29 @@ public:
     // The shared strings, kept as UTF-8 side by side: a string costs its bytes and an offset.
     bool readSharedStrings(const QString &part)
     {
-        if (!openStream(part, limits.partBytes))
+        if (!openScan(part, limits.partBytes))
             return false;
         readingShared = true;
         sharedEnds.clear();
         sharedText.clear();
         for (;;) {
-            const QXmlStreamReader::TokenType token = readNext();
-            if (token == QXmlStreamReader::EndDocument)
+            const XmlScanner::Token token = scanNext();
+            if (token == XmlScanner::EndDocument)
                 break;
-            if (token == QXmlStreamReader::Invalid) {
+            if (token == XmlScanner::Invalid) {
                 error = streamError();
                 readingShared = false;
                 closeStream();
                 return false;
             }
-            if (token != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
+            if (token != XmlScanner::StartElement || !scanner.isNamed("si"))
                 continue;
             if (sharedEnds.size() == limits.sharedStrings) {
                 overLimit(WorkbookReader::tr("it has more than %1 shared strings.").arg(limits.sharedStrings));
                 continue;
             }
             valueChars = 0;
-            const QByteArray text = unescaped(stringItem(QStringLiteral("si"))).toUtf8();
+            const QByteArray text = unescaped(stringItem("si")).toUtf8();
             if (sharedText.size() + qint64(text.size()) > limits.sharedBytes) {
                 overLimit(WorkbookReader::tr("its shared strings hold more than %1 of text.")
                               .arg(megabytes(limits.sharedBytes)));
@@ -713,70 +832,167 @@ public:
     WorkbookReader::Result nextXlsxRow(QStringList &out)
     {
         for (;;) {
-            QXmlStreamReader::TokenType token;
-            Result ended;
-            if (!nextRowToken(token, ended))
-                return ended;
-            if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("row")) {
-                bool ok = false;
-                const qint64 number = attribute(xml, "r").toLongLong(&ok);
-                row = ok && number > row ? number : row + 1;
-                cells.clear();
-                numbers.clear();
-                rowProblem.clear();
-                rowChars = 0;
-                column = -1;
-            } else if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("c")) {
-                readXlsxCell();
-            } else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("row")) {
-                if (!rowProblem.isEmpty()) {
-                    error = rowProblem;
+            const XmlScanner::Token token = scanNext();
+            if (token == XmlScanner::Invalid) {
+                error = streamError();
+                return Result::Failed;
+            }
+            if (token == XmlScanner::EndDocument)
+                return Result::End;
+            if (token == XmlScanner::StartElement) {
+                if (scanner.isNamed("c")) {
+                    readXlsxCell();
+                } else if (scanner.isNamed("row")) {
+                    bool ok = false;
+                    const qint64 number = attributeNumber(scanner.attribute("r"), &ok);
+                    row = ok && number > row ? number : row + 1;
                     cells.clear();
                     numbers.clear();
-                    return Result::Error;
+                    rowProblem.clear();
+                    rowChars = 0;
+                    column = -1;
                 }
-                if (!cells.isEmpty()) {
-                    if (!handOut())
-                        continue; // the next token is Invalid: the limit is the failure
-                    out = cells;
-                    return Result::Record;
+            } else if (token == XmlScanner::EndElement) {
+                if (scanner.isNamed("row")) {
+                    if (!rowProblem.isEmpty()) {
+                        error = rowProblem;
+                        cells.clear();
+                        numbers.clear();
+                        return Result::Error;
+                    }
+                    if (!cells.isEmpty()) {
+                        if (!handOut())
+                            continue; // the next token is Invalid: the limit is the failure
+                        // Handed over, not shared: the caller may change it without a copy.
+                        out.swap(cells);
+                        cells.clear();
+                        return Result::Record;
+                    }
+                } else if (scanner.isNamed("sheetData")) {
+                    return Result::End;
                 }
-            } else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("sheetData")) {
-                return Result::End;
             }
         }
     }
 
+    // A whole number as QString::toLongLong() reads it from the attribute's text; 0 with
+    // `ok` false when it is none (or the attribute is missing).
+    static qint64 attributeNumber(const XmlScanner::Bytes &bytes, bool *ok)
+    {
+        if (!bytes.data) {
+            *ok = false;
+            return 0;
+        }
+        if (!bytes.references && bytes.size > 0 && bytes.size <= 18) {
+            qint64 value = 0;
+            int i = 0;
+            for (; i < bytes.size && bytes.data[i] >= '0' && bytes.data[i] <= '9'; ++i)
+                value = value * 10 + (bytes.data[i] - '0');
+            if (i == bytes.size) {
+                *ok = true;
+                return value;
+            }
+        }
+        QString text;
+        XmlScanner::decodeAttribute(bytes, text);
+        return text.toLongLong(ok);
+    }
+
+    enum class CellType { Number, SharedString, InlineString, FormulaString, Boolean, Error, Date };
+
+    static CellType cellType(const XmlScanner::Bytes &t)
+    {
+        QByteArray decoded;
+        const char *data = t.data;
+        int size = t.size;
+        if (!data)
+            return CellType::Number;
+        if (t.references) {
+            QString text;
+            XmlScanner::decodeAttribute(t, text);
+            decoded = text.toUtf8();
+            data = decoded.constData();
+            size = decoded.size();
+        }
+        const auto is = [&](const char *name) {
+            return size == int(qstrlen(name)) && memcmp(data, name, size_t(size)) == 0;
+        };
+        return is("inlineStr") ? CellType::InlineString
+             : is("s")         ? CellType::SharedString
+             : is("str")       ? CellType::FormulaString
+             : is("b")         ? CellType::Boolean
+             : is("e")         ? CellType::Error
+             : is("d")         ? CellType::Date
+                               : CellType::Number;
+    }
+
+    // "AB12" -> 27 (columns from 0); -1 when the reference names no column.
+    static int columnOf(const XmlScanner::Bytes &reference)
+    {
+        if (!reference.data)
+            return -1;
+        bool ascii = !reference.references;
+        for (int i = 0; i < reference.size && ascii; ++i)
+            ascii = uchar(reference.data[i]) < 0x80;
+        if (!ascii) {
+            QString text;
+            XmlScanner::decodeAttribute(reference, text);
+            return ::columnOf(QStringRef(&text));
+        }
+        int column = 0;
+        int letters = 0;
+        for (int i = 0; i < reference.size; ++i) {
+            char c = reference.data[i];
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            if (c < 'A' || c > 'Z')
+                break;
+            column = column * 26 + (c - 'A' + 1);
+            if (++letters > 3)
+                return -1;
+        }
+        return letters ? column - 1 : -1;
+    }
+
     void readXlsxCell()
     {
-        const int named = columnOf(QStringRef(&(referenceText = attribute(xml, "r"))));
+        const XmlScanner::Bytes reference = scanner.attribute("r");
+        const int named = columnOf(reference);
         column = named >= 0 ? named : column + 1;
-        const QString type = attribute(xml, "t");
-        const qint64 style = attribute(xml, "s").toLongLong();
+        // Kept as written for a message naming the cell; a longer one is named by its place.
+        referenceSize = reference.data && reference.size <= int(sizeof referenceBytes) ? reference.size : -1;
+        if (referenceSize > 0)
+            memcpy(referenceBytes, reference.data, size_t(referenceSize));
+        referenceEscaped = reference.references;
+        const CellType type = cellType(scanner.attribute("t"));
+        bool styleOk = false;
+        const qint64 style = attributeNumber(scanner.attribute("s"), &styleOk);
         QString value;
         QString inlineText;
         bool hasValue = false;
         int depth = 0;
         valueChars = 0;
-        QXmlStreamReader::TokenType token;
-        while (nextInPart(token)) {
-            if (token == QXmlStreamReader::StartElement) {
-                if (xml.name() == QLatin1String("v")) {
-                    value = elementText();
+        XmlScanner::Token token;
+        while (nextScanned(token)) {
+            if (token == XmlScanner::StartElement) {
+                if (scanner.isNamed("v")) {
+                    value = scannedElementText();
                     hasValue = true;
-                } else if (xml.name() == QLatin1String("is")) {
-                    inlineText = unescaped(stringItem(QStringLiteral("is")));
+                } else if (scanner.isNamed("is")) {
+                    inlineText = unescaped(stringItem("is"));
                 } else {
                     ++depth;
                 }
-            } else if (token == QXmlStreamReader::EndElement) {
+            } else if (token == XmlScanner::EndElement) {
                 if (depth-- == 0)
                     break;
             }
         }
-        if (type == QLatin1String("inlineStr")) {
+        switch (type) {
+        case CellType::InlineString:
             setCell(column, inlineText, false);
-        } else if (type == QLatin1String("s")) {
+            break;
+        case CellType::SharedString: {
             bool ok = false;
             const QString trimmed = value.trimmed();
             const qint64 index = trimmed.toLongLong(&ok);
@@ -790,26 +1006,37 @@ public:
                                 .arg(sharedCount()));
             else
                 setCell(column, sharedAt(int(index)), false);
-        } else if (type == QLatin1String("str")) {
+            break;
+        }
+        case CellType::FormulaString:
             setCell(column, unescaped(value), false);
-        } else if (type == QLatin1String("b")) {
+            break;
+        case CellType::Boolean:
             if (hasValue)
                 setCell(column, value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), false);
-        } else if (type == QLatin1String("e") || type == QLatin1String("d")) {
-            setCell(column, type == QLatin1String("d") ? isoDateText(value.trimmed()) : value.trimmed(), false);
-        } else if (hasValue && !value.trimmed().isEmpty()) {
-            bool ok = false;
-            const QString trimmed = value.trimmed();
-            const double number = trimmed.toDouble(&ok);
-            const bool dateStyle = style >= 0 && style < dateStyles.size() && dateStyles.at(int(style));
-            if (ok && dateStyle && !(number < MaxDateSerial))
-                cellProblem(WorkbookReader::tr("the cell %1 holds %2 in a date format, which is no "
-                                               "date a calendar has")
-                                .arg(cellName(), trimmed.left(40)));
-            else if (ok && dateStyle && number >= 0)
-                setCell(column, serialDateText(number, date1904), false);
-            else
-                setCell(column, formatted(style, ok, number, value), true);
+            break;
+        case CellType::Error:
+            setCell(column, value.trimmed(), false);
+            break;
+        case CellType::Date:
+            setCell(column, isoDateText(value.trimmed()), false);
+            break;
+        case CellType::Number:
+            if (hasValue && !value.trimmed().isEmpty()) {
+                bool ok = false;
+                const QString trimmed = value.trimmed();
+                const double number = trimmed.toDouble(&ok);
+                const bool dateStyle = style >= 0 && style < dateStyles.size() && dateStyles.at(int(style));
+                if (ok && dateStyle && !(number < MaxDateSerial))
+                    cellProblem(WorkbookReader::tr("the cell %1 holds %2 in a date format, which is no "
+                                                   "date a calendar has")
+                                    .arg(cellName(), trimmed.left(40)));
+                else if (ok && dateStyle && number >= 0)
+                    setCell(column, serialDateText(number, date1904), false);
+                else
+                    setCell(column, formatted(style, ok, number, value), true);
+            }
+            break;
         }
     }
 
@@ -827,8 +1054,11 @@ public:
     // The cell being read as the spreadsheet names it: "B5".
     QString cellName() const
     {
-        if (!referenceText.isEmpty() && referenceText.size() <= 12)
-            return referenceText;
+        QString reference;
+        if (referenceSize > 0)
+            XmlScanner::decodeAttribute({referenceBytes, referenceSize, referenceEscaped}, reference);
+        if (!reference.isEmpty() && reference.size() <= 12)
+            return reference;
         QString letters;
         for (int c = column + 1; c > 0; c = (c - 1) / 26)
             letters.prepend(QChar('A' + (c - 1) % 26));
@@ -1227,6 +1457,7 @@ public:
     zip_file_t *stream = nullptr;
     QString streamPart;
     QXmlStreamReader xml;
+    XmlScanner scanner; // the parts of an .xlsx's cells
     qint64 read = 0;
     qint64 size = 0;
     qint64 partCap = 0;
@@ -1251,7 +1482,10 @@ public:
     qint64 rowChars = 0;
     qint64 sheetChars = 0;
     qint64 handedOut = 0;
-    QString referenceText;
+    // The reference of the cell being read, as written.
+    char referenceBytes[128];
+    int referenceSize = -1;
+    bool referenceEscaped = false;
     QString rowProblem;
     QStringList cells;
     QVector<bool> numbers;
@@ -1379,7 +1613,7 @@ bool WorkbookReader::openSheet(int index)
     else if (d->parts.at(index).isEmpty())
         d->error = tr("%1 is not a workbook: the sheet %2 has no part.").arg(shown(d->path), d->names.at(index));
     else
-        d->sheetOpen = d->openStream(d->parts.at(index), d->limits.partBytes);
+        d->sheetOpen = d->openScan(d->parts.at(index), d->limits.partBytes);
     return d->sheetOpen;
 }
 

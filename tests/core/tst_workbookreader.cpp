@@ -230,6 +230,8 @@ private slots:
     void unreadableCells();
     void numberFormats_data();
     void numberFormats();
+    void xlsxMarkup_data();
+    void xlsxMarkup();
 };
 
 void WorkbookReaderTest::xlsxCells()
@@ -606,6 +608,96 @@ void WorkbookReaderTest::numberFormats()
                                     : NumberFormat::fromCode(code);
     QCOMPARE(format.isGeneral(), shown.isEmpty());
     QCOMPARE(format.text(value), shown);
+}
+
+void WorkbookReaderTest::xlsxMarkup_data()
+{
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QStringList>("rows");  // each row read, its cells joined by "|"
+    QTest::addColumn<QString>("failure");   // what stops the sheet, empty when it is read whole
+
+    const QByteArray open = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    const QByteArray close = "</sheetData></worksheet>";
+    const auto cell = [](const QByteArray &text) { return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>"; };
+    const QString damaged = QStringLiteral("markup.xlsx is damaged or incomplete: xl/worksheets/sheet1.xml, line %1: %2");
+
+    QTest::newRow("references in texts and attributes")
+        << open + "<row r=\"1\">" + cell("Tom &amp; Jerry &lt;3 &#261;&#x17C; &quot;q&quot; &apos;s&gt;") +
+               "<c r=\"&#67;1\" t=\"inline&#83;tr\"><is><t>C</t></is></c></row>" + close
+        << QStringList{"Tom & Jerry <3 ąż \"q\" 's>||C"} << "";
+    QTest::newRow("prefixed names, as some libraries write them")
+        << QByteArray("<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>"
+                      "<x:row r=\"1\"><x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>prefixed</x:t></x:is></x:c></x:row>"
+                      "</x:sheetData></x:worksheet>")
+        << QStringList{"|prefixed"} << "";
+    QTest::newRow("declaration, comments, instructions, CDATA")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<!-- by hand -->" + open +
+               "<?app hint?><row><!-- a row -->" + cell("<![CDATA[a <b> & c]]>") + "</row>" + close + "\n<!-- end -->\n"
+        << QStringList{"a <b> & c"} << "";
+    QTest::newRow("a byte order mark")
+        << "\xEF\xBB\xBF" + open + "<row>" + cell("marked") + "</row>" + close << QStringList{"marked"} << "";
+    QTest::newRow("line ends as XML reads them")
+        << open + "<row>" + cell("a\r\nb\rc\nd") + "</row>" + close << QStringList{"a\nb\nc\nd"} << "";
+    QTest::newRow("a namespace declaration named r is no cell reference")
+        << open + "<row r=\"1\" xmlns:r=\"urn:a\"><c xmlns:r=\"urn:b\" t=\"inlineStr\"><is><t>first</t></is></c>" +
+               "<c r=\"C1\" t=\"inlineStr\"><is><t>third</t></is></c></row>" + close
+        << QStringList{"first||third"} << "";
+    QTest::newRow("blanks around =, single quotes")
+        << open + "<row r = '1' ><c r = 'B1'\tt\n=\n'inlineStr' ><is ><t >spaced</t ></is></c ></row >" + close
+        << QStringList{"|spaced"} << "";
+    // Longer than what is read from the zip at a time, with two-byte letters across the joins.
+    QTest::newRow("a cell of 700,000 bytes")
+        << open + "<row>" + cell(QByteArray("ż").repeated(350000)) + cell("next") + "</row>" + close
+        << QStringList{QString(350000, QChar(0x17C)) + "|next"} << "";
+    QTest::newRow("an end tag that closes another element")
+        << open + "<row>" + cell("x") + "</row>\n<row><c t=\"inlineStr\"><is><t>y</is></t></c></row>" + close
+        << QStringList{"x"} << damaged.arg(2).arg("the end tag is does not close the element t");
+    QTest::newRow("an entity the format does not define")
+        << open + "<row>" + cell("a&nbsp;b") + "</row>" + close
+        << QStringList() << damaged.arg(1).arg("a reference with & is not well formed or names an entity the format does not define");
+    QTest::newRow("a reference to a character XML has not")
+        << open + "<row>" + cell("&#0;") + "</row>" + close
+        << QStringList() << damaged.arg(1).arg("a reference with & is not well formed or names an entity the format does not define");
+    QTest::newRow("text not in UTF-8")
+        << open + "<row>" + cell("ok") + "</row>\n\n<row>" + cell("Gda\xf1sk") + "</row>" + close
+        << QStringList{"ok"} << damaged.arg(3).arg("its text is not in UTF-8");
+    QTest::newRow("an attribute without quotes")
+        << open + "<row r=1>" + cell("x") + "</row>" + close
+        << QStringList() << damaged.arg(1).arg("a tag is not well formed");
+    QTest::newRow("text after the sheet")
+        << open + "<row>" + cell("x") + "</row></sheetData></worksheet>trailing"
+        << QStringList{"x"} << "";
+    QTest::newRow("another encoding")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>" + open + "<row>" + cell("x") + "</row>" + close
+        << QStringList()
+        << "markup.xlsx is refused: its part xl/worksheets/sheet1.xml is written in the encoding ISO-8859-2, and a workbook is read in UTF-8.";
+    QTest::newRow("UTF-16")
+        << QByteArray("\xFF\xFE<\0w\0", 6)
+        << QStringList()
+        << "markup.xlsx is refused: its part xl/worksheets/sheet1.xml is written in the encoding UTF-16, and a workbook is read in UTF-8.";
+}
+
+// A sheet's XML as writers other than the common ones put it: read the same, or refused with
+// the line where it goes wrong.
+void WorkbookReaderTest::xlsxMarkup()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, failure);
+    ScratchDir dir;
+    QVERIFY(writeZip(QStringLiteral("markup.xlsx"), xlsxParts(sheet)));
+    WorkbookReader reader;
+    QVERIFY2(reader.open(QStringLiteral("markup.xlsx")), qPrintable(reader.errorText()));
+    QVERIFY2(reader.openSheet(0), qPrintable(reader.errorText()));
+    QStringList read;
+    QStringList cells;
+    WorkbookReader::Result result;
+    while ((result = reader.next(cells)) == WorkbookReader::Result::Record)
+        read << cells.join(QLatin1Char('|'));
+    QCOMPARE(read, rows);
+    QCOMPARE(int(result), int(failure.isEmpty() ? WorkbookReader::Result::End : WorkbookReader::Result::Failed));
+    if (!failure.isEmpty())
+        QCOMPARE(reader.errorText(), failure);
 }
 
 // The test, or with --import-in-child FILE the child that imports a hostile file.
