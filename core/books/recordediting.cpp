@@ -2,6 +2,7 @@
 
 #include "core/books/stepname.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 #include <algorithm>
