@@ -91,16 +91,22 @@ void ListColumns::fit()
     widths[0] = std::max(idWidth(), header->sectionSizeHint(0));
     for (int column = 1; column < columns; ++column)
         widths[column] = column == TitleColumn ? 0 : std::max(header->sectionSizeHint(column), dateWidth);
-    // The title stays the widest: where the list is narrow, the other text columns give way.
+    // The title stays the widest, its caption whole: where the list is narrow, the other
+    // text columns give way, sharing what is left once the title is wider than each of them
+    // and than the ids.
     int others = 0;
-    for (int column = 1; column < columns; ++column)
+    for (int column = 2; column < columns; ++column)
         others += widths[column];
     const int textColumns = columns - 2;
-    const int shared = textColumns > 0 ? (room - widths[0]) / (textColumns + 1) - 1 : 0;
-    if (room - widths[0] - others <= *std::max_element(widths.begin() + 2, widths.end())) {
+    const int widestOther = textColumns > 0 ? *std::max_element(widths.begin() + 2, widths.end()) : 0;
+    const int titleAtLeast = std::max({widestOther + 1, widths[0] + 1, header->sectionSizeHint(TitleColumn)});
+    if (textColumns > 0 && room - widths[0] - others < titleAtLeast) {
+        const int evenShare = (room - widths[0]) / (textColumns + 1) - 1;
+        const int besideTitle = (room - widths[0] - std::max(widths[0] + 1, header->sectionSizeHint(TitleColumn))) / textColumns;
+        const int share = std::max(1, std::min(evenShare, besideTitle));
         others = 0;
         for (int column = 2; column < columns; ++column) {
-            widths[column] = std::max(1, std::min(widths[column], shared));
+            widths[column] = std::min(widths[column], share);
             others += widths[column];
         }
     }
