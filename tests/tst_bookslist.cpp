@@ -4,9 +4,13 @@
 #include "recordformtest.h"
 
 #include "core/settings/programsettings.h"
+#include "forms/common/wholevaluetips.h"
 #include "forms/print/drukuj.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -52,6 +56,12 @@ private slots:
     void escapeRestoresTheList();
     void scrollingToTheEndOfALongList();
     void fileStaysPlainSqlite();
+    void listIsReadableAtAnyWidth_data();
+    void listIsReadableAtAnyWidth();
+    void keysKeepTheIdColumnInView_data();
+    void keysKeepTheIdColumnInView();
+    void cutTextsShowWholeInTips_data();
+    void cutTextsShowWholeInTips();
 
 private:
     ScratchDir *m_dir = nullptr;
@@ -906,6 +916,172 @@ void TestBooksList::fileStaysPlainSqlite()
     QCOMPARE(shell.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), QStringLiteral("2\nok\n"));
     QCOMPARE(shell.readAllStandardError(), QByteArray());
+}
+
+namespace {
+
+// The tip the list shows when the pointer rests on a cell; empty when it shows none.
+QString tipAt(QTableView *list, const QModelIndex &index)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("<a tip stays>");
+    QWidget *viewport = list->viewport();
+    const QPoint pos = list->visualRect(index).center();
+    QHelpEvent event(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The width a cell's text needs on one line, as the list draws it.
+int neededWidth(QTableView *list, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.font = list->font();
+    return list->itemDelegate(index)->sizeHint(option, index).width();
+}
+
+const QString LongTitle = QStringLiteral("Éminence nad czarnym stawem, czyli opowieść o tym, jak "
+                                         "zakład w Łodzi stracił swoją ostatnią maszynę parową");
+
+} // namespace
+
+void TestBooksList::listIsReadableAtAnyWidth_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<qint64>("largestId");
+    QTest::newRow("as drawn, small ids") << QSize() << qint64(7);
+    QTest::newRow("as drawn, a million books") << QSize() << qint64(1000000);
+    QTest::newRow("wider and taller window") << QSize(1600, 1000) << qint64(3000);
+    QTest::newRow("wider window, a 13-digit id") << QSize(1366, 673) << qint64(4000000000123);
+    QTest::newRow("taller window") << QSize(1037, 740) << qint64(120);
+    QTest::newRow("smaller window") << QSize(800, 500) << qint64(3000);
+}
+
+// Each book is one line of the list's font; the whole id shows, the title column is the
+// widest and the columns fill the list exactly, so nothing scrolls sideways; a window larger
+// than the form gives its room to the list and its filter, and the form's own widgets keep
+// their places.
+void TestBooksList::listIsReadableAtAnyWidth()
+{
+    QFETCH(QSize, windowSize);
+    QFETCH(qint64, largestId);
+    Fixture::addBook({{"tytul", LongTitle}, {"gatunek", "powieść historyczna i obyczajowa"},
+                      {"rok_wyd", "2024-03-01"}}, 1);
+    Fixture::addBook({{"tytul", "Lalka"}, {"gatunek", "powieść"}, {"rok_wyd", "1890"}}, largestId);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView *list = booksList(w);
+    const QRect drawnList(761, 46, 269, 507);
+    const QStringList kept = {"tabWidget", "pushButton_DEL", "pushButton_SAVE", "lineEdit__RecNo",
+                              "lineEdit_ISBN", "label_17"};
+    QMap<QString, QRect> keptPlaces;
+    for (const QString &name : kept)
+        keptPlaces[name] = w.findChild<QWidget *>(name)->geometry();
+    QCOMPARE(list->geometry(), drawnList);
+    const QSize drawnWindow = w.size();
+    if (windowSize.isValid()) {
+        w.resize(windowSize);
+        QTRY_COMPARE(w.size(), windowSize);
+    }
+    const int wider = qMax(0, w.width() - drawnWindow.width());
+    const int taller = qMax(0, w.height() - drawnWindow.height());
+    QTRY_COMPARE(list->geometry(), drawnList.adjusted(0, 0, wider, taller));
+    QCOMPARE(w.findChild<QWidget *>("lineEdit_Filter")->geometry(), QRect(761, 22, 269 + wider, 22));
+    QCOMPARE(w.findChild<QWidget *>("label_FilterCount")->geometry(), QRect(761, 555 + taller, 269 + wider, 16));
+    for (const QString &name : kept)
+        QCOMPARE(w.findChild<QWidget *>(name)->geometry(), keptPlaces[name]);
+
+    QVERIFY(!list->verticalHeader()->isVisible());
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < 2; ++row) {
+        QVERIFY2(list->rowHeight(row) >= metrics.height(), qPrintable(QString::number(list->rowHeight(row))));
+        QVERIFY2(list->rowHeight(row) < metrics.height() + metrics.lineSpacing(),
+                 qPrintable(QString::number(list->rowHeight(row))));
+    }
+    QCOMPARE(ListView::text(list, 1, 0), QString::number(largestId));
+    QVERIFY(neededWidth(list, list->model()->index(1, 0)) <= list->columnWidth(0));
+    QVERIFY(list->horizontalHeader()->sectionSizeHint(0) <= list->columnWidth(0));
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+        total += list->columnWidth(column);
+        if (column != 1)
+            QVERIFY2(list->columnWidth(column) < list->columnWidth(1),
+                     qPrintable(QStringLiteral("column %1: %2, title: %3")
+                                    .arg(column)
+                                    .arg(list->columnWidth(column))
+                                    .arg(list->columnWidth(1))));
+    }
+    QCOMPARE(total, list->viewport()->width());
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(tableRows(list), expectedBooksList());
+}
+
+void TestBooksList::keysKeepTheIdColumnInView_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Ctrl+End") << QKeySequence(Qt::CTRL | Qt::Key_End);
+    QTest::newRow("End") << QKeySequence(Qt::Key_End);
+    QTest::newRow("Right, Right, Right") << QKeySequence(Qt::Key_Right, Qt::Key_Right, Qt::Key_Right);
+    QTest::newRow("Ctrl+End, Ctrl+Home") << QKeySequence(Qt::CTRL | Qt::Key_End, Qt::CTRL | Qt::Key_Home);
+}
+
+// Moving to the far end of a long list or to its last column keeps the id column in sight.
+void TestBooksList::keysKeepTheIdColumnInView()
+{
+    QFETCH(QKeySequence, keys);
+    Fixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                 "INSERT INTO qmrmain (id, tytul, gatunek, rok_wyd) "
+                                 "SELECT i, ? || ' ' || i, 'powieść historyczna i obyczajowa', "
+                                 "'2024-03-01' FROM n"),
+                  {LongTitle});
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView *list = booksList(w);
+    list->setFocus();
+    QTest::keySequence(list, keys);
+    QTRY_VERIFY(list->currentIndex().isValid());
+    QCOMPARE(list->horizontalScrollBar()->value(), 0);
+    QCOMPARE(list->columnViewportPosition(0), 0);
+    const int row = list->currentIndex().row();
+    const QRect idCell = list->visualRect(list->model()->index(row, 0));
+    QVERIFY(list->viewport()->rect().contains(idCell));
+    QTRY_COMPARE(QString::number(w.currentRecordId()), ListView::text(list, row, 0));
+}
+
+void TestBooksList::cutTextsShowWholeInTips_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("long title") << LongTitle << "g" << 1 << true;
+    QTest::newRow("short title") << "Lalka" << "g" << 1 << false;
+    QTest::newRow("long genre") << "Lalka" << "powieść historyczna i obyczajowa" << 2 << true;
+    QTest::newRow("id") << "Lalka" << "g" << 0 << false;
+}
+
+// A text too long for its cell is cut on its one line, and its tip shows the whole value.
+void TestBooksList::cutTextsShowWholeInTips()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, genre);
+    QFETCH(int, column);
+    QFETCH(bool, tip);
+    Fixture::addBook({{"tytul", title}, {"gatunek", genre}}, 3);
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView *list = booksList(w);
+    const QModelIndex index = list->model()->index(0, column);
+    QVERIFY(!list->wordWrap());
+    QCOMPARE(list->textElideMode(), Qt::ElideRight);
+    QCOMPARE(neededWidth(list, index) > list->columnWidth(column), tip);
+    QCOMPARE(tipAt(list, index), tip ? WholeValueTips::tipText(index.data().toString()) : QString());
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestBooksList)

@@ -328,7 +328,7 @@ void MainWindowFormTest::window()
     // folder, so it shows whole).
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillmere — ") + QDir::currentPath());
     QCOMPARE(m_window->size(), QSize(1037, 673));
-    QCOMPARE(m_window->maximumSize(), QSize(1200, 680));
+    QCOMPARE(m_window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(m_window->minimumSize(), QSize(0, 0));
     QCOMPARE(m_window->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     QCOMPARE(m_window->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
@@ -342,10 +342,12 @@ void MainWindowFormTest::window()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(m_window->size(), QSize(1037, 673));
 
-    // It cannot grow beyond 1200 x 680; the widgets keep their places at any size.
+    // A larger window gives its room to the books list; the form's widgets keep their places.
     m_window->resize(1600, 1000);
-    QCOMPARE(m_window->size(), QSize(1200, 680));
-    QCOMPARE(child<QWidget>("tableWidget_BooksList")->geometry(), QRect(761, 46, 269, 507));
+    QCOMPARE(m_window->size(), QSize(1600, 1000));
+    QCOMPARE(child<QWidget>("tableWidget_BooksList")->geometry(), QRect(761, 46, 269 + 563, 507 + 327));
+    QCOMPARE(child<QWidget>("pushButton_DEL")->geometry(), QRect(664, 596, 79, 31));
+    QCOMPARE(child<QWidget>("tabWidget")->geometry(), QRect(6, 84, 751, 489));
     m_window->resize(500, 300);
     QCOMPARE(m_window->size(), QSize(500, 300));
     QCOMPARE(child<QWidget>("tableWidget_BooksList")->geometry(), QRect(761, 46, 269, 507));
@@ -449,11 +451,8 @@ void MainWindowFormTest::booksListIsNotEditable()
     QVERIFY(!list->showDropIndicator());
     QVERIFY(!list->dragDropOverwriteMode());
     QVERIFY(list->alternatingRowColors());
-    QCOMPARE(list->horizontalHeader()->defaultSectionSize(), 65);
-    // A column is wider only when its header text needs more room in the font of the run.
-    for (int column = 0; column < list->model()->columnCount(); ++column)
-        QCOMPARE(list->columnWidth(column), qMax(65, list->horizontalHeader()->sectionSizeHint(column)));
-    QVERIFY(!list->verticalHeader()->isHidden());
+    // The ids are the rows' numbers.
+    QVERIFY(list->verticalHeader()->isHidden());
 
     // As the user meets it: a click selects one whole row, a double click or a key opens
     // no editor; a click on a header sorts by its column.
@@ -464,6 +463,14 @@ void MainWindowFormTest::booksListIsNotEditable()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(ListView::rowCount(list), 2);
+    // The columns fill the list; the id and title captions show whole in the font of the run
+    // (the others may be cut where the list is narrow, their whole texts in tips).
+    int columnsWidth = 0;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        columnsWidth += list->columnWidth(column);
+    QCOMPARE(columnsWidth, list->viewport()->width());
+    for (int column : {0, 1})
+        QVERIFY(list->columnWidth(column) >= list->horizontalHeader()->sectionSizeHint(column));
     auto cellCentre = [list](int row, int column) {
         return list->visualRect(list->model()->index(row, column)).center();
     };

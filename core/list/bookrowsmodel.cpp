@@ -47,7 +47,15 @@ void BookRowsModel::setIds(std::vector<qint64> ids)
     m_unread.clear();
     m_retry.stop();
     m_typed.clear();
+    m_largest.reset();
     endResetModel();
+}
+
+qint64 BookRowsModel::largestId() const
+{
+    if (!m_largest)
+        m_largest = m_ids.empty() ? 0 : *std::max_element(m_ids.begin(), m_ids.end());
+    return *m_largest;
 }
 
 qint64 BookRowsModel::idAt(int row) const
@@ -74,6 +82,8 @@ void BookRowsModel::insertId(int row, qint64 id)
     row = std::clamp(row, 0, int(m_ids.size()));
     beginInsertRows(QModelIndex(), row, row);
     m_ids.insert(m_ids.begin() + row, id);
+    if (m_largest)
+        m_largest = std::max(*m_largest, id);
     forgetFrom(row);
     m_lastRow = row;
     endInsertRows();
@@ -84,6 +94,8 @@ void BookRowsModel::removeId(int row)
     if (row < 0 || row >= int(m_ids.size()))
         return;
     beginRemoveRows(QModelIndex(), row, row);
+    if (m_largest && *m_largest == m_ids[std::size_t(row)])
+        m_largest.reset();
     m_ids.erase(m_ids.begin() + row);
     forgetFrom(row);
     endRemoveRows();

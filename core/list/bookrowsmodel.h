@@ -45,6 +45,8 @@ public:
     void removeId(int row);
     const std::vector<qint64> &ids() const { return m_ids; }
     qint64 idAt(int row) const;
+    // The largest id shown (0 when none): the id column is as wide as its digits.
+    qint64 largestId() const;
     // Row of the book, or -1 when it is not shown.
     int rowOf(qint64 id) const;
     // Reads the texts of these rows now, so they show the catalogue as it is at this moment.
@@ -85,6 +87,7 @@ private:
     QStringList m_captions;
     std::vector<qint64> m_ids;
     mutable int m_lastRow = -1; // the row rowOf() found last
+    mutable std::optional<qint64> m_largest; // found when first asked for
     mutable QCache<int, Page> m_pages{CachedPages};
     mutable QSet<int> m_unread; // pages asked for that could not be read
     mutable QTimer m_retry;

@@ -51,6 +51,7 @@ const char *const DrawnMinimum = "quillmereDrawnMinimum";
 const char *const DrawnMaximum = "quillmereDrawnMaximum";
 const char *const DrawnSection = "quillmereDrawnSection";
 const char *const AppliedLook = "quillmereAppliedLook";
+const char *const AppliedFactor = "quillmereAppliedFactor";
 
 // Rounding the first and the last pixel, not the size, keeps widgets that share a pixel row
 // at 100 % (a table's frame and the buttons under it) sharing just that one.
@@ -121,6 +122,58 @@ void giveFont(QWidget *form, const QFont &formFont)
         widget->setFont(font);
     }
 }
+
+bool grows(const QWidget *widget)
+{
+    return widget->property(FormLook::GrowProperty).isValid();
+}
+
+// The scaled geometry of a widget of the form, its growing edges moved by the room the
+// window has beyond the form's own size.
+QRect placed(QWidget *widget, QWidget *form)
+{
+    const QVariant applied = form->property(AppliedFactor);
+    const qreal factor = applied.isValid() ? applied.toReal() : 1.0;
+    QRect rect = scaled(remembered(widget, DrawnGeometry, widget->geometry()).toRect(), factor);
+    if (!grows(widget))
+        return rect;
+    const QSize drawn =
+        scaled(remembered(form, DrawnGeometry, QRect(QPoint(), form->size())).toRect().size(), factor);
+    const int wider = qMax(0, form->width() - drawn.width());
+    const int taller = qMax(0, form->height() - drawn.height());
+    const auto edges = Qt::Edges(widget->property(FormLook::GrowProperty).toInt());
+    if (edges & Qt::LeftEdge)
+        rect.setLeft(rect.left() + wider);
+    if (edges & Qt::RightEdge)
+        rect.setRight(rect.right() + wider);
+    if (edges & Qt::TopEdge)
+        rect.setTop(rect.top() + taller);
+    if (edges & Qt::BottomEdge)
+        rect.setBottom(rect.bottom() + taller);
+    return rect;
+}
+
+void placeGrowing(QWidget *form)
+{
+    for (QWidget *widget : form->findChildren<QWidget *>())
+        if (grows(widget) && isPlaced(widget))
+            widget->setGeometry(placed(widget, form));
+}
+
+// Places the growing widgets again whenever their window's size changes.
+class Grower : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            placeGrowing(static_cast<QWidget *>(object));
+        return false;
+    }
+};
 
 struct State
 {
@@ -295,6 +348,7 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
     }
     const qreal factor = look.factor;
     form->setProperty(AppliedLook, state().generation);
+    form->setProperty(AppliedFactor, factor);
     // Under a style sheet the children no longer take a new font from their window, so the
     // font is set first and the style sheet after it.
     if (!form->styleSheet().isEmpty())
@@ -304,12 +358,12 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
     giveFont(form, look.font);
 
     for (QWidget *widget : form->findChildren<QWidget *>()) {
-        if (!isPlaced(widget))
-            continue;
-        const QRect drawn = remembered(widget, DrawnGeometry, widget->geometry()).toRect();
-        widget->setGeometry(scaled(drawn, factor));
+        if (isPlaced(widget))
+            widget->setGeometry(placed(widget, form));
     }
     for (QTableView *view : form->findChildren<QTableView *>()) {
+        if (view->property(OwnSectionsProperty).toBool())
+            continue;
         scaleHeader(view->horizontalHeader(), factor, true);
         scaleHeader(view->verticalHeader(), factor, false);
     }
@@ -328,6 +382,8 @@ void FormLook::applyLook(QWidget *form, const Look &chosen)
         // A form moved into or out of a scroll area is polished again, which gives its
         // headers their font anew: they are measured after it.
         for (QTableView *view : form->findChildren<QTableView *>()) {
+            if (view->property(OwnSectionsProperty).toBool())
+                continue;
             view->horizontalHeader()->ensurePolished();
             scaleHeader(view->horizontalHeader(), factor, true);
         }
@@ -354,6 +410,15 @@ void FormLook::apply(QApplication &app, int formSize)
 FormLook::Look FormLook::current()
 {
     return state().look;
+}
+
+void FormLook::growWithWindow(QWidget *form)
+{
+    remembered(form, DrawnGeometry, QRect(QPoint(), form->size()));
+    for (QWidget *widget : form->findChildren<QWidget *>())
+        if (grows(widget))
+            remembered(widget, DrawnGeometry, widget->geometry());
+    form->installEventFilter(new Grower(form));
 }
 
 void FormLook::widenHeaderSections(QHeaderView *header)

@@ -44,6 +44,14 @@ QList<FixedCaption> fixedCaptions();
 // as large as the form's (the About box's name).
 constexpr const char *TextScaleProperty = "quillmereTextScale";
 
+// A widget of a fixed form with this property (a Qt::Edges value) moves those of its edges
+// with the window's far edges when the window is larger than the form: Right and Bottom
+// grow it, Left with Right (or Top with Bottom) move it. See growWithWindow().
+constexpr const char *GrowProperty = "quillmereGrows";
+// A table view with this property (true) sizes its own rows and columns: the form leaves
+// its headers alone.
+constexpr const char *OwnSectionsProperty = "quillmereOwnSections";
+
 // The factor and the font the fixed forms are shown with.
 struct Look
 {
@@ -95,6 +103,11 @@ Look current();
 
 // Scales one form (and remembers its drawn geometry, so it can be scaled again).
 void applyLook(QWidget *form, const Look &look);
+
+// The widgets of `form` with GrowProperty take the room a window larger than the form
+// (scaled) gives; the others keep their places. Run it once, while the form has its drawn
+// geometry.
+void growWithWindow(QWidget *form);
 
 // Widens each visible section whose header text (drawn bold when its column is selected)
 // would otherwise be cut; the other sections keep their size.

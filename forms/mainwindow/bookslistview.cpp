@@ -6,6 +6,7 @@
 #include "forms/common/formlook.h"
 #include "forms/common/statusnotes.h"
 #include "forms/common/translators.h"
+#include "forms/mainwindow/listcolumns.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -85,8 +86,17 @@ void Quillmere::setUpBooksList()
     list->setModel(booksModel);
     connect(booksModel, &BookRowsModel::rowsNotRead, this,
             [this](bool busy) { StatusNotes::listKept(statusBar(), StatusNotes::ListRows, busy); });
-    // Every row is one line high: the view never measures the rows it does not show.
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every row is one line high (the view never measures the rows it does not show), and
+    // the columns fit the list's width.
+    ListColumns::install(list);
+    // The list, with its filter above it and its count below, takes the room of a window
+    // larger than the form.
+    ui.lineEdit_Filter->setProperty(FormLook::GrowProperty, int(Qt::RightEdge));
+    ui.checkBox_ToComplete->setProperty(FormLook::GrowProperty, int(Qt::LeftEdge | Qt::RightEdge));
+    list->setProperty(FormLook::GrowProperty, int(Qt::RightEdge | Qt::BottomEdge));
+    ui.label_FilterCount->setProperty(FormLook::GrowProperty,
+                                      int(Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge));
+    FormLook::growWithWindow(this);
 
     const ProgramSettings settings;
     booksList.setSort(settings.listSortColumn(),
@@ -97,8 +107,6 @@ void Quillmere::setUpBooksList()
     header->setSectionsClickable(true);
     header->setSortIndicator(booksList.sortColumn(), booksList.sortOrder());
     connect(header, &QHeaderView::sectionClicked, this, &Quillmere::sortBooksList);
-    // Wide enough for the captions with the sort arrow.
-    FormLook::widenHeaderSections(header);
 
     filterRunner = new BookFilterRunner(this);
     connect(filterRunner, &BookFilterRunner::found, this, &Quillmere::showFilteredBooks);
@@ -235,7 +243,6 @@ void Quillmere::readShownRows()
 void Quillmere::retranslateBooksList()
 {
     booksModel->setCaptions(listCaptions());
-    FormLook::widenHeaderSections(ui.tableWidget_BooksList->horizontalHeader());
     // Another language sorts by its own alphabet.
     if (booksList.setLocale(programLocale())) {
         showBooks();

@@ -1,5 +1,7 @@
 #include "formchecks.h"
 
+#include "forms/common/formlook.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -227,8 +229,21 @@ void checkTextFits(QWidget *widget, QStringList &problems)
         QFont bold = header->font();
         bold.setBold(true);
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        // A list that fits its columns to its width fills it exactly and keeps its first two
+        // captions (id and title) whole; the others give way where it is narrow.
+        const bool ownSections = table->property(FormLook::OwnSectionsProperty).toBool();
+        if (ownSections) {
+            int width = 0;
+            for (int i = 0; i < header->count(); ++i)
+                width += header->isSectionHidden(i) ? 0 : header->sectionSize(i);
+            if (table->isVisible() && width != table->viewport()->width())
+                problems << QStringLiteral("%1: columns are %2 wide, the list %3")
+                                .arg(describe(table))
+                                .arg(width)
+                                .arg(table->viewport()->width());
+        }
         for (int i = 0; i < header->count(); ++i) {
-            if (header->isSectionHidden(i))
+            if (header->isSectionHidden(i) || (ownSections && i > 1))
                 continue;
             const QString text = table->model()->headerData(i, Qt::Horizontal).toString();
             const QSize given(header->sectionSize(i), header->height());
@@ -237,6 +252,8 @@ void checkTextFits(QWidget *widget, QStringList &problems)
                   QSize(QFontMetrics(bold).horizontalAdvance(text) + 2 * margin,
                         QFontMetrics(bold).height()),
                   given);
+            if (ownSections)
+                continue;
             // Only a section that needs more room than the table gives grows, and only by that.
             const int expected = qMax(header->defaultSectionSize(), header->sectionSizeHint(i));
             if (header->sectionSize(i) != expected)
