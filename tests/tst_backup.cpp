@@ -184,6 +184,7 @@ private slots:
     void killDuringBackupLeavesNothingAfterAStart();
     void restoreThroughLinks();
     void restoreOverAnOpenWalCatalogue();
+    void backupOfAnOpenWalCatalogue();
     void restoreEqualsTheBackupRowForRow_data();
     void restoreEqualsTheBackupRowForRow();
     void backupRefusesTheCatalogueAndFilesInUse_data();
@@ -1221,6 +1222,39 @@ void BackupTest::copiesAreSyncedBeforeTheyAreRenamed()
     } else {
         QVERIFY(renames >= 1);
     }
+}
+
+// Another program holds the catalogue open in WAL mode with changes still in its WAL: the
+// backup holds them, row for row, and is a plain file (no WAL mark, nothing beside it).
+void BackupTest::backupOfAnOpenWalCatalogue()
+{
+    ScratchDir dir;
+    makeCatalogue(2000, QStringLiteral("Before"));
+    PythonProgram shell(QStringLiteral(
+        "db = sqlite3.connect('qmrmain.db', isolation_level=None)\n"
+        "db.execute('PRAGMA journal_mode=WAL')\n"
+        "db.execute('PRAGMA wal_autocheckpoint=0')\n"
+        "db.execute(\"UPDATE qmrmain SET tytul = 'changed' WHERE id = 1000\")\n"
+        "db.execute(\"DELETE FROM qmrmain WHERE id > 1990\")\n"));
+    QVERIFY(shell.ready());
+    QVERIFY(QFileInfo(QStringLiteral("qmrmain.db-wal")).size() > 0);
+    const CatalogueBackup::Result result = CatalogueBackup::copyTo(QStringLiteral("copy.db"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    shell.finish();
+    const QString rowsSql = QStringLiteral("SELECT group_concat(id || ':' || tytul, ',') FROM "
+                                           "(SELECT id, tytul FROM qmrmain ORDER BY id)");
+    QCOMPARE(valueIn(QStringLiteral("copy.db"), rowsSql), Fixture::value(rowsSql));
+    QCOMPARE(valueIn(QStringLiteral("copy.db"), QStringLiteral("SELECT count(*) FROM qmrmain")).toInt(), 1990);
+    QCOMPARE(valueIn(QStringLiteral("copy.db"), QStringLiteral("SELECT tytul FROM qmrmain WHERE id = 1000")).toString(),
+             QStringLiteral("changed"));
+    QCOMPARE(valueIn(QStringLiteral("copy.db"), QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+    QFile copy(QStringLiteral("copy.db"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    const QByteArray header = copy.read(20);
+    QCOMPARE(header.mid(18, 2), QByteArray("\x01\x01", 2));
+    for (const char *beside : {"copy.db-wal", "copy.db-shm", "copy.db-journal"})
+        QVERIFY2(!QFileInfo::exists(QLatin1String(beside)), beside);
 }
 
 void BackupTest::stoppedAutomaticBackupLeavesEverythingAsItWas_data()

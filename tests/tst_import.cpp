@@ -281,6 +281,8 @@ private slots:
     void summaryPlurals_data();
     void summaryPlurals();
     void problemsKeptAndCounted();
+    void duplicateAmongManyRows_data();
+    void duplicateAmongManyRows();
     void busyCatalogue_data();
     void busyCatalogue();
     void idsBeyond32Bits();
@@ -1061,6 +1063,74 @@ void TestImport::problemsKeptAndCounted()
     QCOMPARE(lines[2], QStringLiteral("Rows skipped for problems: 3000."));
     QCOMPARE(lines.last(), QStringLiteral("and 2000 more"));
     QCOMPARE(lines.size(), 3 + 1000 + 1);
+}
+
+void TestImport::duplicateAmongManyRows_data()
+{
+    QTest::addColumn<QByteArray>("early");      // "Title,Author,ISBN" of data row 1
+    QTest::addColumn<QByteArray>("late");       // of the last data row
+    QTest::addColumn<QString>("catalogued");    // a title already in the catalogue
+    QTest::addColumn<bool>("duplicate");        // the last row is a duplicate
+    QTest::newRow("ISBN-10, then its ISBN-13")
+        << QByteArray("First,Anna Nowak,0-306-40615-2") << QByteArray("Last,Jan Kos,978-0-306-40615-7")
+        << QString() << true;
+    QTest::newRow("title and first author in other letter case")
+        << QByteArray("Pan Tadeusz,Adam Mickiewicz,") << QByteArray("PAN TADEUSZ, adam MICKIEWICZ ,")
+        << QString() << true;
+    QTest::newRow("same title, another author")
+        << QByteArray("Pan Tadeusz,Adam Mickiewicz,") << QByteArray("Pan Tadeusz,Adam Mickiewski,")
+        << QString() << false;
+    QTest::newRow("a book the catalogue holds")
+        << QByteArray("First,Anna Nowak,") << QByteArray("Kept,,") << QStringLiteral("Kept") << true;
+}
+
+// A large file: the one duplicate among 100,000 rows is found, whether its twin is the
+// file's first row or a book the catalogue holds, and nothing else is taken for one.
+void TestImport::duplicateAmongManyRows()
+{
+    QFETCH(QByteArray, early);
+    QFETCH(QByteArray, late);
+    QFETCH(QString, catalogued);
+    QFETCH(bool, duplicate);
+    constexpr int Rows = 100000;
+    ScratchDir dir;
+    Fixture::createCatalogue();
+    if (!catalogued.isEmpty())
+        Fixture::addBook(catalogued, 5);
+    {
+        QFile file("many.csv");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes = "Title,Author,ISBN\n" + early + '\n';
+        // Filler rows: titles and authors that differ only in their numbers, ISBN-10s that
+        // differ in their first nine digits (the check digit is recomputed for the ISBN-13),
+        // every other row without one.
+        for (int row = 3; row < Rows + 1; ++row) {
+            const QByteArray n = QByteArray::number(row);
+            bytes += "Book " + n + ",Author " + n + ',';
+            if (row % 2)
+                bytes += QByteArray::number(1000000000LL + row * 10LL);
+            bytes += '\n';
+            if (bytes.size() > 1024 * 1024) {
+                QCOMPARE(file.write(bytes), qint64(bytes.size()));
+                bytes.clear();
+            }
+        }
+        bytes += late + '\n';
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    const ImportSummary summary = importFile("many.csv");
+    QVERIFY2(summary.succeeded() && summary.problems.isEmpty(), qPrintable(summary.text(-1)));
+    const qint64 lastRow = Rows + 1;
+    QCOMPARE(summary.duplicateCount, qint64(duplicate ? 1 : 0));
+    QCOMPARE(summary.duplicates, duplicate ? QVector<qint64>{lastRow} : QVector<qint64>{});
+    QCOMPARE(summary.imported, qint64(duplicate ? Rows - 1 : Rows));
+    QCOMPARE(Fixture::rows("SELECT count(*) FROM qmrmain"),
+             (QList<QVariantList>{{summary.imported + (catalogued.isEmpty() ? 0 : 1)}}));
+    QCOMPARE(Fixture::rows("SELECT count(*) FROM qmrmain WHERE tytul = 'Book 50000' AND ISBN = ''"),
+             (QList<QVariantList>{{1}}));
+    QCOMPARE(Fixture::rows("SELECT m.ISBN, a.imie_nazw FROM qmrmain m JOIN qmra a ON a.id_m = m.id "
+                           "WHERE m.tytul = 'Book 50001'"),
+             (QList<QVariantList>{{"1000500010", "Author 50001"}}));
 }
 
 void TestImport::busyCatalogue_data()

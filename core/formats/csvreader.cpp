@@ -200,11 +200,14 @@ bool CsvReader::fill()
     return true;
 }
 
+// The fields are written into the strings the list already holds: a caller that reads
+// record after record into one list lets each field reuse its memory, and a string the
+// caller still shares is left to it.
 CsvReader::Result CsvReader::next(QStringList &fields)
 {
-    fields.clear();
     m_error.clear();
-    QString field;
+    int stored = 0; // fields of this record in the list so far
+    QString *field = nullptr;
     bool inQuotes = false;
     bool wasQuoted = false;
     bool started = false;
@@ -213,14 +216,21 @@ CsvReader::Result CsvReader::next(QStringList &fields)
     qint64 recordChars = 0;
     int fieldCount = 0;
     QString problem;
+    QString dropped; // where a record over a cap goes, holding nothing
 
+    auto startField = [&] {
+        if (stored == fields.size())
+            fields.append(QString());
+        field = &fields[stored];
+        field->resize(0);
+    };
     // What is over a cap is dropped as it is read: the record is an error anyway.
     auto dropRecord = [&](const QString &why) {
         if (problem.isEmpty())
             problem = why;
         fields.clear();
-        field.clear();
-        field.squeeze();
+        stored = 0;
+        field = &dropped;
     };
     auto append = [&](const QChar *from, int count) {
         if (count <= 0)
@@ -230,16 +240,19 @@ CsvReader::Result CsvReader::next(QStringList &fields)
             dropRecord(QCoreApplication::translate("CsvReader", "a row longer than %1 million characters")
                            .arg(MaxRecordChars / (1024 * 1024)));
         if (problem.isEmpty())
-            field.append(from, count);
+            field->append(from, count);
     };
     auto endField = [&] {
-        if (m_invalidSeen && problem.isEmpty() && field.contains(QChar::ReplacementCharacter))
+        if (m_invalidSeen && problem.isEmpty() && field->contains(QChar::ReplacementCharacter))
             problem = decodedFieldError(m_encoding);
         if (++fieldCount > MaxFields)
             dropRecord(QCoreApplication::translate("CsvReader", "more than %1 fields").arg(MaxFields));
-        if (problem.isEmpty())
-            fields.append(field);
-        field.clear();
+        if (problem.isEmpty()) {
+            ++stored;
+            startField();
+        } else {
+            field->resize(0);
+        }
         wasQuoted = false;
     };
     auto finish = [&]() -> Result {
@@ -249,12 +262,20 @@ CsvReader::Result CsvReader::next(QStringList &fields)
             m_error = problem;
             return Result::Error;
         }
+        // The slot started after the last field, and those of a longer record before.
+        while (fields.size() > stored)
+            fields.removeLast();
         return Result::Record;
     };
+    auto none = [&] {
+        fields.clear();
+    };
 
+    startField();
     for (;;) {
         if (m_pos >= m_buffer.size() && !fill()) {
             if (m_failed) {
+                none();
                 if (m_binary)
                     m_error =
                         QCoreApplication::translate(
@@ -262,8 +283,10 @@ CsvReader::Result CsvReader::next(QStringList &fields)
                             .arg(m_recordNumber);
                 return Result::Failed;
             }
-            if (!started)
+            if (!started) {
+                none();
                 return Result::End;
+            }
             if (inQuotes && quoteSpansLines) {
                 fields.clear();
                 m_error = QCoreApplication::translate(
@@ -307,11 +330,13 @@ CsvReader::Result CsvReader::next(QStringList &fields)
             }
             continue;
         }
+        const ushort delimiter = m_delimiter.unicode();
         int end = m_pos;
         while (end < size) {
-            const QChar c = data[end];
-            if (c == m_delimiter || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-                c == QLatin1Char('"'))
+            const ushort c = data[end].unicode();
+            // Every character that ends a stretch of plain text is below '#' or the delimiter.
+            if ((c <= '"' || c == delimiter) &&
+                (c == delimiter || c == '\n' || c == '\r' || c == '"'))
                 break;
             ++end;
         }
@@ -325,7 +350,7 @@ CsvReader::Result CsvReader::next(QStringList &fields)
         if (c == m_delimiter) {
             endField();
         } else if (c == QLatin1Char('"')) {
-            if (field.isEmpty() && !wasQuoted) {
+            if (field->isEmpty() && !wasQuoted) {
                 inQuotes = true;
                 wasQuoted = true;
             } else if (wasQuoted) {

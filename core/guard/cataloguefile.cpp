@@ -28,7 +28,16 @@ const char *const CatalogueFile::BackupTemporaryPrefix = ".qmrmain-";
 
 namespace {
 
-const char *const VacuumIntoSql = "VACUUM INTO ?";
+// A backup's copy: no journal and no syncing of its own (it is synced once whole), read in
+// one transaction of the catalogue, and left in the plain journal mode.
+const char *const NoJournalSql = "PRAGMA journal_mode = OFF";
+const char *const NoSyncSql = "PRAGMA synchronous = OFF";
+const char *const BeginReadSql = "BEGIN";
+const char *const EndReadSql = "COMMIT";
+const char *const PlainJournalSql = "PRAGMA journal_mode = DELETE";
+// Pages of the first step of a copy, and about how many steps the rest takes.
+constexpr int FirstCopyPages = 16;
+constexpr int CopySteps = 100;
 // A restore that cannot copy pages: the backup attached read-only, its rows copied into the
 // catalogue's tables in one write transaction.
 const char *const AttachSql = "ATTACH DATABASE ? AS backup";
@@ -54,30 +63,6 @@ constexpr off_t LockBytesLength = 2 + 510;
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// SQLite's virtual machine steps between two looks at the copy's size while it copies.
-constexpr int CopyProgressSteps = 100000;
-
-// What the progress handler of a copy needs: the file being written, whom to tell, and
-// whether it said to stop.
-struct CopyWatch
-{
-    QByteArray file;
-    qint64 total;
-    const CatalogueFile::CopyProgress *progress;
-    bool stopped = false;
-};
-
-// Non-zero interrupts SQLite's copy.
-int reportCopy(void *context)
-{
-    auto *watch = static_cast<CopyWatch *>(context);
-    struct stat status;
-    const qint64 written = ::stat(watch->file.constData(), &status) == 0 ? qint64(status.st_size) : 0;
-    if (!watch->stopped && !(*watch->progress)(written, watch->total))
-        watch->stopped = true;
-    return watch->stopped ? 1 : 0;
 }
 
 // A lock of another process on SQLite's lock bytes of the file.
@@ -175,6 +160,33 @@ QString CatalogueFile::refusedTarget(const QString &target)
     return QString();
 }
 
+namespace {
+
+// Whether the database's header marks it for WAL (its read and write versions are 2), read
+// through SQLite's own file: a descriptor of our own, closed again, would drop its locks.
+bool walHeader(sqlite3 *handle)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return false;
+    unsigned char header[20] = {};
+    return file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[18] == 2;
+}
+
+qint64 pragmaNumber(const QSqlDatabase &db, const char *sql, QString *text = nullptr)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QLatin1String(sql)) || !query.next())
+        return -1;
+    if (text)
+        *text = query.value(0).toString().toLower();
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
 QString CatalogueFile::copyTo(const QString &target, const CopyProgress &progress, bool *stopped)
 {
     if (stopped)
@@ -186,33 +198,24 @@ QString CatalogueFile::copyTo(const QString &target, const CopyProgress &progres
         SafeFile::createTemporary(folder, QLatin1Char('.') + name + QLatin1Char('-'), mode(), &error);
     if (temporary.isEmpty())
         return tr("Cannot write in %1: %2").arg(folder, error);
-    CopyWatch watch{QFile::encodeName(temporary), QFileInfo(path()).size(), &progress};
+    const qint64 total = QFileInfo(path()).size();
+    bool stop = false;
     {
         SideConnection source(path(), readingMode());
         if (!source.isOpen()) {
             error = explain(source.database().lastError());
-        } else {
-            sqlite3 *handle = progress ? sqliteHandle(source.database()) : nullptr;
-            if (handle)
-                sqlite3_progress_handler(handle, CopyProgressSteps, reportCopy, &watch);
+        } else if (progress && !progress(0, total)) {
             // Told once before SQLite starts, so a stop asked for at once costs nothing.
-            if (progress && !progress(0, watch.total))
-                watch.stopped = true;
-            QSqlQuery query(source.database());
-            if (!watch.stopped) {
-                query.prepare(QLatin1String(VacuumIntoSql));
-                query.addBindValue(temporary);
-                if (!query.exec() && !watch.stopped)
-                    error = explain(query.lastError());
-            }
-            if (handle) {
-                sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-                if (error.isEmpty() && !watch.stopped)
-                    reportCopy(&watch);
-            }
+            stop = true;
+        } else {
+            SideConnection target(temporary, SideConnection::ReadWrite, 0);
+            if (!target.isOpen())
+                error = explain(target.database().lastError());
+            else
+                error = copyPages(source.database(), target.database(), total, progress, &stop);
         }
     }
-    if (watch.stopped) {
+    if (stop) {
         SafeFile::discard(temporary);
         if (stopped)
             *stopped = true;
@@ -223,6 +226,60 @@ QString CatalogueFile::copyTo(const QString &target, const CopyProgress &progres
         return QString();
     SafeFile::discard(temporary);
     return error;
+}
+
+// The pages themselves, as SQLite's backup copies them: no row is read and no index
+// rebuilt. The copy is read in one transaction, so it is one state of the catalogue
+// however many steps it takes.
+QString CatalogueFile::copyPages(const QSqlDatabase &source, const QSqlDatabase &target,
+                                 qint64 total, const CopyProgress &progress, bool *stopped)
+{
+    sqlite3 *from = sqliteHandle(source);
+    sqlite3 *into = sqliteHandle(target);
+    if (!from || !into)
+        return explainCode(SQLITE_MISUSE, QString());
+    QSqlQuery copyQuery(target);
+    // The copy is synced and renamed whole once written: a journal of it would keep nothing.
+    if (!copyQuery.exec(QLatin1String(NoJournalSql)) || !copyQuery.exec(QLatin1String(NoSyncSql)))
+        return explain(copyQuery.lastError());
+    QSqlQuery reading(source);
+    if (!reading.exec(QLatin1String(BeginReadSql)))
+        return explain(reading.lastError());
+    QString error;
+    if (pragmaNumber(source, ReadSchemaSql) < 0) {
+        error = explainCode(sqlite3_errcode(from), QString::fromUtf8(sqlite3_errmsg(from)));
+    } else if (sqlite3_backup *copy = sqlite3_backup_init(into, "main", from, "main")) {
+        // A few pages first, to learn how many there are; then about a hundred steps.
+        int pages = FirstCopyPages;
+        int stepped = SQLITE_OK;
+        while (stepped == SQLITE_OK) {
+            stepped = sqlite3_backup_step(copy, pages);
+            const int count = sqlite3_backup_pagecount(copy);
+            pages = qMax(FirstCopyPages, count / CopySteps);
+            if (stepped == SQLITE_OK && progress && count > 0 &&
+                !progress(total * (count - sqlite3_backup_remaining(copy)) / count, total)) {
+                *stopped = true;
+                break;
+            }
+        }
+        if (!*stopped && stepped != SQLITE_DONE)
+            error = explainCode(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
+        const int finished = sqlite3_backup_finish(copy);
+        if (error.isEmpty() && !*stopped && finished != SQLITE_OK)
+            error = explainCode(finished, QString::fromUtf8(sqlite3_errmsg(into)));
+    } else {
+        error = explainCode(sqlite3_errcode(into), QString::fromUtf8(sqlite3_errmsg(into)));
+    }
+    reading.exec(QLatin1String(EndReadSql));
+    if (!error.isEmpty() || *stopped)
+        return error;
+    // The pages carry the catalogue's WAL mark; a backup is a plain file, which a restore
+    // copies by pages and a read-only folder opens.
+    if (!copyQuery.exec(QLatin1String(PlainJournalSql)))
+        return explain(copyQuery.lastError());
+    if (progress && !progress(total, total))
+        *stopped = true;
+    return QString();
 }
 
 SideConnection::Mode CatalogueFile::readingMode()
@@ -259,32 +316,6 @@ bool CatalogueFile::makeDefensive(const QSqlDatabase &db)
     return true;
 }
 
-namespace {
-
-// Whether the database's header marks it for WAL (its read and write versions are 2), read
-// through SQLite's own file: a descriptor of our own, closed again, would drop its locks.
-bool walHeader(sqlite3 *handle)
-{
-    sqlite3_file *file = nullptr;
-    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || !file->pMethods)
-        return false;
-    unsigned char header[20] = {};
-    return file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[18] == 2;
-}
-
-qint64 pragmaNumber(const QSqlDatabase &db, const char *sql, QString *text = nullptr)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QLatin1String(sql)) || !query.next())
-        return -1;
-    if (text)
-        *text = query.value(0).toString().toLower();
-    return query.value(0).toLongLong();
-}
-
-} // namespace
 
 QString CatalogueFile::replaceWith(const QSqlDatabase &source,
                                    const std::function<QString()> &beforeReplacing)

@@ -47,11 +47,11 @@ public:
     // (a journal or WAL beside it, a lock on it, or a program that holds it open).
     static QString refusedTarget(const QString &target);
 
-    // Bytes of the copy written so far, and the catalogue's size (the copy is compacted, so
-    // it may end below it). Returns false to stop the copy.
+    // Bytes of the copy written so far, and the catalogue's size. Returns false to stop the
+    // copy.
     using CopyProgress = std::function<bool(qint64 written, qint64 total)>;
 
-    // A consistent copy of the catalogue (VACUUM INTO) as `target`, written under a
+    // A consistent copy of the catalogue, page by page, as `target`, written under a
     // temporary name with the catalogue's bits, synced and renamed; empty, or the reason.
     // `progress`, when given, is called now and then while SQLite copies. A copy it stops
     // leaves no file behind (the target, if there was one, stays as it was) and sets
@@ -89,6 +89,8 @@ public:
     static const char *const BackupTemporaryPrefix;
 
 private:
+    static QString copyPages(const QSqlDatabase &source, const QSqlDatabase &target, qint64 total,
+                             const CopyProgress &progress, bool *stopped);
     // The replacement where pages cannot be copied: the rows of the file `source`, attached
     // read-only, copied into the catalogue open as `db`, table by table.
     static QString copyRows(const QSqlDatabase &db, const QString &source,

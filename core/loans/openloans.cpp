@@ -3,9 +3,11 @@
 #include "core/store/catalogue.h"
 #include "core/model/loandate.h"
 #include "core/store/sqlerrortext.h"
+#include "core/store/sqlitehandle.h"
+
+#include <sqlite3.h>
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 const char *const OpenLoans::OpenCondition =
@@ -23,6 +25,26 @@ const char *const OpenLoansSql =
 
 } // namespace
 
+namespace {
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+// SQLite's words and the driver's, as a failed QSqlQuery would give them.
+QString failureText(sqlite3 *handle, int code, const char *driverText)
+{
+    return sqlErrorText(QSqlError(QCoreApplication::translate("QSQLiteResult", driverText),
+                                  handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString(),
+                                  QSqlError::StatementError, QString::number(code)));
+}
+
+} // namespace
+
+// Read from SQLite's statement: every open loan's texts go straight from SQLite's UTF-8
+// into the strings kept, with no QVariant made for each.
 Outcome<OpenLoans::Listing> OpenLoans::read()
 {
     const QString title = tr("Loans");
@@ -31,20 +53,28 @@ Outcome<OpenLoans::Listing> OpenLoans::read()
         return CatalogueFailure{title, catalogue.errorText(), true};
     Listing listing;
     listing.stamp = CatalogueStamp::read();
-    QSqlQuery query(catalogue.database());
-    query.setForwardOnly(true);
-    if (!query.exec(QString::fromLatin1(OpenLoansSql).arg(QLatin1String(OpenCondition))))
-        return CatalogueFailure{title, sqlErrorText(query.lastError())};
-    while (query.next()) {
-        OpenLoan loan;
-        loan.id = query.value(0).toLongLong();
-        loan.bookId = query.value(1).toLongLong();
-        loan.borrower = query.value(2).toString();
-        loan.title = query.value(3).toString();
-        loan.dateLent = query.value(4).toString();
-        loan.condition = query.value(5).toString();
-        loan.lent = LoanDate::read(loan.dateLent);
-        listing.loans.append(loan);
+    sqlite3 *handle = sqliteHandle(catalogue.database());
+    const QByteArray sql = QString::fromLatin1(OpenLoansSql).arg(QLatin1String(OpenCondition)).toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    int code = handle ? sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr)
+                      : SQLITE_MISUSE;
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return CatalogueFailure{title, failureText(handle, code, "Unable to execute statement")};
     }
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        OpenLoan loan;
+        loan.id = sqlite3_column_int64(statement, 0);
+        loan.bookId = sqlite3_column_int64(statement, 1);
+        loan.borrower = columnText(statement, 2);
+        loan.title = columnText(statement, 3);
+        loan.dateLent = columnText(statement, 4);
+        loan.condition = columnText(statement, 5);
+        loan.lent = LoanDate::read(loan.dateLent);
+        listing.loans.append(std::move(loan));
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE)
+        return CatalogueFailure{title, failureText(handle, code, "Unable to fetch row")};
     return listing;
 }

@@ -1,25 +1,28 @@
 #include "core/model/loandate.h"
 
-#include <QRegularExpression>
 
 namespace LoanDate {
 
 namespace {
 
-// Year first (ISO with "-", or with dots), or day first with ".", "/" or "-". The
-// separators must match each other, so "2.11-2026" is not read as a date.
-const QRegularExpression &yearFirst()
+// A run of ASCII digits from `at`: its value and length (a length past 4 is not read on).
+struct Digits
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})([-.])(\\d{1,2})\\2(\\d{1,2})$"));
-    return pattern;
-}
+    int value = 0;
+    int length = 0;
+};
 
-const QRegularExpression &dayFirst()
+Digits digitsAt(const QChar *text, int size, int at)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{1,2})([./-])(\\d{1,2})\\2(\\d{4})$"));
-    return pattern;
+    Digits run;
+    while (at + run.length < size && run.length <= 4) {
+        const ushort c = text[at + run.length].unicode();
+        if (c < '0' || c > '9')
+            break;
+        run.value = run.value * 10 + (c - '0');
+        ++run.length;
+    }
+    return run;
 }
 
 QDate fixedToday;
@@ -36,17 +39,37 @@ void setToday(const QDate &date)
     fixedToday = date;
 }
 
+// Year first (ISO with "-", or with dots), or day first with ".", "/" or "-". The
+// separators must match each other, so "2.11-2026" is not read as a date. Read by hand:
+// the open loans read every loan's date.
 QDate read(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    QRegularExpressionMatch match = yearFirst().match(trimmed);
-    if (match.hasMatch())
-        return QDate(match.captured(1).toInt(), match.captured(3).toInt(),
-                     match.captured(4).toInt());
-    match = dayFirst().match(trimmed);
-    if (match.hasMatch())
-        return QDate(match.captured(4).toInt(), match.captured(3).toInt(),
-                     match.captured(1).toInt());
+    const QChar *data = text.constData();
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && data[begin].isSpace())
+        ++begin;
+    while (end > begin && data[end - 1].isSpace())
+        --end;
+    const Digits first = digitsAt(data, end, begin);
+    int at = begin + first.length;
+    if (first.length == 0 || at >= end)
+        return QDate();
+    const QChar separator = data[at++];
+    const Digits second = digitsAt(data, end, at);
+    at += second.length;
+    if (second.length == 0 || second.length > 2 || at >= end || data[at++] != separator)
+        return QDate();
+    const Digits third = digitsAt(data, end, at);
+    if (at + third.length != end)
+        return QDate();
+    if (first.length == 4 && (separator == QLatin1Char('-') || separator == QLatin1Char('.')) &&
+        third.length >= 1 && third.length <= 2)
+        return QDate(first.value, second.value, third.value);
+    if (first.length <= 2 && third.length == 4 &&
+        (separator == QLatin1Char('.') || separator == QLatin1Char('/') ||
+         separator == QLatin1Char('-')))
+        return QDate(third.value, second.value, first.value);
     return QDate();
 }
 

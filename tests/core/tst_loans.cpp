@@ -97,6 +97,15 @@ void TestLoans::dateTexts_data()
     QTest::newRow("year first, slashes") << "2026/11/02" << QDate() << "" << false;
     QTest::newRow("two-digit year") << "2.11.26" << QDate() << "" << false;
     QTest::newRow("words") << "last spring" << QDate() << "" << false;
+    QTest::newRow("a line break after") << "2026-11-02\n" << second << "43" << true;
+    QTest::newRow("three-digit day") << "002.11.2026" << QDate() << "" << false;
+    QTest::newRow("three-digit month") << "2026-011-02" << QDate() << "" << false;
+    QTest::newRow("five-digit year") << "20260-11-02" << QDate() << "" << false;
+    QTest::newRow("five-digit year last") << "2.11.20260" << QDate() << "" << false;
+    QTest::newRow("a third separator") << "2026-11-02-" << QDate() << "" << false;
+    QTest::newRow("no day") << "2026-11-" << QDate() << "" << false;
+    QTest::newRow("Arabic-Indic digits")
+        << QString::fromUtf8("\u0662\u0660\u0662\u0666-\u0661\u0661-\u0660\u0662") << QDate() << "" << false;
 }
 
 void TestLoans::dateTexts()
