@@ -73,11 +73,10 @@ int Quillmere::LastId(int table)
     return session.store().lastId(table);
 }
 
-RecordEditing::Left Quillmere::leaveBook(RecordEditing::Way way, bool reportUnopened)
+// What a write of the book shown left: the form read again or the first book shown as the
+// write says, and the list showing what was stored.
+void Quillmere::showLeft(const RecordEditing::Left &left)
 {
-    listFollowsShownBook = false;
-    commitOpenCellEditors();
-    const RecordEditing::Left left = session.leave(formEdit(), way, reportUnopened);
     switch (left.then) {
     case RecordEditing::Then::Stay:
         break;
@@ -93,6 +92,14 @@ RecordEditing::Left Quillmere::leaveBook(RecordEditing::Way way, bool reportUnop
     }
     if (left.written || left.listChanged)
         showStoredInList();
+}
+
+RecordEditing::Left Quillmere::leaveBook(RecordEditing::Way way, bool reportUnopened)
+{
+    listFollowsShownBook = false;
+    commitOpenCellEditors();
+    const RecordEditing::Left left = session.leave(formEdit(), way, reportUnopened);
+    showLeft(left);
     if (left.newBook)
         StatusNotes::newBookStored(statusBar(), ui.lineEdit_Tytul->text());
     return left;

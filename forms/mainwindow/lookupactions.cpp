@@ -47,21 +47,7 @@ void Quillmere::fillFromLookup(const QString &service, const QMap<int, QString> 
 {
     const CatalogueConnection action; // see CatalogueConnection: one opening per action
     const RecordEditing::Left left = session.fill(service, fields, authors);
-    switch (left.then) {
-    case RecordEditing::Then::Stay:
-        break;
-    case RecordEditing::Then::Reload:
-        if (!ReadRec())
-            ShowRecPos();
-        break;
-    case RecordEditing::Then::ShowFirst:
-        FillBooksList();
-        if (!ReadStartRec())
-            ShowRecPos();
-        break;
-    }
-    if (left.written || left.listChanged)
-        showStoredInList();
+    showLeft(left);
     if (left.stored)
         StatusNotes::show(statusBar(), tr("Filled from %1: \u201c%2\u201d")
                                            .arg(service, StatusNotes::shortTitle(ui.lineEdit_Tytul->text())));

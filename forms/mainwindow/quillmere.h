@@ -127,6 +127,7 @@ private:
     // its text to its table, then what the form holds is passed to the record editing,
     // which stores what was changed; the form then shows what it says.
     RecordEditing::Left leaveBook(RecordEditing::Way way, bool reportUnopened = false);
+    void showLeft(const RecordEditing::Left &left);
     void commitOpenCellEditors();
     void showStoredInList();
     int askAbout(RecordEditing::Question question, int table, const QString &loadedName,
