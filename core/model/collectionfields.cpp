@@ -32,6 +32,30 @@ QString readingStatusText(ReadingStatus status)
     return QCoreApplication::translate("BookFields", texts[int(status)]);
 }
 
+QString collectionValueText(int field, const QString &value)
+{
+    bool number = false;
+    const int n = value.toInt(&number);
+    switch (field) {
+    case StatusField:
+        if (value.isEmpty() || (number && n >= 0 && n < ReadingStatusCount))
+            return readingStatusText(ReadingStatus(value.isEmpty() ? 0 : n));
+        return value;
+    case RatingField:
+        if (value.isEmpty() || (number && n == 0))
+            return QCoreApplication::translate("BookFields", "No rating");
+        if (number && n > 0 && n <= HighestRating)
+            return QCoreApplication::translate("BookFields", "%1 of %2").arg(n).arg(HighestRating);
+        return value;
+    case WantedField:
+        return QCoreApplication::translate(
+            "BookFields", value.isEmpty() || (number && n == 0) ? QT_TRANSLATE_NOOP("BookFields", "No")
+                                                                : QT_TRANSLATE_NOOP("BookFields", "Yes"));
+    default:
+        return value;
+    }
+}
+
 QString addedText(const QDate &date)
 {
     return date.toString(Qt::ISODate);

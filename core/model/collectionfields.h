@@ -35,6 +35,8 @@ class QDate;
 QString collectionFieldCaption(int field);
 // "Not read", "Reading", ... in the user's language.
 QString readingStatusText(ReadingStatus status);
+// A stored value as the form shows it, in words for status, rating and wanted.
+QString collectionValueText(int field, const QString &value);
 // The date added as stored for `date`.
 QString addedText(const QDate &date);
 
