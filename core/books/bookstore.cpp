@@ -482,6 +482,7 @@ Outcome<qint64> BookStore::insertBook(const QStringList &values, StepRows *writt
                         bindCollectionValue(collectionInsert, field, fields[field]);
                     if (!collectionInsert.exec())
                         return sqlErrorText(collectionInsert.lastError());
+                    write.changed(collectionInsert.numRowsAffected());
                     collectionInsert.finish();
                 }
                 if (!written)
