@@ -5,6 +5,7 @@
 #include "core/store/booklistcache.h"
 #include "core/list/listorder.h"
 #include "core/books/booksession.h"
+#include "forms/mainwindow/collectiontab.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
@@ -191,6 +192,8 @@ private:
     QString shownDescription;
     // The Loans window, while it exists (one per main window).
     QPointer<LoansWindow> loansWindow;
+    // The Collection page's fields.
+    CollectionTab *collectionTab = nullptr;
 };
 
 #endif
