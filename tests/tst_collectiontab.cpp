@@ -107,6 +107,8 @@ private slots:
 
     void starsFromKeysAndClicks_data();
     void starsFromKeysAndClicks();
+    void starsShowTheRating_data();
+    void starsShowTheRating();
     void pageIsSavedAndUndone();
     void newBookShowsItsDateAdded();
     void otherProgramsChangeToTheSameFieldAsks_data();
@@ -169,6 +171,34 @@ void TestCollectionTab::starsFromKeysAndClicks()
     }
     QCOMPARE(stars.value(), value);
     QCOMPARE(edited.count(), edits);
+}
+
+void TestCollectionTab::starsShowTheRating_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::newRow("none") << 0;
+    QTest::newRow("two") << 2;
+    QTest::newRow("five") << 5;
+}
+
+// The stars up to the rating are filled, the rest show only their outline.
+void TestCollectionTab::starsShowTheRating()
+{
+    QFETCH(int, value);
+    RatingStars stars;
+    stars.resize(stars.sizeHint());
+    stars.setValue(value);
+    const QImage image = stars.grab().toImage();
+    const QColor filled = stars.palette().color(QPalette::Highlight);
+    const QColor empty = stars.palette().color(QPalette::Window);
+    const qreal step = (stars.width() - 4) / qreal(RatingStars::Highest);
+    QString shownStars;
+    for (int star = 0; star < RatingStars::Highest; ++star) {
+        const QPoint centre(int(2 + (star + 0.5) * step), stars.height() / 2 + 1);
+        const QColor pixel = image.pixelColor(centre);
+        shownStars += pixel == filled ? QLatin1Char('*') : pixel == empty ? QLatin1Char('.') : QLatin1Char('?');
+    }
+    QCOMPARE(shownStars, QString(value, QLatin1Char('*')) + QString(5 - value, QLatin1Char('.')));
 }
 
 void TestCollectionTab::pageIsSavedAndUndone()

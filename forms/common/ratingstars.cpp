@@ -95,7 +95,7 @@ void RatingStars::paintEvent(QPaintEvent *)
         const QPainterPath path =
             star(QPointF(2 + index * step + (step - size) / 2, (height() - size) / 2), size);
         painter.setPen(QPen(outline, 1.0));
-        painter.setBrush(index < m_value ? filled : Qt::NoBrush);
+        painter.setBrush(index < m_value ? QBrush(filled) : QBrush(Qt::NoBrush));
         painter.drawPath(path);
     }
     if (hasFocus()) {
