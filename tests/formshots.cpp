@@ -172,7 +172,7 @@ int main(int argc, char *argv[])
         Quillmere window;
         fillSamples(&window);
         auto tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
-        const char *pages[] = {"main-description", "main-info", "main-librarian"};
+        const char *pages[] = {"main-description", "main-info", "main-librarian", "main-collection"};
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
             ok = shoot(&window, QLatin1String(pages[page])) && ok;

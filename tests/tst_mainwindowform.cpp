@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,7 +40,7 @@ struct FormWidget
     const char *text; // label or button text, group box title, table headers joined by ';'
 };
 
-// Every widget of the form below the central widget but the three tab pages, in order of
+// Every widget of the form below the central widget but the four tab pages, in order of
 // creation within each parent.
 const FormWidget FormWidgets[] = {
     {"label", "QLabel", "centralwidget", {6, 6, 46, 13}, "Title"},
@@ -56,7 +57,7 @@ const FormWidget FormWidgets[] = {
     {"lineEdit_Publisher", "QLineEdit", "centralwidget", {524, 24, 209, 16}, ""},
     {"label_21", "QLabel", "centralwidget", {450, 42, 79, 16}, "Pub. Lang."},
     {"lineEdit_PubLang", "QLineEdit", "centralwidget", {524, 42, 209, 16}, ""},
-    {"tabWidget", "QTabWidget", "centralwidget", {6, 84, 751, 489}, "Description;Info;Librarian"},
+    {"tabWidget", "QTabWidget", "centralwidget", {6, 84, 751, 489}, "Description;Info;Librarian;Collection"},
     {"label_4", "QLabel", "centralwidget", {8, 580, 43, 16}, "Record"},
     {"lineEdit__RecNo", "QLineEdit", "centralwidget", {44, 576, 64, 16}, ""},
     {"label_5", "QLabel", "centralwidget", {114, 580, 16, 16}, "of"},
@@ -120,6 +121,20 @@ const FormWidget FormWidgets[] = {
     {"pushButton_BIBLIO_Nowy", "QPushButton", "TAB_BIBLIO", {4, 380, 75, 23}, "New"},
     {"pushButton_BIBLIO_USUN", "QPushButton", "TAB_BIBLIO", {664, 380, 75, 23}, "Delete"},
     {"pushButton_B_SAVE", "QPushButton", "TAB_BIBLIO", {92, 380, 75, 23}, "Save"},
+    // The Collection page; its right half is kept for the cover.
+    {"label_Seria", "QLabel", "TAB_KOLEKCJA", {6, 6, 79, 16}, "Series"},
+    {"lineEdit_Seria", "QLineEdit", "TAB_KOLEKCJA", {90, 6, 259, 16}, ""},
+    {"label_Tom", "QLabel", "TAB_KOLEKCJA", {6, 24, 79, 16}, "Volume"},
+    {"lineEdit_Tom", "QLineEdit", "TAB_KOLEKCJA", {90, 24, 79, 16}, ""},
+    {"label_Polka", "QLabel", "TAB_KOLEKCJA", {6, 42, 79, 16}, "Shelf"},
+    {"lineEdit_Polka", "QLineEdit", "TAB_KOLEKCJA", {90, 42, 259, 16}, ""},
+    {"label_Status", "QLabel", "TAB_KOLEKCJA", {6, 64, 79, 16}, "Status"},
+    {"comboBox_Status", "QComboBox", "TAB_KOLEKCJA", {90, 62, 161, 20}, "Not read;Reading;Read;Abandoned"},
+    {"label_Ocena", "QLabel", "TAB_KOLEKCJA", {6, 88, 79, 16}, "Rating"},
+    {"ratingStars_Ocena", "RatingStars", "TAB_KOLEKCJA", {90, 86, 101, 20}, ""},
+    {"checkBox_Chciane", "QCheckBox", "TAB_KOLEKCJA", {90, 110, 259, 17}, "Wanted (not owned yet)"},
+    {"label_Dodano", "QLabel", "TAB_KOLEKCJA", {6, 132, 79, 16}, "Date added"},
+    {"lineEdit_Dodano", "QLineEdit", "TAB_KOLEKCJA", {90, 132, 79, 16}, ""},
 };
 
 QString shownText(QWidget *widget)
@@ -136,10 +151,15 @@ QString shownText(QWidget *widget)
         return edit->toPlainText();
     if (auto *box = qobject_cast<QGroupBox *>(widget))
         return box->title();
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        return box->text();
     QStringList parts;
     if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
         for (int i = 0; i < tabs->count(); ++i)
             parts << tabs->tabText(i);
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        for (int i = 0; i < combo->count(); ++i)
+            parts << combo->itemText(i);
     } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
         for (int i = 0; i < table->columnCount(); ++i)
             parts << (table->horizontalHeaderItem(i) ? table->horizontalHeaderItem(i)->text()
@@ -313,7 +333,8 @@ void MainWindowFormTest::widgetsInOrderOfCreation()
     for (int i = 0; i < tabs->count(); ++i)
         pages << QString::fromLatin1(tabs->widget(i)->metaObject()->className()) + QLatin1Char(' ')
                      + tabs->widget(i)->objectName();
-    QCOMPARE(pages, QStringList({"QWidget TAB_OPIS", "QWidget TAB_INFO", "QWidget TAB_BIBLIO"}));
+    QCOMPARE(pages, QStringList({"QWidget TAB_OPIS", "QWidget TAB_INFO", "QWidget TAB_BIBLIO",
+                                  "QWidget TAB_KOLEKCJA"}));
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TAB_OPIS"));
     QCOMPARE(tabs->locale(), QLocale(QLocale::English, QLocale::UnitedStates));

@@ -65,6 +65,66 @@
 <context>
     <name>BookFields</name>
     <message>
+        <source>Series</source>
+        <translation>Seria</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Tom</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Półka</translation>
+    </message>
+    <message>
+        <source>Reading status</source>
+        <translation>Stan lektury</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Ocena</translation>
+    </message>
+    <message>
+        <source>Wanted</source>
+        <translation>Chciana</translation>
+    </message>
+    <message>
+        <source>Date added</source>
+        <translation>Dodano</translation>
+    </message>
+    <message>
+        <source>Not read</source>
+        <translation>Nieprzeczytana</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>W trakcie czytania</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Przeczytana</translation>
+    </message>
+    <message>
+        <source>Abandoned</source>
+        <translation>Porzucona</translation>
+    </message>
+    <message>
+        <source>No rating</source>
+        <translation>Bez oceny</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 z %2</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
         <source>Title</source>
         <translation>Tytuł</translation>
     </message>
@@ -1997,6 +2057,38 @@ Sprawdzone foldery: %1</translation>
         <translation>Tylko książki z numerem ISBN i bez tytułu, do uzupełnienia ręcznie</translation>
     </message>
     <message>
+        <source>Collection</source>
+        <translation>Kolekcja</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stan</translation>
+    </message>
+    <message>
+        <source>Wanted (not owned yet)</source>
+        <translation>Chciana (jeszcze jej nie mam)</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Seria</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Tom</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Półka</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Ocena</translation>
+    </message>
+    <message>
+        <source>Date added</source>
+        <translation>Dodano</translation>
+    </message>
+    <message>
         <source>Quillmere</source>
         <translation>Quillmere</translation>
     </message>
@@ -3305,6 +3397,17 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>%1 added, %2 copies, %3 refused in this session</source>
         <translation>W tej sesji: dodane %1, kolejne egzemplarze %2, odrzucone %3</translation>
+    </message>
+</context>
+<context>
+    <name>RatingStars</name>
+    <message>
+        <source>No rating</source>
+        <translation>Bez oceny</translation>
+    </message>
+    <message>
+        <source>%1 of %2 stars</source>
+        <translation>%1 z %2 gwiazdek</translation>
     </message>
 </context>
 </TS>

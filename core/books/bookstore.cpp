@@ -1,6 +1,7 @@
 #include "core/books/bookstore.h"
 
 #include "core/model/tocomplete.h"
+#include "core/model/loandate.h"
 
 #include "core/store/sqlerrortext.h"
 #include "core/store/catalogue.h"
@@ -8,6 +9,7 @@
 #include "core/store/cataloguewrite.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -52,11 +54,36 @@ const QString &insertBookSql()
     return sql;
 }
 
-// The book first, then its rows in each detail table.
+// "SELECT seria, tom, ... FROM qmrk WHERE id = ?"
+const QString &readCollectionSql()
+{
+    static const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE id = ?")
+                                   .arg(listed(collectionColumns()), QLatin1String(CollectionTable));
+    return sql;
+}
+
+// The row is made by the first write of one of its fields:
+// "INSERT INTO qmrk (id, seria, ocena) VALUES (?, ?, ?) ON CONFLICT (id) DO UPDATE SET
+// seria = excluded.seria, ocena = excluded.ocena"
+QString writeCollectionSql(const QList<int> &fields)
+{
+    QStringList columns;
+    QStringList assignments;
+    for (int field : fields) {
+        const QString column = QLatin1String(CollectionFields[field].column);
+        columns << column;
+        assignments << QStringLiteral("%1 = excluded.%1").arg(column);
+    }
+    return QStringLiteral("INSERT INTO %1 (id, %2) VALUES (?, %3) ON CONFLICT (id) DO UPDATE SET %4")
+        .arg(QLatin1String(CollectionTable), listed(columns), placeholders(fields.size()),
+             listed(assignments));
+}
+
+// The book first, then its rows in each detail table and its collection fields.
 QString deleteBookSql(int selector)
 {
     return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-        .arg(tableName(selector), QLatin1String(selector == 0 ? "id" : "id_m"));
+        .arg(tableName(selector), CatalogueSchema::bookKeyColumn(selector));
 }
 
 // The blank row is made from the book's own row, so it exists only while the book does:
@@ -144,6 +171,45 @@ void bindTexts(QSqlQuery &query, const QStringList &texts)
         query.addBindValue(text.isNull() ? QStringLiteral("") : text);
 }
 
+// A field not set is NULL; status, rating and wanted are numbers (a text that is none, as
+// another program may have stored, is kept as it is).
+void bindCollectionValue(QSqlQuery &query, int field, const QString &value)
+{
+    if (value.isEmpty()) {
+        query.addBindValue(QVariant(QVariant::String));
+        return;
+    }
+    bool number = false;
+    const qlonglong n = value.toLongLong(&number);
+    query.addBindValue(CollectionFields[field].number && number ? QVariant(n) : QVariant(value));
+}
+
+QStringList emptyCollection()
+{
+    QStringList values;
+    for (int field = 0; field < CollectionFieldCount; ++field)
+        values << QString();
+    return values;
+}
+
+// The collection fields of the book as stored, empty ones when it has no row of them;
+// nothing when they cannot be read (no table of them).
+std::optional<QStringList> readCollection(const QSqlDatabase &db, qint64 id)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(readCollectionSql()))
+        return std::nullopt;
+    query.addBindValue(id);
+    if (!query.exec())
+        return std::nullopt;
+    const bool stored = query.next();
+    QStringList values;
+    for (int field = 0; field < CollectionFieldCount; ++field)
+        values << (stored ? query.value(field).toString() : QString());
+    return values;
+}
+
 // Runs one prepared statement as a write of its own: the lock, the statement, the commit.
 // Gives the text of the step that failed, or a null text. `ran` sees the statement once it
 // ran, while its results (the id it inserted) can still be read, and still inside the
@@ -195,7 +261,7 @@ UndoHistory::Rows absentRows(int selector, const QVector<qlonglong> &ids)
 bool readAgain(const UndoHistory::Rows &before, UndoHistory::Rows &after)
 {
     after.clear();
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+    for (int selector = 0; selector < CatalogueSchema::TableCount; ++selector) {
         QVector<qlonglong> ids;
         for (const UndoHistory::Row &row : before) {
             if (row.selector == selector)
@@ -294,6 +360,9 @@ Outcome<BookStore::Record> BookStore::readRecord(qint64 id) const
             record.details[table].rows << row;
         }
     }
+    const std::optional<QStringList> collection = readCollection(catalogue.database(), id);
+    record.collectionRead = collection.has_value();
+    record.collection = collection ? *collection : emptyCollection();
     return record;
 }
 
@@ -397,7 +466,8 @@ std::optional<CatalogueFailure> BookStore::updateBook(qint64 id, const QStringLi
     return std::nullopt;
 }
 
-Outcome<qint64> BookStore::insertBook(const QStringList &values, StepRows *written)
+Outcome<qint64> BookStore::insertBook(const QStringList &values, StepRows *written,
+                                      const QStringList &collection)
 {
     const QString title = QLatin1String(AddBookTitle);
     CatalogueConnection catalogue;
@@ -406,6 +476,20 @@ Outcome<qint64> BookStore::insertBook(const QStringList &values, StepRows *writt
     CatalogueWrite write(catalogue.database(), m_cache);
     QSqlQuery query(catalogue.database());
     QString error = query.prepare(insertBookSql()) ? QString() : sqlErrorText(query.lastError());
+    // A book made here is added today, unless it comes with its own date. A catalogue of an
+    // older schema that could not be upgraded has no place for the fields: the book is
+    // stored without them.
+    QStringList fields = collection;
+    while (fields.size() < CollectionFieldCount)
+        fields << QString();
+    if (fields[AddedField].isEmpty())
+        fields[AddedField] = addedText(LoanDate::today());
+    QList<int> setFields;
+    for (int field = 0; field < CollectionFieldCount; ++field)
+        if (!fields[field].isEmpty())
+            setFields << field;
+    QSqlQuery collectionInsert(catalogue.database());
+    const bool withCollection = collectionInsert.prepare(writeCollectionSql(setFields));
     qint64 id = 0;
     if (error.isNull()) {
         // The id the insert itself assigned, whatever else was stored meanwhile.
@@ -414,9 +498,20 @@ Outcome<qint64> BookStore::insertBook(const QStringList &values, StepRows *writt
             [&](QSqlQuery &q) {
                 const qint64 inserted = q.lastInsertId().toLongLong();
                 id = inserted;
+                if (withCollection) {
+                    collectionInsert.addBindValue(inserted);
+                    for (int field : setFields)
+                        bindCollectionValue(collectionInsert, field, fields[field]);
+                    if (!collectionInsert.exec())
+                        return sqlErrorText(collectionInsert.lastError());
+                    write.changed(collectionInsert.numRowsAffected());
+                    collectionInsert.finish();
+                }
                 if (!written)
                     return QString();
                 written->before = absentRows(0, {inserted});
+                if (withCollection)
+                    written->before += absentRows(CollectionSelector, {inserted});
                 return readAgain(written->before, written->after)
                            ? QString()
                            : stepRowsError(catalogue.database());
@@ -582,11 +677,105 @@ Outcome<BookStore::GuardedWrite> updateCells(BookListCache *cache, const QString
 
 } // namespace
 
+namespace {
+
+// The guarded write of a book's cells where some are collection fields (from
+// BookFieldCount on): the book's row and its row of collection fields are read under one
+// lock, compared as one list, and written in the same transaction.
+Outcome<BookStore::GuardedWrite> updateWithCollection(BookListCache *cache, qint64 id,
+                                                      const QStringList &loaded,
+                                                      const QStringList &values,
+                                                      const QList<int> &cells,
+                                                      BookStore::StepRows *written)
+{
+    const QString title = QLatin1String(SaveBookTitle);
+    QList<int> bookCells;
+    QList<int> collectionCells;
+    for (int cell : cells)
+        (cell < BookFieldCount ? bookCells : collectionCells) << cell;
+    for (int &cell : collectionCells)
+        cell -= BookFieldCount;
+    CatalogueConnection catalogue;
+    if (!catalogue.isOpen())
+        return CatalogueFailure{title, catalogue.errorText(), true};
+    CatalogueWrite write(catalogue.database(), cache, id);
+    QSqlQuery reading(catalogue.database());
+    reading.setForwardOnly(true);
+    QSqlQuery update(catalogue.database());
+    QSqlQuery collection(catalogue.database());
+    if (!reading.prepare(readBookSql()))
+        return CatalogueFailure{title, sqlErrorText(reading.lastError())};
+    if (!bookCells.isEmpty()
+        && !update.prepare(updateCellsSql(QLatin1String(BooksTable), bookColumns(), bookCells)))
+        return CatalogueFailure{title, sqlErrorText(update.lastError())};
+    if (!collectionCells.isEmpty() && !collection.prepare(writeCollectionSql(collectionCells)))
+        return CatalogueFailure{title, sqlErrorText(collection.lastError())};
+    const Outcome<std::optional<QStringList>> read = readLocked(write, reading, title, id, 1);
+    if (!read.ok())
+        return read.failure();
+    BookStore::GuardedWrite result;
+    if (!read.value()) {
+        result.state = BookStore::StoredState::Gone;
+        return result;
+    }
+    // Without a table of them the fields read as empty; only a write of one needs it, and
+    // its statement did not prepare then.
+    const QStringList stored = *read.value()
+                               + readCollection(catalogue.database(), id).value_or(emptyCollection());
+    for (int cell : cells) {
+        if (stored.value(cell) != loaded.value(cell)) {
+            result.state = BookStore::StoredState::ChangedElsewhere;
+            result.stored = stored;
+            return result;
+        }
+    }
+    if (cells.isEmpty())
+        return result;
+    if (written) {
+        written->before.clear();
+        if (!bookCells.isEmpty())
+            written->before += UndoHistory::readRows(0, {id});
+        if (!collectionCells.isEmpty())
+            written->before += UndoHistory::readRows(CollectionSelector, {id});
+        if (written->before.size() != int(!bookCells.isEmpty()) + int(!collectionCells.isEmpty()))
+            return CatalogueFailure{title, stepRowsError(catalogue.database())};
+    }
+    if (!bookCells.isEmpty()) {
+        for (int cell : qAsConst(bookCells)) {
+            const QString value = values.value(cell);
+            update.addBindValue(value.isNull() ? QStringLiteral("") : value);
+        }
+        update.addBindValue(id);
+        if (!update.exec())
+            return CatalogueFailure{title, sqlErrorText(update.lastError())};
+        write.changed(update.numRowsAffected());
+        update.finish();
+    }
+    if (!collectionCells.isEmpty()) {
+        collection.addBindValue(id);
+        for (int field : qAsConst(collectionCells))
+            bindCollectionValue(collection, field, values.value(BookFieldCount + field));
+        if (!collection.exec())
+            return CatalogueFailure{title, sqlErrorText(collection.lastError())};
+        write.changed(collection.numRowsAffected());
+        collection.finish();
+    }
+    if (written && !readAgain(written->before, written->after))
+        return CatalogueFailure{title, stepRowsError(catalogue.database())};
+    if (!write.commit())
+        return CatalogueFailure{title, write.errorText()};
+    return result;
+}
+
+} // namespace
+
 Outcome<BookStore::GuardedWrite> BookStore::updateBookCells(qint64 id, const QStringList &loaded,
                                                            const QStringList &values,
                                                            const QList<int> &cells,
                                                            StepRows *written)
 {
+    if (loaded.size() > BookFieldCount || values.size() > BookFieldCount)
+        return updateWithCollection(m_cache, id, loaded, values, cells, written);
     return updateCells(m_cache, QLatin1String(SaveBookTitle), readBookSql(), 1,
                        updateCellsSql(QLatin1String(BooksTable), bookColumns(), cells), 0, id,
                        id, loaded, values, cells, written);
@@ -707,13 +896,13 @@ void BookStore::deleteBook(qint64 id, StepRows *written)
     // the detail rows of a book that is gone. One that fails still does not stop the others.
     CatalogueWrite write(catalogue.database(), m_cache, id);
     QVector<QSqlQuery> deletes;
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+    for (int selector = 0; selector < CatalogueSchema::TableCount; ++selector) {
         deletes << QSqlQuery(catalogue.database());
         deletes.last().prepare(deleteBookSql(selector));
     }
     if (!write.begin())
         return;
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+    for (int selector = 0; selector < CatalogueSchema::TableCount; ++selector) {
         // Rows that cannot be read for the step are left where they are: Undo could not
         // bring them back.
         if (written && !UndoHistory::readBookRows(selector, id, written->before))

@@ -2,6 +2,7 @@
 #define QUILLMERE_BOOKSTORE_H
 
 #include "core/model/bookfields.h"
+#include "core/model/collectionfields.h"
 #include "core/store/cataloguefailure.h"
 #include "core/undo/undohistory.h"
 
@@ -57,6 +58,11 @@ public:
             std::optional<CatalogueFailure> failure;
             QVector<DetailRow> rows;
         } details[DetailTableCount];
+        // The collection fields in their order, all empty when the book has no row of
+        // them; `collectionRead` is false when the catalogue has no place for them (an
+        // older schema it could not be upgraded from).
+        QStringList collection;
+        bool collectionRead = true;
     };
     // Fails when the catalogue does not open or the book cannot be read; then nothing else
     // was read.
@@ -108,8 +114,11 @@ public:
 
     // Writes the values over the book's row; a book that is gone is left gone.
     std::optional<CatalogueFailure> updateBook(qint64 id, const QStringList &values);
-    // Stores the values as a new book; gives its id, as the insert assigned it.
-    Outcome<qint64> insertBook(const QStringList &values, StepRows *written = nullptr);
+    // Stores the values as a new book; gives its id, as the insert assigned it. Its
+    // collection fields (`collection`, in their order) are stored with it, the date added
+    // being today when none is given.
+    Outcome<qint64> insertBook(const QStringList &values, StepRows *written = nullptr,
+                               const QStringList &collection = QStringList());
     // Writes the values over the book's row, or, when no book has the id any more, stores
     // them as a new book in the same write. Gives the id they were stored under.
     Outcome<qint64> saveBook(qint64 id, const QStringList &values);
@@ -133,6 +142,9 @@ public:
     // of them is stored as `loaded`, checked under the write lock: a change another program
     // made to the same field is reported as ChangedElsewhere (nothing written, `stored`
     // given), one made to any other field is kept. No cells: only the check is made.
+    // `loaded` and `values` may go on past the book's fields with its collection fields:
+    // a cell from BookFieldCount on is one of those, written to the book's row of them (made
+    // when first needed) in the same write, and `stored` then has them too.
     Outcome<GuardedWrite> updateBookCells(qint64 id, const QStringList &loaded,
                                           const QStringList &values, const QList<int> &cells,
                                           StepRows *written = nullptr);
@@ -154,7 +166,8 @@ public:
         bool authorsIfNone = false;
     };
     Outcome<GuardedWrite> fillBook(qint64 id, const Fill &fill, StepRows *written = nullptr);
-    // Deletes the book and its detail rows, all or nothing. Reports nothing.
+    // Deletes the book, its detail rows and its collection fields, all or nothing. Reports
+    // nothing.
     void deleteBook(qint64 id, StepRows *written = nullptr);
 
     // Adds a blank row (every text a single space) for the book to a detail table. Fails

@@ -49,12 +49,29 @@ RecordEditing::Clashes clashesOf(int table, QList<int> cells, const QStringList 
         const QString now = stored.value(cell);
         if (now == expected.value(cell) || now == mine.value(cell))
             continue;
+        if (table < 0 && cell >= fieldCount) {
+            // A collection field, named and shown as the form shows it.
+            const int field = cell - fieldCount;
+            const QString caption = field < CollectionFieldCount ? collectionFieldCaption(field)
+                                                                 : QString();
+            clashes << RecordEditing::Clash{cell, caption, collectionValueText(field, mine.value(cell)),
+                                            collectionValueText(field, now)};
+            continue;
+        }
         const QString caption = cell >= fieldCount ? QString()
                                 : table < 0        ? bookFieldCaption(cell)
                                                    : detailFieldCaption(table, cell);
         clashes << RecordEditing::Clash{cell, caption, mine.value(cell), now};
     }
     return clashes;
+}
+
+// The list padded (or cut) to `count` values.
+QStringList sized(QStringList values, int count)
+{
+    while (values.size() < count)
+        values << QString();
+    return values.mid(0, count);
 }
 
 // How a book or a row is named in a question: as loaded, or as typed when it had no text.
@@ -71,8 +88,10 @@ void RecordEditing::loaded(const BookStore::Record &record, const BookEdit &show
 {
     m_bookId = record.book.id;
     m_newEntry = false;
-    m_loadedFields = record.book.values;
-    m_shownFields = shown.fields;
+    m_loadedFields = sized(record.book.values, BookFieldCount) + sized(record.collection, CollectionFieldCount);
+    m_shownFields = sized(shown.fields, BookFieldCount)
+                    + sized(shown.collection.isEmpty() ? record.collection : shown.collection,
+                            CollectionFieldCount);
     for (int table = 0; table < DetailTableCount; ++table) {
         m_shownRows[table] = shown.rows[table];
         // A table that could not be read keeps the rows it showed: they stand as loaded.
@@ -116,7 +135,7 @@ bool RecordEditing::changed(const BookEdit &edit) const
 
 bool RecordEditing::isBlank(const BookEdit &edit)
 {
-    for (const QString &value : edit.fields) {
+    for (const QString &value : edit.fields + edit.collection) {
         if (!value.isEmpty())
             return false;
     }
@@ -131,9 +150,16 @@ bool RecordEditing::isBlank(const BookEdit &edit)
     return true;
 }
 
+QStringList RecordEditing::allFields(const BookEdit &edit) const
+{
+    if (edit.collection.isEmpty())
+        return sized(edit.fields, BookFieldCount) + m_shownFields.mid(BookFieldCount);
+    return sized(edit.fields, BookFieldCount) + sized(edit.collection, CollectionFieldCount);
+}
+
 QList<int> RecordEditing::changedFields(const BookEdit &edit) const
 {
-    return differing(m_shownFields, edit.fields);
+    return differing(m_shownFields, allFields(edit));
 }
 
 bool RecordEditing::rowsChanged(const BookEdit &edit) const
@@ -242,8 +268,9 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
     const bool anyChange = !cells.isEmpty() || rowsChanged(edit);
     const QString title = nameOf(m_loadedFields.value(TitleField), edit.fields.value(TitleField));
     QStringList expected = m_loadedFields;
+    const QStringList values = allFields(edit);
     for (;;) {
-        const Outcome<BookStore::GuardedWrite> written = saveFields(expected, edit.fields, cells);
+        const Outcome<BookStore::GuardedWrite> written = saveFields(expected, values, cells);
         if (!written.ok()) {
             if (!written.failure().unopened || reportUnopened)
                 report(written.failure());
@@ -260,7 +287,9 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
             if (!anyChange && !saving)
                 return Stored::Yes;
             // What the form shows, rows and all, becomes a new book.
-            if (!insertBook(edit))
+            BookEdit anew = edit;
+            anew.collection = values.mid(BookFieldCount);
+            if (!insertBook(anew))
                 return Stored::Failed;
             left.written = true;
             left.newBook = true;
@@ -272,7 +301,7 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
         // else are the question, and the answer is for them alone: the stored value taken
         // is no longer written, the user's kept is written over it.
         const QStringList &stored = written.value().stored;
-        const Clashes clashes = clashesOf(-1, cells, expected, edit.fields, stored);
+        const Clashes clashes = clashesOf(-1, cells, expected, values, stored);
         if (!clashes.isEmpty()
             && ask(Question::BookChanged, -1, title, clashes) == TakeStored) {
             for (const Clash &clash : clashes)
@@ -283,11 +312,11 @@ RecordEditing::Stored RecordEditing::storeBook(const BookEdit &edit, bool saving
         expected = stored;
     }
     for (int cell : cells)
-        expected[cell] = edit.fields.value(cell);
+        expected[cell] = values.value(cell);
     if (!cells.isEmpty())
         left.written = true;
     m_loadedFields = expected;
-    m_shownFields = edit.fields;
+    m_shownFields = values;
     bool rowsStored = true;
     for (int table = 0; table < DetailTableCount; ++table) {
         for (const EditedRow &row : edit.rows[table]) {
@@ -455,7 +484,7 @@ bool RecordEditing::insertBook(const BookEdit &edit)
 Outcome<qint64> RecordEditing::storeNewBook(const BookEdit &edit, const QString &stepName)
 {
     BookStore::StepRows rows;
-    const Outcome<qint64> added = m_store.insertBook(edit.fields, stepRows(rows));
+    const Outcome<qint64> added = m_store.insertBook(edit.fields, stepRows(rows), edit.collection);
     if (!added.ok())
         return added;
     const qint64 bookId = added.value();

@@ -18,11 +18,14 @@ struct EditedRow
     QStringList texts;
 };
 
-// What the form holds, as values: the eighteen fields and each detail table's rows.
+// What the form holds, as values: the eighteen fields, each detail table's rows and the
+// collection fields (in their order; none: the form does not show them, and they stay as
+// they were shown).
 struct BookEdit
 {
     QStringList fields;
     QVector<EditedRow> rows[DetailTableCount];
+    QStringList collection;
 };
 
 // The book the window shows and the one rule of leaving it. It knows the book as it was
@@ -104,7 +107,8 @@ public:
 
     qint64 bookId() const { return m_bookId; }
     bool isNewEntry() const { return m_newEntry; }
-    // The book's fields as stored when it was loaded (or last stored from here).
+    // The book's fields as stored when it was loaded (or last stored from here), followed
+    // by its collection fields.
     const QStringList &loadedFields() const { return m_loadedFields; }
 
     // A book was read and shown: `record` as stored, `shown` as the form now holds it.
@@ -185,6 +189,8 @@ private:
     Stored storeBook(const BookEdit &edit, bool saving, bool reportUnopened, Left &left);
     bool storeRow(int table, const EditedRow &row, Left &left);
     QList<int> changedFields(const BookEdit &edit) const;
+    // The form's fields followed by its collection fields, as the rule compares them.
+    QStringList allFields(const BookEdit &edit) const;
     bool rowsChanged(const BookEdit &edit) const;
     const EditedRow *shownRow(int table, qlonglong id) const;
     const DetailRow *loadedRow(int table, qlonglong id) const;
@@ -204,8 +210,8 @@ private:
     UndoHistory *m_history = nullptr;
     qint64 m_bookId = 0;
     bool m_newEntry = false;
-    QStringList m_loadedFields;                    // as stored
-    QStringList m_shownFields;                     // as the form showed them
+    QStringList m_loadedFields;                    // as stored, collection fields after
+    QStringList m_shownFields;                     // as the form showed them, the same
     QVector<DetailRow> m_loadedRows[DetailTableCount]; // as stored
     QVector<EditedRow> m_shownRows[DetailTableCount];  // as the form showed them
     // Storing failed on the last way out: the next one that moves on goes on regardless.

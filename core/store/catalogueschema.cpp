@@ -1,6 +1,7 @@
 #include "core/store/catalogueschema.h"
 
 #include "core/model/bookfields.h"
+#include "core/model/collectionfields.h"
 
 const char *const CatalogueSchema::BooksTable = "qmrmain";
 
@@ -43,7 +44,22 @@ QStringList CatalogueSchema::detailColumns(int table)
 
 QString CatalogueSchema::tableName(int selector)
 {
+    if (selector == CollectionSelector)
+        return QLatin1String(CollectionTable);
     return QLatin1String(selector == 0 ? BooksTable : DetailSchemas[selector - 1].table);
+}
+
+QString CatalogueSchema::bookKeyColumn(int selector)
+{
+    return QLatin1String(selector == 0 || selector == CollectionSelector ? "id" : "id_m");
+}
+
+QStringList CatalogueSchema::collectionColumns()
+{
+    QStringList columns;
+    for (const CollectionField &field : CollectionFields)
+        columns << QLatin1String(field.column);
+    return columns;
 }
 
 QString CatalogueSchema::listed(const QStringList &columns)

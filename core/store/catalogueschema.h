@@ -1,6 +1,8 @@
 #ifndef QUILLMERE_CATALOGUESCHEMA_H
 #define QUILLMERE_CATALOGUESCHEMA_H
 
+#include "core/model/bookfields.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +16,16 @@ extern const char *const BooksTable; // qmrmain
 QStringList bookColumns();
 // The text columns of one detail table, id and id_m excluded.
 QStringList detailColumns(int table);
-// The names of the books table (selector 0) and the three detail tables (1 to 3).
+// The tables a book's rows are in, by selector: the books table (0), the three detail
+// tables (1 to 3) and the collection fields (4).
+constexpr int CollectionSelector = DetailTableCount + 1;
+constexpr int TableCount = DetailTableCount + 2;
 QString tableName(int selector);
+// The column that holds the book's id in that table: id in the books table and the
+// collection fields, id_m in the detail tables.
+QString bookKeyColumn(int selector);
+// The collection field columns in field order, id excluded.
+QStringList collectionColumns();
 
 // "a, b, c"
 QString listed(const QStringList &columns);

@@ -38,6 +38,14 @@ const char *const BooksIndex[] = {
     "(tytul, tytul_oryg, gatunek, rok_wyd, wydawnictwo, ISBN)",
 };
 
+// Each book's collection fields: one row per book, made when a value is first stored, its
+// id the book's.
+const char *const CollectionTable[] = {
+    "CREATE TABLE qmrk (id integer primary key, seria varchar (1024), tom varchar (1024), "
+    "polka varchar (1024), status integer, ocena integer, chciane integer, dodano varchar "
+    "(1024))",
+};
+
 template <std::size_t N> QStringList statements(const char *const (&sql)[N])
 {
     QStringList list;
@@ -71,6 +79,8 @@ QStringList SchemaVersions::step(int version)
         return statements(DetailIndexes);
     case 3:
         return statements(BooksIndex);
+    case 4:
+        return statements(CollectionTable);
     default:
         return {};
     }

@@ -17,8 +17,8 @@ namespace SchemaVersions {
 
 constexpr qint32 ApplicationId = 0x514d5243; // "QMRC"
 // 1: the four tables. 2: the detail tables' indexes on id_m. 3: the index of the books'
-// short texts.
-constexpr int Current = 3;
+// short texts. 4: the books' collection fields (qmrk).
+constexpr int Current = 4;
 // Files without a stamp were made by releases up to this schema.
 constexpr int LastUnstamped = 3;
 

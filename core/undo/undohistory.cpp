@@ -26,7 +26,7 @@ namespace {
 QString readRowsSql(int selector)
 {
     return QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id")
-        .arg(tableName(selector), QLatin1String(selector == 0 ? "id" : "id_m"));
+        .arg(tableName(selector), CatalogueSchema::bookKeyColumn(selector));
 }
 
 QString readRowSql(int selector)
@@ -561,7 +561,7 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
     // Under the lock: every row must still be stored as the step left it. The rows of each
     // table are looked at in id order; an import's step holds its rows under consecutive
     // ids, which one read of their range gives faster than a statement per row.
-    QVector<QVector<const Row *>> expectedRows(DetailTableCount + 1);
+    QVector<QVector<const Row *>> expectedRows(CatalogueSchema::TableCount);
     QSet<qint64> books;
     for (const Change &change : step.changes) {
         const Row &expected = backwards ? change.after : change.before;
@@ -570,8 +570,8 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         expectedRows[expected.selector] << &expected;
     }
     // Per table: the range of ids was read and holds no row but the step's.
-    QVector<bool> rangeHoldsStepOnly(DetailTableCount + 1, false);
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+    QVector<bool> rangeHoldsStepOnly(CatalogueSchema::TableCount, false);
+    for (int selector = 0; selector < CatalogueSchema::TableCount; ++selector) {
         QVector<const Row *> &rows = expectedRows[selector];
         if (rows.isEmpty())
             continue;
@@ -592,8 +592,8 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         }
     }
     // A table whose rows all go, alone in their range, goes in one statement.
-    QVector<bool> deleteRange(DetailTableCount + 1, false);
-    for (int selector = 0; selector <= DetailTableCount; ++selector)
+    QVector<bool> deleteRange(CatalogueSchema::TableCount, false);
+    for (int selector = 0; selector < CatalogueSchema::TableCount; ++selector)
         deleteRange[selector] = rangeHoldsStepOnly[selector];
     for (const Change &change : step.changes) {
         const Row &from = backwards ? change.after : change.before;
@@ -601,7 +601,7 @@ UndoHistory::Outcome UndoHistory::apply(const Step &step, bool backwards)
         if (!from.present || to.present)
             deleteRange[from.selector] = false;
     }
-    for (int selector = 0; selector <= DetailTableCount; ++selector) {
+    for (int selector = 0; selector < CatalogueSchema::TableCount; ++selector) {
         if (!deleteRange[selector])
             continue;
         QSqlQuery remove(catalogue.database());

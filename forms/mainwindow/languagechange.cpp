@@ -17,6 +17,7 @@ void Quillmere::changeEvent(QEvent *event)
             leaveBook(RecordEditing::Way::Move, true);
         }
         ui.retranslateUi(this);
+        collectionTab->retranslate();
         CatalogueTitle::addFolder(this);
         updateUndoActions();
         for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,

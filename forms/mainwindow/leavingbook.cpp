@@ -192,6 +192,7 @@ void Quillmere::startNewEntry()
 {
     session.startNewEntry();
     setFormValues(QStringList());
+    collectionTab->setValues(QStringList());
     for (int table = 0; table < DetailTableCount; ++table)
         detailTable(table)->setRowCount(0);
     ui.pushButton_NEW->setEnabled(false);

@@ -27,6 +27,10 @@
 Quillmere::Quillmere(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
+    collectionTab = new CollectionTab({ui.lineEdit_Seria, ui.lineEdit_Tom, ui.lineEdit_Polka,
+                                       ui.comboBox_Status, ui.ratingStars_Ocena,
+                                       ui.checkBox_Chciane, ui.lineEdit_Dodano},
+                                      this);
     CatalogueTitle::addFolder(this);
     for (QTableWidget *table : {ui.tableWidget_Autorzy, ui.tableWidget_Wydania,
                                 ui.tableWidget_BIBLIO_WypoIN}) {

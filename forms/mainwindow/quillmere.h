@@ -4,6 +4,7 @@
 #include "core/model/bookfields.h"
 #include "core/list/bookslist.h"
 #include "core/books/booksession.h"
+#include "forms/mainwindow/collectiontab.h"
 #include "ui_quillmere.h"
 
 #include <QMainWindow>
@@ -202,6 +203,8 @@ private:
     // completion's while one is open (it goes before the client does).
     LookupClient *lookupClient = nullptr;
     QPointer<QDialog> lookupWindow;
+    // The Collection page's fields.
+    CollectionTab *collectionTab = nullptr;
 };
 
 #endif

@@ -33,6 +33,9 @@ bool Quillmere::loadBook(qint64 id)
             return false;
         }
         setFormValues(record.value().book.values);
+        collectionTab->setValues(record.value().collection);
+        collectionTab->setAvailable(record.value().collectionRead);
+        collectionTab->refreshCompletions();
         // A table that could not be read keeps the rows it showed.
         for (int table = 0; table < DetailTableCount; ++table) {
             const BookStore::Record::Details &details = record.value().details[table];
@@ -76,6 +79,7 @@ BookEdit Quillmere::formEdit() const
     edit.fields = formValues();
     for (int table = 0; table < DetailTableCount; ++table)
         edit.rows[table] = detailRows(table);
+    edit.collection = collectionTab->values();
     return edit;
 }
 

@@ -47,10 +47,15 @@ const char *const BooksIndex =
     "CREATE INDEX IF NOT EXISTS qmrmain_lookup ON qmrmain "
     "(tytul, tytul_oryg, gatunek, rok_wyd, wydawnictwo, ISBN)";
 
+const char *const CollectionTableSql =
+    "CREATE TABLE qmrk (id integer primary key, seria varchar (1024), tom varchar (1024), "
+    "polka varchar (1024), status integer, ocena integer, chciane integer, dodano varchar "
+    "(1024))";
+
 const QStringList AllIndexes{"qmra_id_m", "qmrb_id_m", "qmrmain_lookup", "qmrp_id_m"};
 constexpr qint64 BigId = Q_INT64_C(1099511627776); // 2^40
 
-// The schemas shipped without a stamp, by number.
+// The schemas shipped, by number (from the collection fields on, stamped).
 QStringList shippedSql(int version)
 {
     QStringList sql;
@@ -61,6 +66,8 @@ QStringList shippedSql(int version)
             sql << QLatin1String(statement);
     if (version >= 3)
         sql << QLatin1String(BooksIndex);
+    if (version >= 4)
+        sql << QLatin1String(CollectionTableSql);
     return sql;
 }
 
@@ -79,6 +86,19 @@ void makeShipped(int version)
     Fixture::addBorrow(1, {"Bożena", "2024-01-02", "", "dobry", ""});
     Fixture::addBook(QStringLiteral("Gone"), BigId + 5);
     Fixture::exec(QStringLiteral("DELETE FROM qmrmain WHERE id = ?"), {BigId + 5});
+    if (version >= 4) {
+        Fixture::exec(QStringLiteral("INSERT INTO qmrk (id, seria, tom, polka, status, ocena, "
+                                     "chciane, dodano) VALUES (?, 'Cykl', '0.5', 'B03', 2, 5, 0, "
+                                     "'2025-03-01')"),
+                      {BigId});
+        Fixture::exec(QStringLiteral("INSERT INTO qmrk (id, chciane) VALUES (7, 1)"));
+    }
+}
+
+bool hasCollectionTable()
+{
+    return Fixture::value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'qmrk'"))
+               .toLongLong() == 1;
 }
 
 // Every row of the catalogue, the ids' sequence included.
@@ -91,6 +111,8 @@ QList<QVariantList> content()
         rows << QVariantList{QLatin1String(sql)};
         rows << Fixture::rows(QLatin1String(sql));
     }
+    if (hasCollectionTable())
+        rows << Fixture::rows(QStringLiteral("SELECT * FROM qmrk ORDER BY id"));
     return rows;
 }
 
@@ -163,6 +185,8 @@ private slots:
     void restoreOfEachSchemaUpgrades();
     void restoreRefusesByStamp_data();
     void restoreRefusesByStamp();
+    void restoreRefusesAnotherCollectionTable_data();
+    void restoreRefusesAnotherCollectionTable();
 };
 
 void TestSchemaUpgrade::identifiesTheSchema_data()
@@ -185,10 +209,12 @@ void TestSchemaUpgrade::identifiesTheSchema_data()
     QTest::newRow("books index without a detail index")
         << shippedSql(1) + QStringList{DetailIndexes[0], BooksIndex} << ours << 1 << false;
     QTest::newRow("stamped current")
-        << shippedSql(3) + QStringList{appId, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersions::Current)}
+        << shippedSql(SchemaVersions::Current) + QStringList{appId, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersions::Current)}
         << ours << SchemaVersions::Current << true;
     QTest::newRow("stamped first") << shippedSql(1) + QStringList{appId, "PRAGMA user_version = 1"}
                                    << ours << 1 << true;
+    QTest::newRow("stamped books index") << shippedSql(3) + QStringList{appId, "PRAGMA user_version = 3"}
+                                         << ours << 3 << true;
     QTest::newRow("stamped newer")
         << shippedSql(3) + QStringList{appId, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersions::Current + 1)}
         << newer << SchemaVersions::Current + 1 << true;
@@ -237,13 +263,20 @@ void TestSchemaUpgrade::shippedSchemaUpgradesOnce_data()
     QTest::newRow("four tables") << 1;
     QTest::newRow("with the detail indexes") << 2;
     QTest::newRow("with the books index") << 3;
+    QTest::newRow("with the books index, stamped") << -3;
 }
 
 void TestSchemaUpgrade::shippedSchemaUpgradesOnce()
 {
     QFETCH(int, version);
     ScratchDir dir;
+    // A negative version: the schema as a stamped release left it.
+    const bool stamped = version < 0;
+    version = qAbs(version);
     makeShipped(version);
+    if (stamped)
+        for (const QString &sql : SchemaVersions::stamp(version))
+            Fixture::exec(sql);
     const QList<QVariantList> rows = content();
     const QList<QVariantList> schema =
         Fixture::rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
@@ -257,15 +290,20 @@ void TestSchemaUpgrade::shippedSchemaUpgradesOnce()
                                 .arg(result.previousCopy));
     QCOMPARE(stampOf(), CurrentStamp);
     QCOMPARE(indexes(), AllIndexes);
+    // Every row and id kept; the books have no collection fields yet.
+    QVERIFY(hasCollectionTable());
+    QCOMPARE(Fixture::value(QStringLiteral("SELECT count(*) FROM qmrk")).toLongLong(), 0);
     QCOMPARE(content(), rows);
     QCOMPARE(Fixture::value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 
-    // The backup is the catalogue as it was: its schema, no stamp, every row.
+    // The backup is the catalogue as it was: its schema, its stamp, every row.
     QCOMPARE(filesIn(folder).filter(QStringLiteral(".db")), QStringList{QFileInfo(result.previousCopy).fileName()});
     {
         QDir::setCurrent(folder);
         QFile::rename(QFileInfo(result.previousCopy).fileName(), QStringLiteral("qmrmain.db"));
-        QCOMPARE(stampOf(), (QPair<qint64, qint64>(0, 0)));
+        const QPair<qint64, qint64> wasStamped(stamped ? SchemaVersions::ApplicationId : 0,
+                                               stamped ? version : 0);
+        QCOMPARE(stampOf(), wasStamped);
         QCOMPARE(Fixture::rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")), schema);
         QCOMPARE(content(), rows);
         QFile::rename(QStringLiteral("qmrmain.db"), QFileInfo(result.previousCopy).fileName());
@@ -273,11 +311,11 @@ void TestSchemaUpgrade::shippedSchemaUpgradesOnce()
     }
 
     // Once is enough: the next opening leaves the file and the folder alone.
-    const QByteArray upgraded = digest(QStringLiteral("qmrmain.db"));
+    const QByteArray upgradedFile = digest(QStringLiteral("qmrmain.db"));
     const QStringList backups = filesIn(folder);
     const CatalogueUpgrade::Result again = CatalogueUpgrade::atOpening(folder);
     QCOMPARE(int(again.outcome), int(CatalogueUpgrade::Result::Current));
-    QCOMPARE(digest(QStringLiteral("qmrmain.db")), upgraded);
+    QCOMPARE(digest(QStringLiteral("qmrmain.db")), upgradedFile);
     QCOMPARE(filesIn(folder), backups);
 }
 
@@ -307,10 +345,13 @@ void TestSchemaUpgrade::failureHalfWayLeavesTheFile_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<int>("failAt");
-    // The first schema's upgrade: three detail indexes, the books index, the two stamps.
+    // The first schema's upgrade: three detail indexes, the books index, the collection
+    // table, the two stamps.
     QTest::newRow("before the first statement") << 1 << 0;
     QTest::newRow("after the detail indexes") << 1 << 3;
-    QTest::newRow("between the two stamps") << 1 << 5;
+    QTest::newRow("after the collection table") << 1 << 5;
+    QTest::newRow("between the two stamps") << 1 << 6;
+    QTest::newRow("books index schema, at its collection table") << 3 << 0;
     QTest::newRow("books index schema, at its stamp") << 3 << 1;
 }
 
@@ -421,6 +462,7 @@ void TestSchemaUpgrade::restoreOfEachSchemaUpgrades_data()
     QTest::newRow("four tables") << 1 << false << true;
     QTest::newRow("with the detail indexes") << 2 << false << true;
     QTest::newRow("with the books index") << 3 << false << true;
+    QTest::newRow("stamped books index") << 3 << true << true;
     QTest::newRow("stamped current") << SchemaVersions::Current << true << true;
     QTest::newRow("four tables, no catalogue yet") << 1 << false << false;
     QTest::newRow("with the books index, no catalogue yet") << 3 << false << false;
@@ -491,6 +533,71 @@ void TestSchemaUpgrade::restoreRefusesByStamp()
     makeShipped(3);
     for (const QString &statement : sql)
         Fixture::exec(statement);
+    QDir::setCurrent(dir.path());
+    Fixture::createCatalogue();
+    Fixture::addBook(QStringLiteral("Kept"));
+    const QByteArray before = digest(QStringLiteral("qmrmain.db"));
+
+    const QString path = dir.filePath(QStringLiteral("other/qmrmain.db"));
+    const QString expected = reason.contains(QLatin1String("%1")) ? reason.arg(path) : reason;
+    QCOMPARE(CatalogueRestore::check(path), expected);
+    const CatalogueRestore::Result result = CatalogueRestore::restore(path, BackupSettings());
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, expected);
+    QCOMPARE(digest(QStringLiteral("qmrmain.db")), before);
+}
+
+// The collection table of a backup is checked as strictly as the four others.
+void TestSchemaUpgrade::restoreRefusesAnotherCollectionTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("stamped");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("rating as text")
+        << "CREATE TABLE qmrk (id integer primary key, seria varchar (1024), tom varchar (1024), "
+           "polka varchar (1024), status integer, ocena text, chciane integer, dodano varchar (1024))"
+        << true
+        << "The backup's column ocena of table qmrk is declared \"text\" instead of \"integer\"; "
+           "it was not restored.";
+    QTest::newRow("id not the key")
+        << "CREATE TABLE qmrk (id integer, seria varchar (1024), tom varchar (1024), "
+           "polka varchar (1024), status integer, ocena integer, chciane integer, dodano varchar (1024))"
+        << true
+        << "The backup's column id of table qmrk is declared \"integer\" instead of \"integer "
+           "primary key\"; it was not restored.";
+    QTest::newRow("no date added")
+        << "CREATE TABLE qmrk (id integer primary key, seria varchar (1024), tom varchar (1024), "
+           "polka varchar (1024), status integer, ocena integer, chciane integer)"
+        << true << "The file %1 is not a Quillmere catalogue: its table qmrk has no column dodano.";
+    QTest::newRow("a column more")
+        << "CREATE TABLE qmrk (id integer primary key, seria varchar (1024), tom varchar (1024), "
+           "polka varchar (1024), status integer, ocena integer, chciane integer, dodano varchar "
+           "(1024), okladka blob)"
+        << true
+        << "The backup's table qmrk has a column okladka, which a catalogue does not have; it was "
+           "not restored.";
+    QTest::newRow("stamped with it, but without it")
+        << QString() << true << "The file %1 is not a Quillmere catalogue: it has no table qmrk.";
+    QTest::newRow("without a stamp, which no release with it left")
+        << QString::fromLatin1(CollectionTableSql) << false
+        << "The backup holds a table named qmrk, which is not part of a catalogue; it was not "
+           "restored.";
+}
+
+void TestSchemaUpgrade::restoreRefusesAnotherCollectionTable()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, stamped);
+    QFETCH(QString, reason);
+    ScratchDir dir;
+    QDir().mkpath(QStringLiteral("other"));
+    QDir::setCurrent(dir.filePath(QStringLiteral("other")));
+    makeShipped(3);
+    if (!table.isEmpty())
+        Fixture::exec(table);
+    if (stamped)
+        for (const QString &sql : SchemaVersions::stamp(4))
+            Fixture::exec(sql);
     QDir::setCurrent(dir.path());
     Fixture::createCatalogue();
     Fixture::addBook(QStringLiteral("Kept"));
