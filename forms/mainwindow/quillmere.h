@@ -20,6 +20,7 @@
 
 struct CatalogueFailure;
 class LoansWindow;
+class StatisticsWindow;
 class BookFilterRunner;
 class BookRowsModel;
 class QCloseEvent;
@@ -75,6 +76,8 @@ public slots:
     void ActionLoans();
     void ActionLend();
     void ActionReturned();
+    // The Statistics window.
+    void ActionStatistics();
     // The Edit menu: the catalogue writes made here, taken back and made again.
     void ActionUndo();
     void ActionRedo();
@@ -199,6 +202,8 @@ private:
     CatalogueStamp formStamp;
     // The Loans window, while it exists (one per main window).
     QPointer<LoansWindow> loansWindow;
+    // The Statistics window, while it exists (one per main window).
+    QPointer<StatisticsWindow> statisticsWindow;
 };
 
 #endif
