@@ -9,6 +9,9 @@
 #include "forms/stats/chartpage.h"
 #include "forms/stats/statisticswindow.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QAbstractBarSeries>
 #include <QChartView>
 #include <QClipboard>
 #include <QImage>
@@ -21,6 +24,8 @@
 
 using namespace RecordForm;
 using namespace CatalogueStatistics;
+
+Q_DECLARE_METATYPE(CatalogueStatistics::Chart)
 
 namespace {
 
@@ -56,6 +61,40 @@ QLabel *label(QWidget *window, const char *name)
     if (!found)
         qFatal("no label %s", name);
     return found;
+}
+
+// Books of several genres, decades and publishers, spelled in several ways.
+void addMixedBooks()
+{
+    Fixture::createCatalogue();
+    const char *const books[][3] = {
+        {"Fantasy", "1999", "Znak"},         {" fantasy", "1995", "znak "},    {"Kryminał", "1981-01-20", "Znak"},
+        {"KRYMINAŁ ", "ok. 1900", "Prószyński"}, {"Poezja", "2001", "PRÓSZYŃSKI"}, {"Fantasy ", "b.d.", " Prószyński"},
+        {"Kryminał", "1990", "Czarne"},       {"", "1998", "Czarne"},
+    };
+    for (const auto &book : books)
+        Fixture::addBook({{"tytul", "t"}, {"gatunek", QString::fromUtf8(book[0])},
+                          {"rok_wyd", QString::fromUtf8(book[1])}, {"wydawnictwo", QString::fromUtf8(book[2])}});
+}
+
+// Clicks the bar of this label in the chart with the mouse.
+bool clickBar(ChartPage *page, const QString &label)
+{
+    QtCharts::QChart *chart = page->chartView()->chart();
+    auto *axis = qobject_cast<QtCharts::QBarCategoryAxis *>(
+        chart->axes(page->chart() == Decades ? Qt::Horizontal : Qt::Vertical).value(0));
+    if (!axis || chart->series().isEmpty())
+        return false;
+    const int category = axis->categories().indexOf(label);
+    if (category < 0)
+        return false;
+    auto *series = qobject_cast<QtCharts::QAbstractBarSeries *>(chart->series().first());
+    const qreal value = series->barSets().first()->at(category) / 2;
+    const QPointF inChart = page->chart() == Decades ? chart->mapToPosition(QPointF(category, value), series)
+                                                     : chart->mapToPosition(QPointF(value, category), series);
+    const QPoint inView = page->chartView()->mapFromScene(chart->mapToScene(inChart));
+    QTest::mouseClick(page->chartView()->viewport(), Qt::LeftButton, Qt::NoModifier, inView);
+    return true;
 }
 
 bool waitCounted(StatisticsWindow *window)
@@ -97,6 +136,8 @@ private slots:
     void saveChart();
     void copyAndPrint();
     void anotherProgramsChangeIsCounted();
+    void clickedBarFiltersTheList_data();
+    void clickedBarFiltersTheList();
 };
 
 void TestStatisticsWindow::countsInItsThread_data()
@@ -252,6 +293,67 @@ void TestStatisticsWindow::anotherProgramsChangeIsCounted()
     // Nothing changed since: nothing is counted again.
     QTest::qWait(2500);
     QCOMPARE(counted.size(), 1);
+}
+
+void TestStatisticsWindow::clickedBarFiltersTheList_data()
+{
+    QTest::addColumn<Chart>("chart");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("condition"); // the same books, by one SELECT
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("genre, case and blanks ignored")
+        << Genres << "Fantasy" << "lower(trim(gatunek)) = 'fantasy'" << "Genre: Fantasy: 3 of 8 books (Esc: all books)";
+    QTest::newRow("genre, Polish capitals") << Genres << QString::fromUtf8("Kryminał")
+                                            << "trim(gatunek) IN ('Kryminał', 'KRYMINAŁ')"
+                                            << QString::fromUtf8("Genre: Kryminał: 3 of 8 books (Esc: all books)");
+    QTest::newRow("decade") << Decades << "1990" << "rok_wyd IN ('1999', '1995', '1990', '1998')"
+                            << "Published in the 1990s: 4 of 8 books (Esc: all books)";
+    QTest::newRow("publisher") << Publishers << QString::fromUtf8("Prószyński")
+                               << "trim(wydawnictwo) IN ('Prószyński', 'PRÓSZYŃSKI')"
+                               << QString::fromUtf8("Publisher: Prószyński: 3 of 8 books (Esc: all books)");
+}
+
+void TestStatisticsWindow::clickedBarFiltersTheList()
+{
+    QFETCH(Chart, chart);
+    QFETCH(QString, label);
+    QFETCH(QString, condition);
+    QFETCH(QString, shown);
+    ScratchDir dir;
+    addMixedBooks();
+    Quillmere w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList all = listIds(w);
+    QCOMPARE(all.size(), 8);
+    StatisticsWindow *window = openStatistics(w);
+    QVERIFY(waitCounted(window));
+    window->findChild<QTabWidget *>(QStringLiteral("tabWidget_Charts"))->setCurrentIndex(chart);
+    QVERIFY(QTest::qWaitForWindowExposed(window->page(chart)->chartView()));
+    QVERIFY(clickBar(window->page(chart), label));
+
+    QStringList expected;
+    for (const QVariantList &row : Fixture::rows(QStringLiteral("SELECT id FROM qmrmain WHERE %1 ORDER BY id").arg(condition)))
+        expected << row.value(0).toString();
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(listIds(w), expected);
+    auto *count = w.findChild<QLabel *>(QStringLiteral("label_FilterCount"));
+    QVERIFY(count->isVisible());
+    QCOMPARE(count->text(), shown);
+
+    // Esc in the main window brings every book back.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(booksList(w), Qt::Key_Escape);
+    QCOMPARE(listIds(w), all);
+    QVERIFY(!count->isVisible());
+
+    // A typed filter takes the bar's place.
+    QVERIFY(clickBar(window->page(chart), label));
+    QCOMPARE(listIds(w), expected);
+    lineEdit(w, "lineEdit_Filter")->setText(QStringLiteral("no such book"));
+    QTRY_COMPARE(listIds(w), QStringList());
+    lineEdit(w, "lineEdit_Filter")->clear();
+    QCOMPARE(listIds(w), all);
 }
 
 QTEST_MAIN(TestStatisticsWindow)

@@ -4,7 +4,9 @@
 #include "core/model/bookfields.h"
 #include "core/model/loandate.h"
 #include "core/stats/publicationyear.h"
+#include "core/store/catalogue.h"
 #include "core/store/foldedlike.h"
+#include "core/store/sideconnection.h"
 #include "core/store/sqlerrortext.h"
 
 #include <QCoreApplication>
@@ -348,6 +350,14 @@ std::optional<QVector<qint64>> bookIds(const QSqlDatabase &db, Chart chart, cons
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
+}
+
+std::optional<QVector<qint64>> bookIds(Chart chart, const QString &key)
+{
+    SideConnection connection(QLatin1String(CatalogueConnection::FileName), SideConnection::ReadOnly);
+    if (!connection.isOpen())
+        return std::nullopt;
+    return bookIds(connection.database(), chart, key);
 }
 
 } // namespace CatalogueStatistics

@@ -70,6 +70,8 @@ Figures count(const QSqlDatabase &db, const QDate &today, int loanPeriod,
 // The ids, ascending, of the books behind one bar of a grouped chart or of the decades
 // (for the others: none). Nothing when a statement failed.
 std::optional<QVector<qint64>> bookIds(const QSqlDatabase &db, Chart chart, const QString &key);
+// The same on a read-only connection of its own to the catalogue in the working directory.
+std::optional<QVector<qint64>> bookIds(Chart chart, const QString &key);
 
 } // namespace CatalogueStatistics
 

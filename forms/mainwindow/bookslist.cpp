@@ -149,6 +149,8 @@ void Quillmere::FillBooksList()
     // A filter on shows the books that match as the catalogue now stands.
     if (changed && !ui.lineEdit_Filter->text().isEmpty())
         filterRunner->request(ui.lineEdit_Filter->text());
+    if (changed && barFilter && readBarBooks())
+        showBooks();
 }
 
 // Puts every book in the order the user chose; when the books cannot be read, the order
@@ -254,9 +256,13 @@ void Quillmere::showFilterCount()
     }
     const QLocale locale = programLocale();
     // The count picks the plural form; the numbers are written as the program's language does.
-    ui.label_FilterCount->setText(tr("%1 of %2 books", nullptr, int(listedIds.size()))
-                                      .arg(locale.toString(booksModel->rowCount()),
-                                           locale.toString(qulonglong(listedIds.size()))));
+    QString text = tr("%1 of %2 books", nullptr, int(listedIds.size()))
+                       .arg(locale.toString(booksModel->rowCount()), locale.toString(qulonglong(listedIds.size())));
+    // A chart's bar says which books it shows, and how to see them all again.
+    if (barFilter)
+        text = tr("%1 (Esc: all books)").arg(barFilter->description + QStringLiteral(": ") + text);
+    ui.label_FilterCount->setText(text);
+    ui.label_FilterCount->setToolTip(text);
     ui.label_FilterCount->show();
 }
 
@@ -302,6 +308,7 @@ void Quillmere::sortBooksList(int column)
 
 void Quillmere::filterBooksList(const QString &text)
 {
+    barFilter.reset();
     if (text.isEmpty()) {
         filterRunner->cancel();
         filteredIds.reset();

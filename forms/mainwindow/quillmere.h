@@ -41,6 +41,8 @@ public:
     // Id of the book shown (0 names none) and whether the form holds an unsaved new book.
     qint64 currentRecordId() const { return recAkt(); }
     bool isNewRecordMode() const { return isNewRec(); }
+    // Whether the books list shows only the books of a chart's bar.
+    bool hasBarFilter() const { return barFilter.has_value(); }
 
 public slots:
     void BTN_FIRST_CLICKED();
@@ -76,8 +78,11 @@ public slots:
     void ActionLoans();
     void ActionLend();
     void ActionReturned();
-    // The Statistics window.
+    // The Statistics window, and the books list narrowed to the books of a chart's bar
+    // (chart as CatalogueStatistics::Chart) until Esc or a typed filter.
     void ActionStatistics();
+    void showBarBooks(int chart, const QString &key, const QString &description);
+    void clearBarFilter();
     // The Edit menu: the catalogue writes made here, taken back and made again.
     void ActionUndo();
     void ActionRedo();
@@ -204,6 +209,15 @@ private:
     QPointer<LoansWindow> loansWindow;
     // The Statistics window, while it exists (one per main window).
     QPointer<StatisticsWindow> statisticsWindow;
+    struct BarFilter
+    {
+        int chart;
+        QString key;
+        QString description;
+    };
+    std::optional<BarFilter> barFilter;
+    // Reads the bar's books again (after a write); false when they could not be read.
+    bool readBarBooks();
 };
 
 #endif
