@@ -78,6 +78,8 @@ StatisticsWindow::StatisticsWindow(QWidget *parent)
     : QDialog(parent), m_runner(new StatisticsRunner(this)), m_watch(new QTimer(this))
 {
     ui.setupUi(this);
+    // The figures stay beside their captions; the room left goes to the right.
+    ui.gridLayout_Totals->setColumnStretch(ui.gridLayout_Totals->columnCount(), 1);
     for (const ChartDescription &description : Charts) {
         auto *page = new ChartPage(description.chart, description.kind);
         page->setObjectName(QStringLiteral("chart_%1").arg(QLatin1String(description.fileName)));
