@@ -132,6 +132,7 @@ private slots:
     void countsInItsThread_data();
     void countsInItsThread();
     void tableOneKeyAway();
+    void chartsFollowThePalette();
     void saveChart_data();
     void saveChart();
     void copyAndPrint();
@@ -198,6 +199,31 @@ void TestStatisticsWindow::tableOneKeyAway()
     QVERIFY(table->hasFocus());
     QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     QVERIFY(!genres->isTableShown());
+}
+
+void TestStatisticsWindow::chartsFollowThePalette()
+{
+    ScratchDir dir;
+    addBooks(10);
+    Quillmere w;
+    w.show();
+    StatisticsWindow *window = openStatistics(w);
+    QVERIFY(waitCounted(window));
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(60, 120, 200));
+    window->setPalette(dark);
+    for (int chart = 0; chart < ChartCount; ++chart) {
+        QtCharts::QChart *drawn = window->page(Chart(chart))->chartView()->chart();
+        QCOMPARE(drawn->backgroundBrush().color(), QColor(30, 30, 30));
+        QCOMPARE(drawn->titleBrush().color(), QColor(230, 230, 230));
+        for (QtCharts::QAbstractAxis *axis : drawn->axes())
+            QCOMPARE(axis->labelsBrush().color(), QColor(230, 230, 230));
+    }
+    // The picture saved is the one on the screen: a dark chart.
+    const QImage image = window->page(Genres)->image();
+    QCOMPARE(image.pixelColor(2, 2), QColor(30, 30, 30));
 }
 
 void TestStatisticsWindow::saveChart_data()

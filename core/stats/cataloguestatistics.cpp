@@ -36,10 +36,12 @@ const char *const TotalsSql =
     " total(CASE WHEN trim(%2, %3) <> '' AND trim(%2, %3) NOT GLOB '*[^0-9]*'"
     " THEN CAST(trim(%2, %3) AS INTEGER) END)"
     " FROM qmrmain";
-// The distinct authors of the books in the catalogue (%1 the table, %2 the name column).
+// The distinct authors of the books in the catalogue (%1 the table, %2 the name column):
+// the names are made distinct as stored first, so each is folded once.
 const char *const AuthorsSql =
-    "SELECT count(DISTINCT folded_text(trim(%2, %3))) FROM %1"
-    " WHERE trim(coalesce(%2, ''), %3) <> '' AND id_m IN (SELECT id FROM qmrmain)";
+    "SELECT count(DISTINCT folded_text(trim(v, %3)))"
+    " FROM (SELECT DISTINCT %2 AS v FROM %1 WHERE id_m IN (SELECT id FROM qmrmain))"
+    " WHERE trim(coalesce(v, ''), %3) <> ''";
 // A book column's values grouped exactly first (the column's index serves that), then by
 // their folded text: each row one spelling of a group with its books.
 const char *const ValuesSql =
