@@ -384,7 +384,7 @@ void MainWindowFormTest::menus()
     auto *catalogue = child<QMenu>("menuKatalog");
     QCOMPARE(catalogue->parent(), bar);
     QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport", "actionImport", "",
-                                                                   "actionLoans"}));
+                                                                   "actionLoans", "actionStatistics"}));
 
     // The actions belong to the window, in order of creation, plain text only; their
     // shortcuts are the keyboard tests' concern.
@@ -394,7 +394,7 @@ void MainWindowFormTest::menus()
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
                           "actionUndo", "actionRedo", "actionDropUndoStep", "actionBackup", "actionRestore", "actionExport", "actionImport",
-                          "actionLoans", "actionLend", "actionReturned"}));
+                          "actionLoans", "actionStatistics", "actionLend", "actionReturned"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         const bool undo = action->objectName() == QLatin1String("actionUndo")
@@ -552,7 +552,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
         "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
-        "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionUndo()",
+        "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionStatistics()",   "ActionUndo()",
         "ActionRedo()",         "ActionDropUndoStep()"};
     const QMetaObject *meta = m_window->metaObject();
     QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("Quillmere"));

@@ -41,7 +41,10 @@ public:
     // Id of the book shown (0 names none) and whether the form holds an unsaved new book.
     qint64 currentRecordId() const { return recAkt(); }
     bool isNewRecordMode() const { return isNewRec(); }
-    // Whether the books list shows only the books of a chart's bar.
+    // The books list narrowed to the books of a chart's bar (chart as
+    // CatalogueStatistics::Chart) until Esc or a typed filter, and whether it is.
+    void showBarBooks(int chart, const QString &key, const QString &description);
+    void clearBarFilter();
     bool hasBarFilter() const { return barFilter.has_value(); }
 
 public slots:
@@ -78,11 +81,8 @@ public slots:
     void ActionLoans();
     void ActionLend();
     void ActionReturned();
-    // The Statistics window, and the books list narrowed to the books of a chart's bar
-    // (chart as CatalogueStatistics::Chart) until Esc or a typed filter.
+    // The Statistics window.
     void ActionStatistics();
-    void showBarBooks(int chart, const QString &key, const QString &description);
-    void clearBarFilter();
     // The Edit menu: the catalogue writes made here, taken back and made again.
     void ActionUndo();
     void ActionRedo();
