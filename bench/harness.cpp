@@ -6,6 +6,8 @@
 #include "forms/import/importpreview.h"
 #include "forms/import/importseams.h"
 #include "forms/loans/loanswindow.h"
+#include "forms/stats/chartpage.h"
+#include "forms/stats/statisticswindow.h"
 #include "forms/print/printdialogseam.h"
 #include "forms/scan/scanwindow.h"
 #include "core/list/bookfilter.h"
@@ -155,6 +157,7 @@ public:
         search();
         print();
         loans();
+        statistics();
         undoImport();
         catalogueMenu();
         destroyWindow();
@@ -935,6 +938,35 @@ private:
         });
         ReturnQuestion::setHandler({});
         delete loansWindow();
+        settle();
+    }
+
+    // ---- the Statistics window ----------------------------------------------------------
+
+    StatisticsWindow *statisticsWindow() { return m_window->findChild<StatisticsWindow *>(); }
+
+    void statistics()
+    {
+        const QString key = QStringLiteral("statistics_open");
+        // Each run opens a new window; the time runs until the count is shown and every
+        // chart has been drawn.
+        measure(key, [&](int) {
+            delete statisticsWindow();
+            settle();
+            const double ms = timed(key, [&] {
+                widget<QAction>("actionStatistics")->trigger();
+                StatisticsWindow *window = statisticsWindow();
+                while (window && window->isCounting())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                for (int chart = 0; window && chart < CatalogueStatistics::ChartCount; ++chart)
+                    window->page(CatalogueStatistics::Chart(chart))->image();
+            });
+            StatisticsWindow *window = statisticsWindow();
+            check(key, window && window->isVisible() && window->figures().books == m_books,
+                  QStringLiteral("%1 books counted of %2").arg(window ? window->figures().books : -1).arg(m_books));
+            return ms;
+        });
+        delete statisticsWindow();
         settle();
     }
 

@@ -76,6 +76,8 @@ const QVector<StepInfo> &allSteps()
          "none"},
         {"loans_returned", "Loans: Returned on one loan", StepKind::SingleBook,
          "none (one UPDATE + the open loans read again)"},
+        {"statistics_open", "Catalogue: Statistics, until every chart is drawn", StepKind::StatisticsOpen,
+         "none (the figures counted in a thread, six charts drawn)"},
         {"backup", "Catalogue: Back up now", StepKind::Backup, "none (VACUUM INTO is the work)"},
         {"export", "Catalogue: Export (4 CSV files)", StepKind::Export, "none"},
         {"restore", "Catalogue: Restore the newest backup", StepKind::Restore,
@@ -132,6 +134,8 @@ double targetMs(StepKind kind, int books)
             return 16;
         case StepKind::SearchAll:
             return 1500;
+        case StepKind::StatisticsOpen:
+            return 3000;
         default:
             return -1;
         }
@@ -177,6 +181,8 @@ double targetMs(StepKind kind, int books)
         return large ? 100 : -1;
     case StepKind::UndoImport:
         return large ? 3000 : -1;
+    case StepKind::StatisticsOpen:
+        return large ? 500 : 150;
     case StepKind::Other:
         break;
     }

@@ -28,6 +28,7 @@ enum class StepKind {
     ListReverse, // a second click on that header
     FilterKeystroke, // one keystroke in the filter box to the list shown
     UndoImport,  // Undo of an import of as many rows as the catalogue has books
+    StatisticsOpen, // Catalogue, Statistics: the window until every chart is drawn
     Other        // measured and shown, no target
 };
 

@@ -16,11 +16,13 @@
 #include "forms/search/wyszukaj.h"
 #include "forms/settings/settingsdialog.h"
 #include "manual/picturescreen.h"
+#include "forms/stats/statisticswindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -223,6 +226,34 @@ int main(int argc, char *argv[])
         LoansWindow loans;
         loans.findChild<QCheckBox *>(QStringLiteral("checkBox_Group"))->setChecked(true);
         ok = save(&loans, outDir, QStringLiteral("loans")) && ok;
+    }
+    {
+        // A shelf of genres and decades more, on the same day; the picture is taken once
+        // the count is shown.
+        const bool polish = language == QLatin1String("pl");
+        const char *const shelf[][4] = {
+            {"Solaris", "Fantastyka", "Science fiction", "1961"},
+            {"Cyberiada", "fantastyka", "Science fiction", "1965"},
+            {"Wiedźmin", "Fantastyka ", "Fantasy", "1990"},
+            {"Ferdydurke", "Powieść", "Novel", "1937"},
+            {"Pan Tadeusz", "Poezja", "Poetry", "1834"},
+            {"Sonety krymskie", "Poezja", "Poetry", "ok. 1826"},
+            {"Zły", "Kryminał", "Crime", "1955"},
+            {"Persuasion", "Powieść", "Novel", "1817"},
+            {"Middlemarch", "Powieść", "Novel", "1871-12-01"},
+        };
+        for (const auto &book : shelf)
+            if (!addSample({{QString::fromUtf8(book[0]), QString(), QString::fromUtf8(polish ? book[1] : book[2]),
+                             QStringLiteral("1"), QString::fromUtf8(book[3])},
+                            {}, {}, {}}))
+                return 1;
+        StatisticsWindow statistics;
+        QEventLoop counting;
+        QObject::connect(&statistics, &StatisticsWindow::counted, &counting, &QEventLoop::quit);
+        QTimer::singleShot(30000, &counting, &QEventLoop::quit);
+        if (statistics.isCounting())
+            counting.exec();
+        ok = !statistics.isCounting() && save(&statistics, outDir, QStringLiteral("statistics")) && ok;
     }
     return ok ? 0 : 1;
 }

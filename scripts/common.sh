@@ -1,7 +1,7 @@
 # Shared by the project's scripts: installs what a fresh Debian machine lacks and builds.
 # Source it; it expects ROOT (the project's root) to be set.
 
-QUILLMERE_PACKAGES="cmake make g++ pkg-config qtbase5-dev libqt5sql5-sqlite qttools5-dev-tools qttools5-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libc-l10n python3-stdnum"
+QUILLMERE_PACKAGES="cmake make g++ pkg-config qtbase5-dev libqt5sql5-sqlite qttools5-dev-tools qttools5-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libc-l10n python3-stdnum libqt5charts5-dev libqt5svg5-dev"
 
 ensure_packages() {
     local missing=()

@@ -105,7 +105,7 @@ void CatalogueMenuTest::menuBetweenFileAndHelp()
              QStringList({"&Search", "Se&ttings", "&Print", "E&xit"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuKatalog"))),
              QStringList({"&Back up now…", "&Restore from a backup…", "&Export to a spreadsheet…",
-                          "&Import…", "", "&Loans…", "", "&Complete from the internet…"}));
+                          "&Import…", "", "&Loans…", "&Statistics…", "", "&Complete from the internet…"}));
     QCOMPARE(menuTexts(window.findChild<QMenu *>(QStringLiteral("menuPomoc"))), QStringList({"&Help", "&About"}));
 }
 

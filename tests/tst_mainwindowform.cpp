@@ -411,7 +411,7 @@ void MainWindowFormTest::menus()
     auto *catalogue = child<QMenu>("menuKatalog");
     QCOMPARE(catalogue->parent(), bar);
     QCOMPARE(actionNames(catalogue->actions()), QStringList({"actionBackup", "actionRestore", "actionExport", "actionImport", "",
-                                                                   "actionLoans", "", "actionComplete"}));
+                                                                   "actionLoans", "actionStatistics", "", "actionComplete"}));
 
     // The actions belong to the window, in order of creation, plain text only; their
     // shortcuts are the keyboard tests' concern.
@@ -421,8 +421,8 @@ void MainWindowFormTest::menus()
                           "actionPomoc", "actionDrukuj", "actionNowy", "actionZapisz", "actionUsun",
                           "actionPierwszy", "actionPoprzedni", "actionNastepny", "actionOstatni",
                           "actionUndo", "actionRedo", "actionDropUndoStep", "actionBackup", "actionRestore", "actionExport", "actionImport",
-                          "actionLoans", "actionLend", "actionReturned", "actionLookUp", "actionComplete",
-                          "actionAddByIsbn"}));
+                          "actionLoans", "actionStatistics", "actionLend", "actionReturned", "actionLookUp",
+                          "actionComplete", "actionAddByIsbn"}));
     for (QAction *action : actions) {
         QVERIFY(!action->isSeparator());
         const bool undo = action->objectName() == QLatin1String("actionUndo")
@@ -585,7 +585,7 @@ void MainWindowFormTest::slotsInDeclarationOrder()
         "ActionKoniec()",       "ActionSettings()",     "ActionExport()",      "ActionSearch()",
         "ActionPrint()",        "ActionHelp()",         "ActionAbout()",       "SetRecAkt(QString)",
         "BooksListClicked(QModelIndex)", "ActionBackup()", "ActionRestore()", "ActionImport()",
-        "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionUndo()",
+        "ActionLoans()",        "ActionLend()",         "ActionReturned()",     "ActionStatistics()",   "ActionUndo()",
         "ActionRedo()",         "ActionDropUndoStep()", "ActionAddByIsbn()",    "ActionLookUp()",
         "ActionComplete()"};
     const QMetaObject *meta = m_window->metaObject();

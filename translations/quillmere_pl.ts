@@ -2683,6 +2683,14 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
         <source>%1. It can be turned on in File, Settings, Online lookup.</source>
         <translation>%1. Można je włączyć w menu Plik, Ustawienia, Wyszukiwanie w internecie.</translation>
     </message>
+    <message>
+        <source>&amp;Statistics…</source>
+        <translation>&amp;Statystyka…</translation>
+    </message>
+    <message>
+        <source>%1 (Esc: all books)</source>
+        <translation>%1 (Esc: wszystkie książki)</translation>
+    </message>
 </context>
 <context>
     <name>RecordEditing</name>
@@ -3408,6 +3416,207 @@ Zachować Twoją wersję jako nowy wiersz czy go porzucić?</translation>
     <message>
         <source>%1 of %2 stars</source>
         <translation>%1 z %2 gwiazdek</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsWindow</name>
+    <message>
+        <source>Statistics</source>
+        <translation>Statystyka</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>Razem</translation>
+    </message>
+    <message>
+        <source>Books:</source>
+        <translation>Książki:</translation>
+    </message>
+    <message>
+        <source>Copies:</source>
+        <translation>Egzemplarze:</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>Strony:</translation>
+    </message>
+    <message>
+        <source>Authors:</source>
+        <translation>Autorzy:</translation>
+    </message>
+    <message>
+        <source>Publishers:</source>
+        <translation>Wydawnictwa:</translation>
+    </message>
+    <message>
+        <source>Lent out now:</source>
+        <translation>Wypożyczone teraz:</translation>
+    </message>
+    <message>
+        <source>Overdue:</source>
+        <translation>Po terminie:</translation>
+    </message>
+    <message>
+        <source>Show as &amp;table</source>
+        <translation>Pokaż jako &amp;tabelę</translation>
+    </message>
+    <message>
+        <source>The chart's figures as a table (Ctrl+T)</source>
+        <translation>Liczby wykresu jako tabela (Ctrl+T)</translation>
+    </message>
+    <message>
+        <source>&amp;Save chart…</source>
+        <translation>&amp;Zapisz wykres…</translation>
+    </message>
+    <message>
+        <source>&amp;Copy chart</source>
+        <translation>&amp;Kopiuj wykres</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Drukuj…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Save chart</source>
+        <translation>Zapisz wykres</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Obraz PNG (*.png);;Rysunek SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>&amp;Genres</source>
+        <translation>&amp;Gatunki</translation>
+    </message>
+    <message>
+        <source>&amp;Decades</source>
+        <translation>D&amp;ekady</translation>
+    </message>
+    <message>
+        <source>&amp;Languages</source>
+        <translation>&amp;Języki</translation>
+    </message>
+    <message>
+        <source>P&amp;ublishers</source>
+        <translation>&amp;Wydawnictwa</translation>
+    </message>
+    <message>
+        <source>L&amp;oans</source>
+        <translation>Wyp&amp;ożyczenia</translation>
+    </message>
+    <message>
+        <source>&amp;Borrowers</source>
+        <translation>&amp;Czytelnicy</translation>
+    </message>
+    <message>
+        <source>Books by genre</source>
+        <translation>Książki według gatunku</translation>
+    </message>
+    <message>
+        <source>Books by decade of publication</source>
+        <translation>Książki według dekady wydania</translation>
+    </message>
+    <message>
+        <source>Books by language</source>
+        <translation>Książki według języka wydania</translation>
+    </message>
+    <message>
+        <source>Books by publisher</source>
+        <translation>Książki według wydawnictwa</translation>
+    </message>
+    <message>
+        <source>Loans per month</source>
+        <translation>Wypożyczenia w miesiącach</translation>
+    </message>
+    <message>
+        <source>Borrowers with most loans</source>
+        <translation>Najczęściej wypożyczający</translation>
+    </message>
+    <message>
+        <source>Counting…</source>
+        <translation>Liczenie…</translation>
+    </message>
+    <message>
+        <source>The statistics could not be counted: %1</source>
+        <translation>Nie udało się policzyć statystyki: %1</translation>
+    </message>
+    <message>
+        <source>Click a bar, or press Enter on a row of the table, to list its books.</source>
+        <translation>Kliknij słupek albo naciśnij Enter na wierszu tabeli, aby wyświetlić jego książki.</translation>
+    </message>
+    <message>
+        <source>Other: %1</source>
+        <translation>Pozostałe: %1</translation>
+    </message>
+    <message>
+        <source>Not given: %1</source>
+        <translation>Nie podano: %1</translation>
+    </message>
+    <message>
+        <source>Books with no year in their publication date: %1</source>
+        <translation>Książki bez roku w dacie wydania: %1</translation>
+    </message>
+    <message>
+        <source>Genre: %1</source>
+        <translation>Gatunek: %1</translation>
+    </message>
+    <message>
+        <source>Published in the %1s</source>
+        <translation>Dekada wydania: %1</translation>
+    </message>
+    <message>
+        <source>Language: %1</source>
+        <translation>Język: %1</translation>
+    </message>
+    <message>
+        <source>Publisher: %1</source>
+        <translation>Wydawnictwo: %1</translation>
+    </message>
+    <message>
+        <source>Lent in %1</source>
+        <translation>Wypożyczone w miesiącu %1</translation>
+    </message>
+    <message>
+        <source>Borrowed by %1</source>
+        <translation>Wypożyczający: %1</translation>
+    </message>
+    <message>
+        <source>Save failed</source>
+        <translation>Zapisywanie nie powiodło się</translation>
+    </message>
+    <message>
+        <source>The chart could not be saved to %1.</source>
+        <translation>Nie udało się zapisać wykresu do %1.</translation>
+    </message>
+    <message>
+        <source>Printing failed</source>
+        <translation>Drukowanie nie powiodło się</translation>
+    </message>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>Nie udało się uruchomić drukarki.</translation>
+    </message>
+</context>
+<context>
+    <name>ChartPage</name>
+    <message>
+        <source>Books</source>
+        <translation>Książki</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Wypożyczenia</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueStatistics</name>
+    <message>
+        <source>Statistics</source>
+        <translation>Statystyka</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 
 const char *const FoldedLikeName = "folded_like";
 const char *const FoldedLikeUnhyphenatedName = "folded_like_unhyphenated";
+const char *const FoldedTextName = "folded_text";
 
 namespace {
 
@@ -162,7 +163,55 @@ void foldedLike(sqlite3_context *context, int, sqlite3_value **arguments)
         sqlite3_set_auxdata(context, 0, made.release(), [](void *p) { delete static_cast<Pattern *>(p); });
 }
 
+void foldedText(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = sqlite3_value_text(arguments[0]);
+    const int length = text ? sqlite3_value_bytes(arguments[0]) : 0;
+    std::string folded;
+    folded.reserve(std::size_t(length));
+    for (int at = 0; at < length;) {
+        char32_t c;
+        const int used = decode(text, at, length, c);
+        // A byte that starts no valid sequence is kept as it is.
+        if (used == 1 && text[at] >= 0x80) {
+            folded.push_back(char(text[at]));
+            ++at;
+            continue;
+        }
+        at += used;
+        c = fold(c);
+        if (c < 0x80) {
+            folded.push_back(char(c));
+        } else if (c < 0x800) {
+            folded.push_back(char(0xC0 | (c >> 6)));
+            folded.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            folded.push_back(char(0xE0 | (c >> 12)));
+            folded.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            folded.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            folded.push_back(char(0xF0 | (c >> 18)));
+            folded.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            folded.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            folded.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    sqlite3_result_text(context, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
+
+bool InstallFoldedText(const QSqlDatabase &db)
+{
+    sqlite3 *connection = sqliteHandle(db);
+    return connection && sqlite3_create_function_v2(connection, FoldedTextName, 1,
+                                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                    foldedText, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 bool InstallFoldedLike(const QSqlDatabase &db)
 {

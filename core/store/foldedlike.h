@@ -18,4 +18,10 @@ extern const char *const FoldedLikeUnhyphenatedName;
 // an open SQLite one.
 bool InstallFoldedLike(const QSqlDatabase &db);
 
+// SQL function folded_text(text): the text with every letter case-folded as folded_like
+// compares it, so values that differ only in letter case group together. NULL stays NULL.
+extern const char *const FoldedTextName;
+// Registers it on the open SQLite connection; false when that is not an open SQLite one.
+bool InstallFoldedText(const QSqlDatabase &db);
+
 #endif

@@ -140,6 +140,8 @@ void Quillmere::FillBooksList()
     // A filter on shows the books that match as the catalogue now stands.
     if (refill.changed && filterOn(ui))
         filterRunner->request(ui.lineEdit_Filter->text(), filterRule(ui));
+    if (refill.changed && barFilter && readBarBooks())
+        showBooks();
 }
 
 // The books written join, leave or move one row at a time: the view keeps every other
@@ -260,9 +262,14 @@ void Quillmere::showFilterCount()
     }
     const QLocale locale = programLocale();
     // The count picks the plural form; the numbers are written as the program's language does.
-    ui.label_FilterCount->setText(tr("%1 of %2 books", nullptr, int(booksList.bookCount()))
-                                      .arg(locale.toString(booksModel->rowCount()),
-                                           locale.toString(qulonglong(booksList.bookCount()))));
+    QString text = tr("%1 of %2 books", nullptr, int(booksList.bookCount()))
+                       .arg(locale.toString(booksModel->rowCount()),
+                            locale.toString(qulonglong(booksList.bookCount())));
+    // A chart's bar says which books it shows, and how to see them all again.
+    if (barFilter)
+        text = tr("%1 (Esc: all books)").arg(barFilter->description + QStringLiteral(": ") + text);
+    ui.label_FilterCount->setText(text);
+    ui.label_FilterCount->setToolTip(text);
     ui.label_FilterCount->show();
 }
 
@@ -289,6 +296,7 @@ void Quillmere::sortBooksList(int column)
 
 void Quillmere::filterBooksList(const QString &text)
 {
+    barFilter.reset();
     if (!filterOn(ui)) {
         filterRunner->cancel();
         booksList.setFilter(std::nullopt);

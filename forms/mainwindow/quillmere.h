@@ -20,6 +20,7 @@ struct CatalogueFailure;
 class LoansWindow;
 class ScanWindow;
 class LookupClient;
+class StatisticsWindow;
 class BookFilterRunner;
 class BookRowsModel;
 class QCloseEvent;
@@ -40,6 +41,11 @@ public:
     // Id of the book shown (0 names none) and whether the form holds an unsaved new book.
     qint64 currentRecordId() const { return recAkt(); }
     bool isNewRecordMode() const { return isNewRec(); }
+    // The books list narrowed to the books of a chart's bar (chart as
+    // CatalogueStatistics::Chart) until Esc or a typed filter, and whether it is.
+    void showBarBooks(int chart, const QString &key, const QString &description);
+    void clearBarFilter();
+    bool hasBarFilter() const { return barFilter.has_value(); }
 
 public slots:
     void BTN_FIRST_CLICKED();
@@ -75,6 +81,8 @@ public slots:
     void ActionLoans();
     void ActionLend();
     void ActionReturned();
+    // The Statistics window.
+    void ActionStatistics();
     // The Edit menu: the catalogue writes made here, taken back and made again.
     void ActionUndo();
     void ActionRedo();
@@ -205,6 +213,17 @@ private:
     QPointer<QDialog> lookupWindow;
     // The Collection page's fields.
     CollectionTab *collectionTab = nullptr;
+    // The Statistics window, while it exists (one per main window).
+    QPointer<StatisticsWindow> statisticsWindow;
+    struct BarFilter
+    {
+        int chart;
+        QString key;
+        QString description;
+    };
+    std::optional<BarFilter> barFilter;
+    // Reads the bar's books again (after a write); false when they could not be read.
+    bool readBarBooks();
 };
 
 #endif
