@@ -172,7 +172,7 @@ void StartupTest::firstStartCreatesTheCatalogue()
     QVERIFY2(!defaultConnectionOpen(), "start-up left the catalogue open");
 
     const auto schema = expectedSchema();
-    QCOMPARE(userTables(), QStringList({"qmra", "qmrb", "qmrmain", "qmrp"}));
+    QCOMPARE(userTables(), QStringList({"qmra", "qmrb", "qmrk", "qmrmain", "qmrp"}));
     for (auto it = schema.cbegin(); it != schema.cend(); ++it)
         QCOMPARE(tableColumns(it.key()), it.value());
     // Besides the tables, only the detail tables' indexes on id_m and the books' index.
@@ -218,7 +218,7 @@ void StartupTest::laterStartCreatesNothing()
 
     QCOMPARE(boxesText(boxes.boxes), QString());
     QCOMPARE(fileBytes(QStringLiteral("qmrmain.db")), before);
-    QCOMPARE(userTables(), QStringList({"qmra", "qmrmain", "qmrp"}));
+    QCOMPARE(userTables(), QStringList({"qmra", "qmrk", "qmrmain", "qmrp"}));
     QCOMPARE(second.currentRecordId(), 0);
 }
 
